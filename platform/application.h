@@ -1,0 +1,63 @@
+// The application object: the message loop, the clock, the error box and the end of the program.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/media_player.h"
+
+namespace velmor::platform {
+
+class Form;
+class Timer;
+
+class Application {
+public:
+    virtual ~Application() = default;
+
+    // Creates nothing itself: the caller constructs the form, then Run calls its FormCreate,
+    // shows the window and handles events until the program ends.
+    virtual void Run(Form& form) = 0;
+
+    // Ends the program at once, without a question. The running handler returns normally and no
+    // further event is handled.
+    virtual void Terminate() { terminated_ = true; }
+    bool Terminated() const { return terminated_; }
+
+    // Milliseconds on the clock that timers and playback run on.
+    virtual std::uint64_t NowMs() const = 0;
+    // Puts the form's screen (canvas and controls) on the display.
+    virtual void Present(const Form& form) = 0;
+    // Shows an error in the standard error box.
+    virtual void ShowError(const std::string& text) = 0;
+    virtual std::unique_ptr<MediaPlayer> CreateMediaPlayer() = 0;
+    // The counter reading that fixes the length of the animation pause.
+    virtual std::int64_t PauseCounterReading() = 0;
+    // The full path of the current directory.
+    static std::string CurrentDirectory();
+
+    // Events that arrive between handlers (timer ticks, end of playback) are queued here and
+    // run by the loop in order.
+    void Post(std::function<void()> event) { posted_.push_back(std::move(event)); }
+
+    // Timers register themselves so that the loop can deliver their ticks.
+    void RegisterTimer(Timer* timer);
+    void UnregisterTimer(Timer* timer);
+    const std::vector<Timer*>& Timers() const { return timers_; }
+
+protected:
+    // Runs the posted events, each as a handler of the form, until none is left or the program ends.
+    void RunPosted(Form& form);
+    // Delivers every timer tick due at or before `now`, in order of due time.
+    void FireDueTimers(Form& form, std::uint64_t now);
+
+    std::deque<std::function<void()>> posted_;
+    std::vector<Timer*> timers_;
+    bool terminated_ = false;
+};
+
+}  // namespace velmor::platform

@@ -1,0 +1,33 @@
+// A picture loaded from a BMP file, drawn at its own size by the canvas.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/colors.h"
+
+namespace velmor::platform {
+
+class Bitmap {
+public:
+    Bitmap() = default;
+    Bitmap(int width, int height, std::vector<TColor> pixels);
+
+    // Loads a BMP file by plain name (so from the current directory). On failure raises Error,
+    // whose text names the file and the problem, and leaves the bitmap as it was.
+    void LoadFromFile(const std::string& fileName);
+
+    bool Empty() const { return width_ == 0 || height_ == 0; }
+    int Width() const { return width_; }
+    int Height() const { return height_; }
+    // Row-major, Width() x Height(), each a TColor.
+    const std::vector<TColor>& Pixels() const { return pixels_; }
+    TColor PixelAt(int x, int y) const { return pixels_[static_cast<std::size_t>(y) * width_ + x]; }
+
+private:
+    int width_ = 0;
+    int height_ = 0;
+    std::vector<TColor> pixels_;
+};
+
+}  // namespace velmor::platform

@@ -1,0 +1,69 @@
+// The drawing surface of the window: a persistent framebuffer and the drawing state of the form.
+#pragma once
+
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "platform/bitmap.h"
+#include "platform/colors.h"
+#include "platform/font_library.h"
+
+namespace velmor::platform {
+
+struct BrushSpec {
+    TColor Color = clWhite;
+};
+struct PenSpec {
+    TColor Color = clBlack;
+};
+
+class Canvas {
+public:
+    static constexpr int kWidth = 692;
+    static constexpr int kHeight = 533;
+
+    Canvas();
+
+    // Settings stay from one call to the next; drawing routines rely on what the last one left.
+    FontSpec Font;
+    BrushSpec Brush;
+    PenSpec Pen;
+
+    // Opaque text: the box of the text's width by the font's line height is filled with the brush
+    // colour, then the glyphs are drawn in the font colour; (x, y) is the box's top-left corner.
+    // The text is Windows-1251 bytes.
+    void TextOut(int x, int y, std::string_view text);
+    int TextWidth(std::string_view text);
+    int TextHeight(std::string_view text);
+
+    // Outline with the pen along x1, y1, x2 - 1 and y2 - 1, the inside filled with the brush.
+    void Rectangle(int x1, int y1, int x2, int y2);
+    // An ellipse inside the same box without its right and bottom edges: filled with the brush,
+    // outlined with the pen.
+    void Ellipse(int x1, int y1, int x2, int y2);
+    // A 1-pixel line in the pen colour from the current position, without its end point.
+    void MoveTo(int x, int y);
+    void LineTo(int x, int y);
+    // Copies a bitmap at its own size; an empty bitmap draws nothing.
+    void Draw(int x, int y, const Bitmap& bitmap);
+
+    // A pixel of the client area; outside it there is no colour to read, and writes are dropped.
+    std::optional<TColor> Pixel(int x, int y) const;
+    void SetPixel(int x, int y, TColor color);
+
+    // The framebuffer, row-major kWidth x kHeight.
+    const std::vector<TColor>& Pixels() const { return pixels_; }
+    Surface AsSurface();
+
+    // Counts every drawing call, so that tests and benchmarks can see what a routine drew.
+    unsigned long long TextOutCount() const { return textOutCount_; }
+
+private:
+    std::vector<TColor> pixels_;
+    int penX_ = 0;
+    int penY_ = 0;
+    unsigned long long textOutCount_ = 0;
+};
+
+}  // namespace velmor::platform

@@ -1,0 +1,104 @@
+// The main window: its canvas, its controls, the keyboard focus and the event handlers.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/canvas.h"
+#include "platform/colors.h"
+
+namespace velmor::platform {
+
+class Application;
+class EditBox;
+class Timer;
+
+enum class MouseButton { Left, Right, Middle };
+
+struct ShiftState {
+    bool Shift = false;
+    bool Ctrl = false;
+    bool Alt = false;
+};
+
+class Form {
+public:
+    explicit Form(Application& app);
+    virtual ~Form();
+    Form(const Form&) = delete;
+    Form& operator=(const Form&) = delete;
+
+    std::string Caption;
+    int Left = 0;
+    int Top = 0;
+    int ClientWidth = Canvas::kWidth;
+    int ClientHeight = Canvas::kHeight;
+    TColor Color = clBlack;
+    // The window icon, 32 x 32 pixels; left empty, the backend shows its default.
+    Bitmap Icon;
+
+    platform::Canvas Canvas;
+    Application& App() { return app_; }
+
+    // The handlers a form overrides. Each runs to its end before the next event is taken.
+    virtual void FormCreate() {}
+    virtual void FormPaint() {}
+    virtual void FormKeyDown(std::uint16_t& /*key*/, ShiftState /*shift*/) {}
+    virtual void FormKeyPress(char& /*key*/) {}
+    virtual void FormKeyUp(std::uint16_t& /*key*/, ShiftState /*shift*/) {}
+    virtual void FormMouseDown(MouseButton /*button*/, ShiftState /*shift*/, int /*x*/, int /*y*/) {}
+    virtual void FormMouseUp(MouseButton /*button*/, ShiftState /*shift*/, int /*x*/, int /*y*/) {}
+    // Another window of this program became active. A one-window program never sees it from the
+    // system; it is kept for completeness.
+    virtual void FormDeactivate() {}
+    // The whole program lost the keyboard focus to another program, or got it back.
+    virtual void ApplicationDeactivated() {}
+    virtual void ApplicationActivated() {}
+
+    // Child controls in tab order (the order they were added).
+    void AddControl(EditBox& control);
+    const std::vector<EditBox*>& Controls() const { return controls_; }
+
+    // The control holding the keyboard focus, or nullptr when the window itself holds it.
+    EditBox* FocusedControl() const { return focused_; }
+    void SetFocus(EditBox* control);
+    // Gives the focus to the first control in tab order that can take it, if any.
+    void FocusFirstControl();
+
+    // Puts what has been drawn on screen now, in the middle of a handler.
+    void Flush();
+
+    // The client area as it shows on screen: the canvas with the visible controls above it.
+    std::vector<TColor> ComposeScreen() const;
+
+    // Entry points for the backends. Each routes the event to the focused control or to the
+    // form's handler, shows an error raised by the handler in the error box (ending that
+    // handler, not the program), and then presents the frame.
+    void DispatchCreate();
+    void DispatchPaint();
+    void DispatchKeyDown(std::uint16_t key, ShiftState shift);
+    void DispatchChar(char ch);
+    void DispatchKeyUp(std::uint16_t key, ShiftState shift);
+    void DispatchPaste(const std::string& text);
+    void DispatchMouseDown(MouseButton button, ShiftState shift, int x, int y);
+    void DispatchMouseUp(MouseButton button, ShiftState shift, int x, int y);
+    void DispatchActivate();
+    void DispatchDeactivate();
+    // Runs any callable as a handler, with the same error handling and presenting.
+    template <typename F>
+    void DispatchHandler(F&& handler) {
+        RunGuarded([&] { handler(); });
+    }
+
+private:
+    void RunGuarded(const std::function<void()>& handler);
+
+    Application& app_;
+    std::vector<EditBox*> controls_;
+    EditBox* focused_ = nullptr;
+    EditBox* mouseCapture_ = nullptr;
+};
+
+}  // namespace velmor::platform

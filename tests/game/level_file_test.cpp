@@ -1,0 +1,230 @@
+// Level file reading: line ends, the level count, loading, and levels cut to the limits.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "game/level_file.h"
+#include "game/text_lines.h"
+
+namespace velmor::game {
+namespace {
+
+std::vector<std::string> Rows(const GameState& s) {
+    std::vector<std::string> rows;
+    for (int r = 1; r <= s.BoardRows; ++r) {
+        std::string row;
+        for (int c = 1; c <= s.BoardWidth; ++c) row.push_back(static_cast<char>(BoardCell(s, r, c)));
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+std::vector<std::string> MoleculeRowsOf(const GameState& s) {
+    std::vector<std::string> rows;
+    for (int r = 1; r <= s.MoleculeRows; ++r) {
+        std::string row;
+        for (int c = 1; c <= s.MoleculeWidth; ++c) row.push_back(static_cast<char>(MoleculeCell(s, r, c)));
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+TEST(SplitTextLines, LineEnds) {
+    struct Case {
+        std::string text;
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        {"", {}},
+        {"a\r\nb\r\n", {"a", "b"}},
+        {"a\rb", {"a", "b"}},
+        {"a\n b\r\n", {"a\n b"}},
+        {"a\r\n\r\nb", {"a", "", "b"}},
+        {"a\r\n\x1A" "b\r\n", {"a"}},
+        {"ab\x1A", {"ab"}},
+        {"\r\n", {""}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(SplitTextLines(c.text), c.lines) << "text of " << c.text.size() << " bytes";
+    }
+}
+
+TEST(ReadTextLines, MissingFileReadsAsEmpty) {
+    EXPECT_TRUE(ReadTextLines("/nonexistent/velmor/none.txt").empty());
+}
+
+const std::vector<std::string> kTwoLevels = {
+    "preamble line",
+    "*level one",
+    "1111",
+    "1201",
+    "1111",
+    "+",
+    "02",
+    "#",
+    "a comment",
+    "*level two",
+    "11111",
+    "10301",
+    "10001",
+    "11111",
+    "+rest ignored",
+    "3",
+    "3",
+};
+
+TEST(LevelFile, CountsHeaders) {
+    EXPECT_EQ(CountLevels(kTwoLevels), 2);
+    EXPECT_EQ(CountLevels(std::vector<std::string>{}), 0);
+    std::vector<std::string> many(300, "*");
+    EXPECT_EQ(CountLevels(many), 255) << "more than 255 headers is held at the most the count can show";
+}
+
+TEST(LevelFile, LoadsEachLevelWithItsDimensions) {
+    struct Case {
+        int level;
+        std::vector<std::string> board;
+        std::vector<std::string> molecule;
+    };
+    const Case cases[] = {
+        {1, {"1111", "1201", "1111"}, {"02"}},
+        {2, {"11111", "10301", "10001", "11111"}, {"3", "3"}},
+    };
+    for (const Case& c : cases) {
+        GameState s;
+        s.Level = static_cast<std::uint8_t>(c.level);
+        s.VictoryBanner = true;
+        LoadLevel(s, kTwoLevels);
+        EXPECT_EQ(Rows(s), c.board) << "level " << c.level;
+        EXPECT_EQ(MoleculeRowsOf(s), c.molecule) << "level " << c.level;
+        EXPECT_FALSE(s.VictoryBanner);
+    }
+}
+
+TEST(LevelFile, MoleculeEndingAtNextHeaderLoadsLikeOneEndingWithHash) {
+    const std::vector<std::string> a = {"*", "111", "121", "111", "+", "2", "*", "1", "+", "2"};
+    const std::vector<std::string> b = {"*", "111", "121", "111", "+", "2", "#", "*", "1", "+", "2"};
+    GameState sa, sb;
+    sa.Level = sb.Level = 1;
+    LoadLevel(sa, a);
+    LoadLevel(sb, b);
+    EXPECT_EQ(MoleculeRowsOf(sa), MoleculeRowsOf(sb));
+    EXPECT_EQ(sa.MoleculeRows, 1);
+}
+
+TEST(LevelFile, EmptyLevels) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> lines;
+        int level;
+    };
+    const Case cases[] = {
+        {"header as the last line", {"*", "11", "+", "0", "*"}, 2},
+        {"level beyond the headers", {"*", "11", "+", "0"}, 5},
+        {"level 0", {"*", "11", "+", "0"}, 0},
+        {"no file", {}, 1},
+    };
+    for (const Case& c : cases) {
+        GameState s;
+        s.BoardWidth = 7;
+        s.Level = static_cast<std::uint8_t>(c.level);
+        LoadLevel(s, c.lines);
+        EXPECT_EQ(s.BoardRows, 0) << c.what;
+        EXPECT_EQ(s.MoleculeRows, 0) << c.what;
+        EXPECT_EQ(s.BoardWidth, 7) << c.what << ": the width changes only when a first row is read";
+    }
+}
+
+TEST(LevelFile, WidthComesFromTheFirstRow) {
+    std::vector<std::string> lines = {"*", std::string(13, '1')};
+    for (int i = 0; i < 12; ++i) lines.push_back("1" + std::string(11, '0') + "1");
+    lines.push_back("+");
+    lines.push_back("2");
+    GameState s;
+    s.Level = 1;
+    LoadLevel(s, lines);
+    EXPECT_EQ(s.BoardWidth, 13);
+    EXPECT_EQ(s.BoardRows, 13);
+}
+
+TEST(LevelFile, LevelsBeyondTheLimitsAreCut) {
+    std::vector<std::string> lines = {"*"};
+    lines.push_back(std::string(20, '1'));  // wider than 15
+    lines.push_back("12");                 // shorter than the first row
+    for (int i = 0; i < 18; ++i) lines.push_back(std::string(20, '0'));  // more than 16 rows
+    lines.push_back("+");
+    lines.push_back("0123456789");  // wider than 8
+    lines.push_back("5");           // shorter than the first molecule row
+    for (int i = 0; i < 10; ++i) lines.push_back("22222222");
+    GameState s;
+    s.Level = 1;
+    LoadLevel(s, lines);
+    EXPECT_EQ(s.BoardWidth, kBoardColsMax);
+    EXPECT_EQ(s.BoardRows, kBoardRowsMax);
+    EXPECT_EQ(s.MoleculeWidth, kMoleculeColsMax);
+    EXPECT_EQ(s.MoleculeRows, kMoleculeRowsMax);
+    EXPECT_EQ(Rows(s)[1], "12" + std::string(13, '1')) << "a short row is filled up with wall";
+    EXPECT_EQ(MoleculeRowsOf(s)[1], "5" + std::string(7, '0')) << "a short molecule row asks for nothing more";
+    EXPECT_EQ(BoardCell(s, 17, 1), kWall);
+    EXPECT_EQ(BoardCell(s, 1, 16), kWall);
+    EXPECT_EQ(BoardCell(s, 0, 0), kWall);
+    EXPECT_EQ(MoleculeCell(s, 9, 9), kFloor);
+}
+
+TEST(LevelFile, BoardWithoutPlusTakesFollowingLinesAsRows) {
+    const std::vector<std::string> lines = {"*", "111", "*", "121"};
+    GameState s;
+    s.Level = 1;
+    LoadLevel(s, lines);
+    EXPECT_EQ(s.BoardRows, 3);
+    EXPECT_EQ(s.MoleculeRows, 0);
+    EXPECT_FALSE(ParseLevelLines(lines)[0].BoardClosed);
+}
+
+TEST(LevelFile, EmptyLinesArePassedOver) {
+    const std::vector<std::string> lines = {"*", "111", "", "121", "+", "", "2", ""};
+    GameState s;
+    s.Level = 1;
+    LoadLevel(s, lines);
+    EXPECT_EQ(Rows(s), (std::vector<std::string>{"111", "121"}));
+    EXPECT_EQ(MoleculeRowsOf(s), (std::vector<std::string>{"2"}));
+}
+
+TEST(LevelFile, ReloadingGivesTheSameBoard) {
+    GameState s;
+    s.Level = 2;
+    LoadLevel(s, kTwoLevels);
+    const auto second = Rows(s);
+    s.Level = 1;
+    LoadLevel(s, kTwoLevels);
+    s.Level = 2;
+    LoadLevel(s, kTwoLevels);
+    EXPECT_EQ(Rows(s), second);
+}
+
+TEST(LevelFile, ReadsAFileByPath) {
+    const auto path = std::filesystem::temp_directory_path() / "velmor_level_file_test.txt";
+    {
+        std::ofstream out(path, std::ios::binary);
+        out << "*\r\n111\r\n121\r\n111\r\n+\r\n2\r\n";
+    }
+    EXPECT_EQ(CountLevels(path.string()), 1);
+    GameState s;
+    s.Level = 1;
+    LoadLevel(s, path.string());
+    EXPECT_EQ(s.BoardRows, 3);
+    EXPECT_EQ(BoardCell(s, 2, 2), '2');
+    std::filesystem::remove(path);
+}
+
+TEST(ParseLevelLines, KeepsLinesUncut) {
+    const auto levels = ParseLevelLines(kTwoLevels);
+    ASSERT_EQ(levels.size(), 2u);
+    EXPECT_EQ(levels[0].BoardLines.size(), 3u);
+    EXPECT_TRUE(levels[0].BoardClosed);
+    EXPECT_EQ(levels[1].MoleculeLines, (std::vector<std::string>{"3", "3"}));
+}
+
+}  // namespace
+}  // namespace velmor::game
