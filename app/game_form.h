@@ -1,0 +1,99 @@
+// The game window: the game state, the controls, and every routine of the game as its method.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "game/game_state.h"
+#include "platform/bitmap.h"
+#include "platform/edit_box.h"
+#include "platform/form.h"
+#include "platform/media_player.h"
+#include "platform/timer.h"
+
+namespace velmor::app {
+
+class TGameForm : public platform::Form {
+public:
+    explicit TGameForm(platform::Application& app);
+    ~TGameForm() override;
+
+    // All game data; tests and the headless driver read it directly.
+    game::GameState State;
+
+    // The controls.
+    platform::EditBox Edit1;
+    platform::Timer Timer1;
+    std::unique_ptr<platform::MediaPlayer> MediaPlayer1;
+
+    // The pictures loaded at startup: Sprites[1..71], index 0 unused.
+    std::array<platform::Bitmap, 72> Sprites;
+    platform::Bitmap ButtonBitmap;
+    platform::Bitmap TitleBitmap;
+    platform::Bitmap FinishBitmap;
+
+    // The pixels saved from under the cursor marker, [i][j] with i across and j down, 1 to 10.
+    std::array<std::array<platform::TColor, 11>, 11> CursorBackground{};
+    platform::TColor SavedPixel = 0;
+
+    // Window events.
+    void FormCreate() override;
+    void FormPaint() override;
+    void FormKeyDown(std::uint16_t& key, platform::ShiftState shift) override;
+    void FormKeyPress(char& key) override;
+    void FormKeyUp(std::uint16_t& key, platform::ShiftState shift) override;
+    void FormMouseDown(platform::MouseButton button, platform::ShiftState shift, int x, int y) override;
+    void FormMouseUp(platform::MouseButton button, platform::ShiftState shift, int x, int y) override;
+    void FormDeactivate() override;
+    void ApplicationDeactivated() override;
+
+    // Name box events.
+    void Edit1KeyDown(std::uint16_t& key);
+    void Edit1KeyPress(char& key);
+    void Edit1KeyUp(std::uint16_t& key);
+
+    // Timer and music events.
+    void Timer1Timer();
+    void MediaPlayer1Notify(int playRequest, platform::NotifyValue value);
+
+    // Level start and loading.
+    void StartLevel();
+    void LoadLevel();
+
+    // Drawing.
+    void LoadBitmaps();
+    void DrawCell(std::uint8_t code, int x, int y);
+    void DrawBoard();
+    void DrawPanel();
+    void CaptureCursorBackground(int row, int col);
+    void RestoreCursorBackground();
+    void DrawCursorMarker(int row, int col, platform::TColor colour);
+    void PlaceCursor();
+    void hwTimerGetCounter();
+    void AnimationPause();
+
+    // Moves.
+    void JumpCursor();
+    void SlideAtom();
+
+    // High scores and the victory.
+    void ReadScoreFile();
+    void LoadScoreTable();
+    void SaveScoreFile();
+    void RecordResult();
+    void ShowScores();
+    void ShowVictoryScreen();
+    void CloseVictoryScreen();
+
+    // Clears the whole window to black.
+    void ClearWindow();
+    // The name box's text is empty or blanks only.
+    bool NameIsBlank() const;
+    // Moves the keyboard focus from the name box to the window.
+    void FocusHandover();
+};
+
+}  // namespace velmor::app
