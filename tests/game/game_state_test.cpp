@@ -72,3 +72,33 @@ TEST(InitialValues, StartupPosition) {
 
 }  // namespace
 }  // namespace velmor::game
+
+#include "game/cell_sprites.h"
+
+namespace velmor::game {
+namespace {
+
+TEST(CellSprites, CodesToFiles) {
+    struct Case {
+        std::uint8_t code;
+        int number;
+        const char* file;
+    };
+    const Case cases[] = {
+        {'0', 0, "ab00.bmp"}, {'1', 1, "ab01.bmp"}, {'5', 5, "ab05.bmp"}, {'A', 10, "ab10.bmp"},
+        {'Z', 35, "ab35.bmp"}, {'!', 36, "ab36.bmp"}, {'"', 37, "ab37.bmp"}, {'%', 38, "ab38.bmp"},
+        {'$', 39, "ab39.bmp"}, {'-', 40, "ab40.bmp"}, {'&', 41, "ab41.bmp"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(SpriteNumberOf(c.code), c.number) << c.code;
+        EXPECT_EQ(SpriteFileName(c.number), c.file);
+        EXPECT_EQ(CodeOfSprite(c.number), c.code);
+    }
+    for (std::uint8_t code : {std::uint8_t{'#'}, std::uint8_t{'a'}, std::uint8_t{' '}, std::uint8_t{0},
+                              std::uint8_t{'*'}, std::uint8_t{'+'}}) {
+        EXPECT_EQ(SpriteNumberOf(code), -1) << int{code};
+    }
+}
+
+}  // namespace
+}  // namespace velmor::game

@@ -1,0 +1,72 @@
+// The headless backend: the same form on a virtual clock, with injected events and a silent player.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/application.h"
+#include "platform/form.h"
+
+namespace velmor::platform {
+
+class HeadlessApplication : public Application {
+public:
+    HeadlessApplication();
+    ~HeadlessApplication() override;
+
+    // Creates the form (FormCreate), shows it (the first control takes the focus, the window is
+    // active) and paints it once. Returns at once: events are injected by the methods below.
+    void Run(Form& form) override;
+
+    std::uint64_t NowMs() const override { return now_; }
+    void Present(const Form& form) override;
+    void ShowError(const std::string& text) override;
+    std::unique_ptr<MediaPlayer> CreateMediaPlayer() override;
+    std::int64_t PauseCounterReading() override { return pauseCounter_; }
+    void SetPauseCounterReading(std::int64_t reading) { pauseCounter_ = reading; }
+
+    // What the error boxes have shown, in order.
+    const std::vector<std::string>& Errors() const { return errors_; }
+    // How many frames have been put on screen.
+    int PresentCount() const { return presents_; }
+    // The last frame put on screen (canvas with the controls above it).
+    const std::vector<TColor>& Screen() const { return screen_; }
+
+    // Injected input. Each is handled like the real window's event, then posted events run.
+    // Virtual-key codes; `Key` is key-down, the character it types (letters, digits, Space), key-up.
+    void Key(std::uint16_t vk, ShiftState shift = {});
+    void KeyDown(std::uint16_t vk, ShiftState shift = {});
+    void KeyUp(std::uint16_t vk, ShiftState shift = {});
+    // Typed text, UTF-8, character by character; characters Windows-1251 cannot hold are refused.
+    void Type(const std::string& utf8);
+    // Text that reaches the focused box without being typed.
+    void Paste(const std::string& utf8);
+    void Press(int x, int y, MouseButton button);
+    void Release(int x, int y, MouseButton button);
+    void Click(int x, int y, MouseButton button);
+    void Paint();
+    void Activate();
+    void Deactivate();
+    // The window closed through the system: the program ends.
+    void Close();
+    // Advances the virtual clock; timer ticks and ends of playback fall due in order.
+    void Wait(std::uint64_t milliseconds);
+
+    // The player made by CreateMediaPlayer, if any, for inspection.
+    MediaPlayer* Player() const { return player_; }
+
+private:
+    void AfterEvent();
+
+    Form* form_ = nullptr;
+    std::uint64_t now_ = 0;
+    std::int64_t pauseCounter_ = 0;
+    std::vector<std::string> errors_;
+    int presents_ = 0;
+    std::vector<TColor> screen_;
+    MediaPlayer* player_ = nullptr;
+};
+
+}  // namespace velmor::platform
