@@ -4,7 +4,9 @@
 #include <array>
 #include <cstdint>
 #include <span>
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace velmor::game {
 
@@ -29,5 +31,11 @@ std::span<const AtomKind> AtomKinds();
 
 // The kind of a code, or nullptr for floor, wall and codes without a sprite.
 const AtomKind* FindAtomKind(std::uint8_t code);
+
+// Checks that a molecule drawing holds together: every cell other than "0" is a known kind, and
+// every bond leaving a cell meets a bond of the same order coming back from the neighbour in that
+// direction (a bond into an empty cell or off the drawing is dangling). Returns an empty text when
+// all is well, otherwise the first problem found, naming the row and column (from 1).
+std::string CheckMoleculeBonds(const std::vector<std::string>& rows);
 
 }  // namespace velmor::game
