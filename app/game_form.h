@@ -87,6 +87,8 @@ public:
     void ShowScores();
     void ShowVictoryScreen();
     void CloseVictoryScreen();
+    // What follows the completion of a molecule: the banner, the record and the victory screen.
+    void RunVictorySequence();
 
     // Clears the whole window to black.
     void ClearWindow();
@@ -94,6 +96,18 @@ public:
     bool NameIsBlank() const;
     // Moves the keyboard focus from the name box to the window.
     void FocusHandover();
+
+    // How often DrawBoard has run since the window was made; tests and benchmarks read it to see
+    // how much a command redrew.
+    unsigned long long DrawBoardCount = 0;
+
+private:
+    // Draws the placeholder window icon, or loads the icon file when the game directory has one.
+    void MakeIcon();
+    // Runs one step of the startup sequence. A platform error it raises is shown in the error box
+    // and the sequence goes on, so that one missing file never leaves the game without its state.
+    template <typename Step>
+    void RunStartupStep(Step&& step);
 };
 
 }  // namespace velmor::app

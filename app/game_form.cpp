@@ -1,0 +1,152 @@
+// The game window: its design-time properties, the startup sequence, the repaint and the level start.
+#include "app/game_form.h"
+
+#include <cmath>
+#include <filesystem>
+
+#include "game/level_file.h"
+#include "platform/application.h"
+#include "platform/error.h"
+
+namespace velmor::app {
+namespace {
+
+constexpr const char* kMusicFileName = "dazodar.wav";
+constexpr const char* kIconFileName = "velmor_icon.bmp";
+
+}  // namespace
+
+TGameForm::TGameForm(platform::Application& app) : platform::Form(app), Edit1(*this), Timer1(app) {
+    Caption = "Velmor";
+    Left = 60;
+    Top = 6;
+    ClientWidth = 692;
+    ClientHeight = 533;
+    Color = platform::clBlack;
+    MakeIcon();
+
+    Edit1.Left = 61;
+    Edit1.Top = 440;
+    Edit1.Width = 106;
+    Edit1.Height = 26;
+    Edit1.Color = platform::clSilver;
+    Edit1.Font.Name = "Courier New";
+    Edit1.Font.Size = 12;  // 16 pixels high at 96 pixels per inch
+    Edit1.Font.Bold = true;
+    Edit1.Font.Color = platform::clWindowText;
+    Edit1.MaxLength = 10;
+    Edit1.SetText("NoName");
+    Edit1.OnKeyDown = [this](std::uint16_t& key) { Edit1KeyDown(key); };
+    Edit1.OnKeyPress = [this](char& key) { Edit1KeyPress(key); };
+    Edit1.OnKeyUp = [this](std::uint16_t& key) { Edit1KeyUp(key); };
+    AddControl(Edit1);
+
+    Timer1.SetInterval(2700);
+    Timer1.SetEnabled(false);
+    Timer1.OnTimer = [this] { Timer1Timer(); };
+
+    MediaPlayer1 = app.CreateMediaPlayer();
+    MediaPlayer1->OnNotify = [this](int playRequest, platform::NotifyValue value) {
+        MediaPlayer1Notify(playRequest, value);
+    };
+}
+
+TGameForm::~TGameForm() = default;
+
+void TGameForm::MakeIcon() {
+    std::error_code ec;
+    if (std::filesystem::exists(kIconFileName, ec)) {
+        try {
+            Icon.LoadFromFile(kIconFileName);
+            return;
+        } catch (const platform::Error&) {
+            // A broken icon file is no reason to stop the game; the drawn one stands in for it.
+        }
+    }
+    // A lime atom with a black outline on a black ground: the game's own cursor dot, enlarged.
+    constexpr int kSize = 32;
+    std::vector<platform::TColor> pixels(kSize * kSize, platform::clBlack);
+    for (int y = 0; y < kSize; ++y) {
+        for (int x = 0; x < kSize; ++x) {
+            const double dx = x + 0.5 - kSize / 2.0;
+            const double dy = y + 0.5 - kSize / 2.0;
+            const double d = std::sqrt(dx * dx + dy * dy);
+            if (d < 11.0) {
+                pixels[y * kSize + x] = d < 4.0 ? platform::clYellow : platform::clLime;
+            } else if (d < 13.0) {
+                pixels[y * kSize + x] = platform::clAqua;
+            }
+        }
+    }
+    Icon = platform::Bitmap(kSize, kSize, std::move(pixels));
+}
+
+template <typename Step>
+void TGameForm::RunStartupStep(Step&& step) {
+    try {
+        step();
+    } catch (const platform::Error& e) {
+        App().ShowError(e.what());
+    }
+}
+
+void TGameForm::FormCreate() {
+    RunStartupStep([this] { State.StartDir = platform::Application::CurrentDirectory(); });
+    RunStartupStep([this] { State.LevelCount = game::CountLevels(game::kLevelFileName); });
+    RunStartupStep([this] {
+        State.Level = 1;
+        LoadLevel();
+    });
+    RunStartupStep([this] { ReadScoreFile(); });
+    RunStartupStep([this] {
+        State.ScoreLevel = 1;
+        LoadScoreTable();
+    });
+    RunStartupStep([this] { LoadBitmaps(); });
+    RunStartupStep([this] { game::SetInitialValues(State); });
+    RunStartupStep([this] {
+        MediaPlayer1->FileName = (std::filesystem::path(State.StartDir) / kMusicFileName).string();
+        MediaPlayer1->Open();
+    });
+    RunStartupStep([this] { hwTimerGetCounter(); });
+}
+
+void TGameForm::FormPaint() {
+    DrawBoard();
+    if (State.NameCommitted) {
+        FocusHandover();
+    }
+    if (State.ScorePanelShown == 1) {
+        ShowScores();
+    }
+}
+
+void TGameForm::LoadLevel() { game::LoadLevel(State, game::kLevelFileName); }
+
+void TGameForm::StartLevel() {
+    State.Solved = 0;
+    State.Steps = 0;
+    State.Level = State.ChosenLevel;
+    State.CursorRow = 2;
+    State.CursorCol = 2;
+    // Only the row lengths are reset; the cells keep their characters until the load writes them.
+    for (int r = 1; r <= 14; ++r) {
+        State.Board[r][0] = 0;
+    }
+    for (int r = 1; r <= 6; ++r) {
+        State.Molecule[r][0] = 0;
+    }
+    LoadLevel();
+    ClearWindow();
+    State.Selected = 0;
+    DrawBoard();
+    State.ScoreLevel = State.ChosenLevel;
+    LoadScoreTable();
+}
+
+void TGameForm::ClearWindow() {
+    Canvas.Brush.Color = platform::clBlack;
+    Canvas.Rectangle(0, 0, 800, 600);
+}
+
+}  // namespace velmor::app

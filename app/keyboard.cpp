@@ -1,0 +1,99 @@
+// The window's key handlers: every key command of the board, the high-score panel and the victory screen.
+#include "app/game_form.h"
+
+#include "game/cursor.h"
+#include "platform/application.h"
+
+namespace velmor::app {
+namespace {
+
+bool IsArrow(std::uint16_t key) { return key >= game::kKeyLeft && key <= game::kKeyDown; }
+
+}  // namespace
+
+void TGameForm::FormKeyDown(std::uint16_t& key, platform::ShiftState /*shift*/) {
+    State.KeyCode = key;
+    if (State.VictoryShown == 1) {
+        CloseVictoryScreen();
+        return;
+    }
+    const bool closesPanel = key == game::kKeyEnter || key == game::kKeySpace || key == game::kKeyEsc;
+    if (closesPanel && State.ScorePanelShown == 1) {
+        State.ScorePanelShown = 0;
+        ClearWindow();
+        DrawBoard();
+        return;
+    }
+    if (key == game::kKeyEsc) {
+        App().Terminate();
+        return;
+    }
+    if (State.ScorePanelShown == 1) {
+        return;
+    }
+    if (key == game::kKeyCtrl) {
+        State.CtrlHeld = 1;
+        return;
+    }
+    if (key == game::kKeyPgUp || key == game::kKeyPgDn) {
+        State.ChosenLevel = key == game::kKeyPgUp ? game::ChooserStepUp(State.ChosenLevel, State.LevelCount)
+                                                  : game::ChooserStepDown(State.ChosenLevel, State.LevelCount);
+        DrawBoard();
+        return;
+    }
+    if (key == game::kKeySpace) {
+        StartLevel();
+        return;
+    }
+    if (key != game::kKeyEnter && !IsArrow(key)) {
+        return;
+    }
+    if (key == game::kKeyEnter && State.CtrlHeld == 1) {
+        return;
+    }
+    if (State.Selected == 1 && State.CtrlHeld == 0) {
+        if (key == game::kKeyEnter) {
+            // The lime dot covers the yellow one exactly, so the saved background stays valid.
+            DrawCursorMarker(State.CursorRow, State.CursorCol, platform::clLime);
+            State.Selected = 0;
+        } else {
+            SlideAtom();
+        }
+        return;
+    }
+    RestoreCursorBackground();
+    if (IsArrow(key)) {
+        if (State.CtrlHeld == 0) {
+            game::StepCursor(State);
+        } else {
+            JumpCursor();
+        }
+    }
+    PlaceCursor();
+}
+
+void TGameForm::FormKeyPress(char& key) {
+    const auto ch = static_cast<unsigned char>(key);
+    // 0xF0 and 0xD0 are the Cyrillic letter er, which the Russian layout puts on the H key.
+    if (ch == 'h' || ch == 'H' || ch == 0xF0 || ch == 0xD0) {
+        State.ScoreLevel = State.Level;
+        LoadScoreTable();
+        ShowScores();
+    }
+}
+
+void TGameForm::FormKeyUp(std::uint16_t& key, platform::ShiftState /*shift*/) {
+    if (key == game::kKeyCtrl) {
+        State.CtrlHeld = 0;
+    }
+}
+
+void TGameForm::ApplicationDeactivated() {
+    // The release of a Ctrl held while the player switches to another program never reaches us.
+    // Forgetting it here keeps the arrows sliding atoms instead of jumping when the player returns.
+    State.CtrlHeld = 0;
+}
+
+void TGameForm::JumpCursor() { game::JumpCursor(State); }
+
+}  // namespace velmor::app
