@@ -1,0 +1,54 @@
+// Colour arithmetic, owned Cairo objects and centred text for the generated pictures.
+#include "tools/assetgen/art_common.h"
+
+#include <stdexcept>
+
+namespace velmor::tools {
+
+Rgb Mix(const Rgb& a, const Rgb& b, double t) {
+    return {a.R + (b.R - a.R) * t, a.G + (b.G - a.G) * t, a.B + (b.B - a.B) * t};
+}
+
+double Luminance(const Rgb& c) { return 0.299 * c.R + 0.587 * c.G + 0.114 * c.B; }
+
+void SetColour(cairo_t* cr, const Rgb& c, double alpha) {
+    cairo_set_source_rgba(cr, c.R, c.G, c.B, alpha);
+}
+
+void AddStop(cairo_pattern_t* pattern, double offset, const Rgb& c, double alpha) {
+    cairo_pattern_add_color_stop_rgba(pattern, offset, c.R, c.G, c.B, alpha);
+}
+
+Canvas::Canvas(int width, int height, const Rgb& background)
+    : Surface(cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height)),
+      Context(cairo_create(Surface.get())) {
+    if (cairo_surface_status(Surface.get()) != CAIRO_STATUS_SUCCESS ||
+        cairo_status(Context.get()) != CAIRO_STATUS_SUCCESS) {
+        throw std::runtime_error("cannot create a drawing surface of " + std::to_string(width) + " x " +
+                                 std::to_string(height));
+    }
+    SetColour(Cr(), background);
+    cairo_paint(Cr());
+}
+
+void Canvas::WritePng(const std::string& path) const {
+    cairo_surface_flush(Surface.get());
+    if (cairo_surface_write_to_png(Surface.get(), path.c_str()) != CAIRO_STATUS_SUCCESS) {
+        throw std::runtime_error("cannot write " + path);
+    }
+}
+
+void SelectFont(cairo_t* cr, const char* family, double size, bool bold, bool italic) {
+    cairo_select_font_face(cr, family, italic ? CAIRO_FONT_SLANT_ITALIC : CAIRO_FONT_SLANT_NORMAL,
+                           bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
+    cairo_set_font_size(cr, size);
+}
+
+void CentredTextPath(cairo_t* cr, const std::string& text, double cx, double cy) {
+    cairo_text_extents_t ext;
+    cairo_text_extents(cr, text.c_str(), &ext);
+    cairo_move_to(cr, cx - ext.x_bearing - ext.width / 2, cy - ext.y_bearing - ext.height / 2);
+    cairo_text_path(cr, text.c_str());
+}
+
+}  // namespace velmor::tools

@@ -1,0 +1,88 @@
+// Generates the 74 bitmaps, the icon and the music, with optional PNG previews.
+#include "tools/assetgen/asset_set.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "game/cell_sprites.h"
+#include "game/game_state.h"
+#include "game/level_file.h"
+#include "game/text_lines.h"
+#include "tools/assetgen/molecule_pictures.h"
+#include "tools/assetgen/music.h"
+#include "tools/assetgen/panel_art.h"
+#include "tools/assetgen/sprite_art.h"
+
+namespace velmor::tools {
+namespace {
+
+void Save(const Canvas& canvas, const std::string& bmpName, const AssetOptions& options) {
+    WriteBmp24(options.OutDir / bmpName, canvas.Image());
+    if (!options.PreviewDir.empty()) {
+        const std::string stem = bmpName.substr(0, bmpName.rfind('.'));
+        canvas.WritePng((options.PreviewDir / (stem + ".png")).string());
+    }
+}
+
+void CreateFolder(const std::filesystem::path& dir) {
+    std::error_code error;
+    std::filesystem::create_directories(dir, error);
+    if (error || !std::filesystem::is_directory(dir)) {
+        throw std::runtime_error("cannot create the folder " + dir.string() + ": " + error.message());
+    }
+}
+
+// A level's board as the game draws it, cell by cell from the sprites' drawing, for previews.
+Canvas DrawBoardPreview(const std::filesystem::path& levelFile, int level) {
+    game::GameState state;
+    state.Level = static_cast<std::uint8_t>(level);
+    game::LoadLevel(state, game::ReadTextLines(levelFile.string()));
+    Canvas canvas(std::max(1, state.BoardWidth * kCellSize), std::max(1, state.BoardRows * kCellSize), Rgb{});
+    for (int r = 1; r <= state.BoardRows; ++r) {
+        for (int c = 1; c <= state.BoardWidth; ++c) {
+            DrawCellCode(canvas.Cr(), game::BoardCell(state, r, c), (c - 1) * kCellSize, (r - 1) * kCellSize, kCellSize);
+        }
+    }
+    return canvas;
+}
+
+}  // namespace
+
+std::vector<std::string> AssetFileNames() {
+    std::vector<std::string> names;
+    for (int n = 0; n < game::kSpriteFileCount; ++n) {
+        names.push_back(game::SpriteFileName(n));
+    }
+    for (const PanelPicture& use : FirstUses()) {
+        names.push_back(PictureFileName(use.Picture));
+    }
+    names.insert(names.end(), {kButtonFile, kTitleFile, kFinishFile, kIconFile, kMusicFile});
+    return names;
+}
+
+void GenerateAssets(const AssetOptions& options) {
+    const auto molecules = ReadPictureMolecules(options.LevelFile.string());
+    CreateFolder(options.OutDir);
+    if (!options.PreviewDir.empty()) {
+        CreateFolder(options.PreviewDir);
+    }
+
+    for (int n = 0; n < game::kSpriteFileCount; ++n) {
+        Save(MakeCellSprite(n), game::SpriteFileName(n), options);
+    }
+    for (const auto& [use, molecule] : molecules) {
+        const int maxWidth = kPictureRight + 1 - use.X;
+        const int maxHeight = kPictureBottom + 1 - kPictureY;
+        Save(DrawMoleculePicture(molecule, maxWidth, maxHeight, kPictureCellMax), PictureFileName(use.Picture), options);
+    }
+    Save(MakeChooserButtons(), kButtonFile, options);
+    Save(MakeTitlePicture(), kTitleFile, options);
+    Save(MakeFinishPicture(), kFinishFile, options);
+    Save(MakeWindowIcon(), kIconFile, options);
+    if (!options.PreviewDir.empty()) {
+        DrawBoardPreview(options.LevelFile, 1).WritePng((options.PreviewDir / "board_level01.png").string());
+    }
+    WriteWav(options.OutDir / kMusicFile, SynthesizeVictoryTune(), kTuneSampleRate, kTuneChannels);
+}
+
+}  // namespace velmor::tools

@@ -1,0 +1,33 @@
+// Writes the whole set of generated game files into one folder.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace velmor::tools {
+
+inline constexpr const char* kButtonFile = "button.bmp";
+inline constexpr const char* kTitleFile = "dazodar.bmp";
+inline constexpr const char* kFinishFile = "finish.bmp";
+inline constexpr const char* kIconFile = "velmor_icon.bmp";
+inline constexpr const char* kMusicFile = "dazodar.wav";
+// The largest cell a molecule picture uses, so that small molecules do not look swollen.
+inline constexpr int kPictureCellMax = 26;
+
+struct AssetOptions {
+    std::filesystem::path LevelFile;
+    std::filesystem::path OutDir;
+    // When not empty, a PNG copy of every picture goes here too, for the documentation.
+    std::filesystem::path PreviewDir;
+};
+
+// Every file the set holds: 74 bitmaps the game loads, the icon and the music.
+std::vector<std::string> AssetFileNames();
+
+// Writes every file of the set. Throws std::runtime_error with a message that names the file
+// and the problem; the molecules are read before anything is written, so a bad level file
+// leaves the folder as it was.
+void GenerateAssets(const AssetOptions& options);
+
+}  // namespace velmor::tools

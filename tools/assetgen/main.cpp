@@ -1,0 +1,48 @@
+// velmor-assetgen: writes the game's pictures and music into a folder, from the level file.
+#include <exception>
+#include <iostream>
+#include <string>
+
+#include "tools/assetgen/asset_set.h"
+
+namespace {
+
+int Usage() {
+    std::cerr << "usage: velmor-assetgen --levels LEVEL_FILE --out FOLDER [--png PREVIEW_FOLDER]\n"
+                 "Writes ab00.bmp..ab41.bmp, the molecule pictures for01..for25 and for40..for43\n"
+                 "(drawn from the molecules of LEVEL_FILE), button.bmp, dazodar.bmp, finish.bmp,\n"
+                 "velmor_icon.bmp and dazodar.wav into FOLDER; with --png also a PNG copy of every\n"
+                 "picture into PREVIEW_FOLDER.\n";
+    return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    velmor::tools::AssetOptions options;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (i + 1 >= argc) {
+            return Usage();
+        }
+        if (arg == "--levels") {
+            options.LevelFile = argv[++i];
+        } else if (arg == "--out") {
+            options.OutDir = argv[++i];
+        } else if (arg == "--png") {
+            options.PreviewDir = argv[++i];
+        } else {
+            return Usage();
+        }
+    }
+    if (options.LevelFile.empty() || options.OutDir.empty()) {
+        return Usage();
+    }
+    try {
+        velmor::tools::GenerateAssets(options);
+    } catch (const std::exception& error) {
+        std::cerr << "velmor-assetgen: " << error.what() << "\n";
+        return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,43 @@
+// The molecule pictures of the side panel: which level each one shows, and how it is drawn.
+#pragma once
+
+#include <span>
+#include <string>
+#include <vector>
+
+#include "tools/assetgen/art_common.h"
+
+namespace velmor::tools {
+
+// Where the side panel draws each level's picture: the picture's number (forNN.bmp) and its x;
+// every picture stands at y 340. The panel's pictures must end by x 175 and y 439.
+struct PanelPicture {
+    int Level;
+    int Picture;
+    int X;
+};
+inline constexpr int kPictureY = 340;
+inline constexpr int kPictureRight = 175;
+inline constexpr int kPictureBottom = 439;
+inline constexpr int kPanelLevelCount = 44;
+
+// The 44 levels in order.
+std::span<const PanelPicture> PanelPictures();
+// for01 .. for25, for40 .. for43: the 29 picture numbers, each with the level that first uses
+// it and its x there.
+std::vector<PanelPicture> FirstUses();
+std::string PictureFileName(int picture);  // "for07.bmp"
+
+// A level's molecule as text rows, cut to the atoms' bounding box ("0" asks for nothing).
+using MoleculeRows = std::vector<std::string>;
+
+// Reads every molecule a picture shows from the level file. Throws std::runtime_error with a
+// message naming the file when the file is missing, has too few levels, a level has no atom in
+// its molecule, or two levels that share a picture ask for different molecules.
+std::vector<std::pair<PanelPicture, MoleculeRows>> ReadPictureMolecules(const std::string& levelFile);
+
+// The molecule drawn in the board's style, each cell as large as fits in maxWidth x maxHeight
+// (and no larger than maxCell), on black.
+Canvas DrawMoleculePicture(const MoleculeRows& molecule, int maxWidth, int maxHeight, int maxCell);
+
+}  // namespace velmor::tools

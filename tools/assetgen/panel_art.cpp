@@ -1,0 +1,210 @@
+// Draws the chooser buttons, the victory title and congratulation, and the window icon.
+#include "tools/assetgen/panel_art.h"
+
+#include <array>
+#include <cmath>
+
+#include "game/atom_kinds.h"
+#include "tools/assetgen/sprite_art.h"
+
+namespace velmor::tools {
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+
+const Rgb kGoldLight = Rgb8(255, 242, 170);
+const Rgb kGold = Rgb8(246, 190, 60);
+const Rgb kGoldDeep = Rgb8(176, 104, 18);
+const Rgb kOutline = Rgb8(60, 28, 4);
+
+// One raised button face with an arrow pointing up (dir -1) or down (dir +1).
+void DrawArrowButton(cairo_t* cr, double top, int dir) {
+    const double w = kButtonWidth;
+    const double h = 15;
+    PatternPtr face(cairo_pattern_create_linear(0, top, 0, top + h));
+    AddStop(face.get(), 0.0, Rgb8(236, 238, 242));
+    AddStop(face.get(), 1.0, Rgb8(176, 180, 190));
+    cairo_rectangle(cr, 0, top, w, h);
+    cairo_set_source(cr, face.get());
+    cairo_fill(cr);
+    // Light top and left edges, dark bottom and right ones: a button that stands out.
+    SetColour(cr, Rgb8(255, 255, 255));
+    cairo_rectangle(cr, 0, top, w - 1, 1);
+    cairo_rectangle(cr, 0, top, 1, h - 1);
+    cairo_fill(cr);
+    SetColour(cr, Rgb8(96, 100, 112));
+    cairo_rectangle(cr, 0, top + h - 1, w, 1);
+    cairo_rectangle(cr, w - 1, top, 1, h);
+    cairo_fill(cr);
+
+    const double cx = w / 2;
+    const double cy = top + h / 2 + 0.25 * dir * -1;
+    cairo_move_to(cr, cx, cy + dir * 3.6);
+    cairo_line_to(cr, cx - 4.6, cy - dir * 2.9);
+    cairo_line_to(cr, cx + 4.6, cy - dir * 2.9);
+    cairo_close_path(cr);
+    SetColour(cr, Rgb8(20, 28, 80));
+    cairo_fill(cr);
+}
+
+// A four-pointed twinkle, as seen around lit things.
+void DrawTwinkle(cairo_t* cr, double cx, double cy, double r, double alpha) {
+    PatternPtr glow(cairo_pattern_create_radial(cx, cy, 0, cx, cy, r * 0.9));
+    AddStop(glow.get(), 0.0, Rgb8(255, 250, 220), 0.7 * alpha);
+    AddStop(glow.get(), 1.0, Rgb8(255, 250, 220), 0.0);
+    cairo_arc(cr, cx, cy, r * 0.9, 0, 2 * kPi);
+    cairo_set_source(cr, glow.get());
+    cairo_fill(cr);
+    const double t = r * 0.16;
+    cairo_move_to(cr, cx, cy - r);
+    cairo_curve_to(cr, cx + t * 0.3, cy - t, cx + t, cy - t * 0.3, cx + r, cy);
+    cairo_curve_to(cr, cx + t, cy + t * 0.3, cx + t * 0.3, cy + t, cx, cy + r);
+    cairo_curve_to(cr, cx - t * 0.3, cy + t, cx - t, cy + t * 0.3, cx - r, cy);
+    cairo_curve_to(cr, cx - t, cy - t * 0.3, cx - t * 0.3, cy - t, cx, cy - r);
+    cairo_close_path(cr);
+    SetColour(cr, Rgb8(255, 252, 235), alpha);
+    cairo_fill(cr);
+}
+
+// Large golden lettering: a dark glow, a thick outline, a vertical gold gradient and a thin
+// highlight, centred on (cx, cy).
+void DrawGoldText(cairo_t* cr, const std::string& text, double cx, double cy, double size, bool italic) {
+    SelectFont(cr, kSerifFont, size, true, italic);
+    cairo_text_extents_t ext;
+    cairo_text_extents(cr, text.c_str(), &ext);
+    const double top = cy - ext.height / 2;
+    const double bottom = cy + ext.height / 2;
+
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    CentredTextPath(cr, text, cx + size * 0.03, cy + size * 0.04);
+    SetColour(cr, Rgb{}, 0.8);
+    cairo_set_line_width(cr, size * 0.09);
+    cairo_stroke_preserve(cr);
+    cairo_fill(cr);
+
+    CentredTextPath(cr, text, cx, cy);
+    cairo_set_line_width(cr, size * 0.06);
+    SetColour(cr, kOutline);
+    cairo_stroke_preserve(cr);
+    PatternPtr gold(cairo_pattern_create_linear(0, top, 0, bottom));
+    AddStop(gold.get(), 0.0, kGoldLight);
+    AddStop(gold.get(), 0.45, kGold);
+    AddStop(gold.get(), 0.55, Mix(kGold, kGoldDeep, 0.5));
+    AddStop(gold.get(), 1.0, kGoldDeep);
+    cairo_set_source(cr, gold.get());
+    cairo_fill_preserve(cr);
+    cairo_set_line_width(cr, std::max(0.8, size * 0.012));
+    SetColour(cr, Rgb8(255, 250, 220), 0.7);
+    cairo_stroke(cr);
+}
+
+game::AtomKind DecorAtom(std::string_view element, std::array<std::uint8_t, game::kBondDirCount> bonds) {
+    game::AtomKind kind;
+    kind.Element = element;
+    kind.Bonds = bonds;
+    return kind;
+}
+
+}  // namespace
+
+Canvas MakeChooserButtons() {
+    Canvas canvas(kButtonWidth, kButtonHeight, Rgb{});
+    DrawArrowButton(canvas.Cr(), 0, -1);
+    DrawArrowButton(canvas.Cr(), 16, +1);
+    return canvas;
+}
+
+Canvas MakeTitlePicture() {
+    Canvas canvas(kTitleWidth, kTitleHeight, Rgb{});
+    cairo_t* cr = canvas.Cr();
+    const double cx = kTitleWidth / 2.0;
+
+    // A deep blue glow behind the name that falls to black well inside the picture's edges,
+    // so the picture has no visible border on the black victory screen.
+    PatternPtr glow(cairo_pattern_create_radial(cx, 150, 10, cx, 170, 300));
+    AddStop(glow.get(), 0.0, Rgb8(40, 70, 140));
+    AddStop(glow.get(), 0.45, Rgb8(16, 28, 66));
+    AddStop(glow.get(), 1.0, Rgb{});
+    cairo_set_source(cr, glow.get());
+    cairo_paint(cr);
+
+    // Faint rings of an orbit around the name.
+    cairo_save(cr);
+    cairo_translate(cr, cx, 150);
+    cairo_scale(cr, 1.0, 0.34);
+    for (int i = 0; i < 2; ++i) {
+        cairo_arc(cr, 0, 0, 270 - i * 26, 0, 2 * kPi);
+    }
+    cairo_restore(cr);
+    cairo_set_line_width(cr, 1.6);
+    SetColour(cr, Rgb8(120, 170, 255), 0.35);
+    cairo_stroke(cr);
+
+    DrawGoldText(cr, "Velmor", cx, 150, 142, false);
+
+    // A small molecule under the name, drawn with the board's own atoms: H-C#C-O-H.
+    constexpr double kCell = 56;
+    const std::array molecule = {
+        DecorAtom("H", {0, 0, 1, 0, 0, 0, 0, 0}), DecorAtom("C", {0, 0, 3, 0, 0, 0, 1, 0}),
+        DecorAtom("C", {0, 0, 1, 0, 0, 0, 3, 0}), DecorAtom("O", {0, 0, 1, 0, 0, 0, 1, 0}),
+        DecorAtom("H", {0, 0, 0, 0, 0, 0, 1, 0}),
+    };
+    const double left = cx - kCell * molecule.size() / 2;
+    for (std::size_t i = 0; i < molecule.size(); ++i) {
+        DrawAtom(cr, molecule[i], left + kCell * i, 258, kCell);
+    }
+
+    SelectFont(cr, kSansFont, 22, false, true);
+    CentredTextPath(cr, "Slide the atoms.  Build the molecule.", cx, 352);
+    SetColour(cr, Rgb8(150, 200, 255));
+    cairo_fill(cr);
+
+    constexpr std::array<std::array<double, 3>, 6> kTwinkles = {{
+        {88, 70, 16}, {560, 62, 12}, {600, 236, 18}, {50, 222, 11}, {470, 36, 8}, {150, 300, 9},
+    }};
+    for (const auto& t : kTwinkles) {
+        DrawTwinkle(cr, t[0], t[1], t[2], 0.9);
+    }
+    return canvas;
+}
+
+Canvas MakeFinishPicture() {
+    Canvas canvas(kFinishWidth, kFinishHeight, Rgb{});
+    cairo_t* cr = canvas.Cr();
+    const double cx = kFinishWidth / 2.0;
+    DrawGoldText(cr, "Well done!", cx, 44, 56, true);
+    DrawTwinkle(cr, 52, 30, 14, 0.95);
+    DrawTwinkle(cr, 448, 56, 12, 0.9);
+    DrawTwinkle(cr, 78, 66, 7, 0.8);
+    DrawTwinkle(cr, 424, 22, 7, 0.8);
+    return canvas;
+}
+
+Canvas MakeWindowIcon() {
+    Canvas canvas(kIconSize, kIconSize, Rgb{});
+    cairo_t* cr = canvas.Cr();
+    // A rounded tile in the floor's colour carrying a water molecule.
+    const double r = 6;
+    cairo_new_sub_path(cr);
+    cairo_arc(cr, kIconSize - r, r, r, -kPi / 2, 0);
+    cairo_arc(cr, kIconSize - r, kIconSize - r, r, 0, kPi / 2);
+    cairo_arc(cr, r, kIconSize - r, r, kPi / 2, kPi);
+    cairo_arc(cr, r, r, r, kPi, 3 * kPi / 2);
+    cairo_close_path(cr);
+    SetColour(cr, Rgb8(34, 44, 66));
+    cairo_fill(cr);
+
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    cairo_set_line_width(cr, 2.6);
+    SetColour(cr, Rgb8(226, 230, 238));
+    cairo_move_to(cr, 6, 24.5);
+    cairo_line_to(cr, 16, 12.5);
+    cairo_line_to(cr, 26, 24.5);
+    cairo_stroke(cr);
+    DrawShadedBall(cr, 6, 24.5, 4.6, ElementColour("H"), "", 0);
+    DrawShadedBall(cr, 26, 24.5, 4.6, ElementColour("H"), "", 0);
+    DrawShadedBall(cr, 16, 12.5, 7.6, ElementColour("O"), "O", 9.5);
+    return canvas;
+}
+
+}  // namespace velmor::tools

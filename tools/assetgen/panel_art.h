@@ -1,0 +1,34 @@
+// The pictures around the board: the level chooser's buttons, the victory pictures, the icon.
+#pragma once
+
+#include "tools/assetgen/art_common.h"
+
+namespace velmor::tools {
+
+// Where the game draws them, and the window they must fit in.
+inline constexpr int kWindowWidth = 692;
+inline constexpr int kWindowHeight = 533;
+inline constexpr int kButtonX = 112;
+inline constexpr int kButtonY = 169;
+inline constexpr int kButtonWidth = 15;
+inline constexpr int kButtonHeight = 31;  // the upper button's 15 rows, one dark row, the lower 15
+inline constexpr int kTitleX = 24;
+inline constexpr int kTitleY = 40;
+inline constexpr int kTitleWidth = 644;
+inline constexpr int kTitleHeight = 392;
+inline constexpr int kFinishX = 185;
+inline constexpr int kFinishY = 440;
+inline constexpr int kFinishWidth = 500;
+inline constexpr int kFinishHeight = 90;
+inline constexpr int kIconSize = 32;
+
+// button.bmp: an up arrow over y 0..14 and a down arrow over y 16..30.
+Canvas MakeChooserButtons();
+// dazodar.bmp: the game's name, large, over a glow and a small molecule.
+Canvas MakeTitlePicture();
+// finish.bmp: the congratulation under the title.
+Canvas MakeFinishPicture();
+// velmor_icon.bmp: the window icon.
+Canvas MakeWindowIcon();
+
+}  // namespace velmor::tools
