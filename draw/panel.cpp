@@ -157,9 +157,11 @@ void TGameForm::DrawPanel() {
     cv.Font.Size = 20;
     cv.TextOut(90, 88, std::to_string(State.Steps));
 
-    // Step 14: the settings that the marker, the pause and the score panel find afterwards.
+    // Step 14: the settings that the marker, the pause and the score panel find afterwards,
+    // size 18 among them.
     cv.Font.Bold = false;
     cv.Font.Name = "Arial";
+    cv.Font.Size = 18;
     cv.Brush.Color = platform::clLime;
     cv.Font.Color = platform::clBlack;
 

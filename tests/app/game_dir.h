@@ -1,0 +1,175 @@
+// A scratch game directory for the window's tests: a level file, tiny pictures and a short tune,
+// made current while a test runs.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "app/game_form.h"
+#include "game/cell_sprites.h"
+#include "platform/colors.h"
+#include "platform/headless/headless_application.h"
+#include "tests/platform/bmp_builder.h"
+
+namespace velmor::app::testing {
+
+using platform::TColor;
+
+// Every cell sprite is one flat colour of its own, so a pixel tells which sprite stands there.
+inline TColor SpriteColour(int number) {
+    return platform::RGB(static_cast<std::uint8_t>(30 + number * 5), static_cast<std::uint8_t>(60 + number * 3),
+                         static_cast<std::uint8_t>(200 - number * 2));
+}
+// The molecule pictures likewise, by the index of their Sprites entry (43 to 71).
+inline TColor PictureColour(int spriteIndex) {
+    return platform::RGB(static_cast<std::uint8_t>(spriteIndex * 3), 20, static_cast<std::uint8_t>(255 - spriteIndex));
+}
+inline constexpr TColor kButtonColour = platform::RGB(200, 100, 50);
+
+// Small walled levels. Level 1 lets "H" slide five cells to the right; in level 2 sliding "O" up
+// completes the molecule (H above O). Level 3's atom row has no wall at its right end. Level 4's
+// molecule has no atoms.
+inline const std::vector<std::string> kLevelLines = {
+    "levels for the window's tests",
+    "*1",
+    "111111111",
+    "1H0000011",
+    "100000001",
+    "10O000001",
+    "111111111",
+    "+",
+    "OH",
+    "#",
+    "*2",
+    "1111111",
+    "1H00001",
+    "1000001",
+    "1O00001",
+    "1111111",
+    "+",
+    "H",
+    "O",
+    "*3",
+    "11111",
+    "1H000",
+    "11111",
+    "+",
+    "HO",
+    "*4",
+    "11111",
+    "1H001",
+    "11111",
+    "+",
+    "00",
+};
+
+class GameDir {
+public:
+    GameDir() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "velmor-app-XXXXXX").string();
+        if (::mkdtemp(pattern.data()) == nullptr) {
+            throw std::runtime_error("cannot create a temporary directory");
+        }
+        path_ = pattern;
+        previous_ = std::filesystem::current_path();
+        std::filesystem::current_path(path_);
+        WriteLevels(kLevelLines);
+        WritePictures();
+        WriteTune();
+    }
+    ~GameDir() {
+        std::error_code ec;
+        std::filesystem::current_path(previous_, ec);
+        std::filesystem::remove_all(path_, ec);
+    }
+    GameDir(const GameDir&) = delete;
+    GameDir& operator=(const GameDir&) = delete;
+
+    const std::filesystem::path& Path() const { return path_; }
+
+    static void WriteLevels(const std::vector<std::string>& lines) {
+        std::ofstream out("DAZODAR.TXT", std::ios::binary | std::ios::trunc);
+        for (const std::string& line : lines) {
+            out << line << "\r\n";
+        }
+    }
+
+    static void WriteSolid(const std::string& name, int width, int height, TColor colour) {
+        const std::vector<std::uint32_t> values(static_cast<std::size_t>(width * height), colour);
+        platform::testing::WriteFile(name, platform::testing::MakeBmp(width, height, 24, {}, values));
+    }
+
+    static void WritePictures() {
+        for (int n = 0; n < game::kSpriteFileCount; ++n) {
+            WriteSolid(game::SpriteFileName(n), 36, 36, SpriteColour(n));
+        }
+        for (int k = 43; k <= 71; ++k) {
+            const int number = k <= 67 ? k - 42 : k - 28;
+            std::string name = "for00.bmp";
+            name[3] = static_cast<char>('0' + number / 10);
+            name[4] = static_cast<char>('0' + number % 10);
+            WriteSolid(name, 20, 12, PictureColour(k));
+        }
+        WriteSolid("button.bmp", 15, 31, kButtonColour);
+        WriteSolid("dazodar.bmp", 40, 20, platform::clWhite);
+        WriteSolid("finish.bmp", 40, 20, platform::clWhite);
+    }
+
+    // A tenth of a second of silence as 8 kHz mono 16-bit PCM.
+    static void WriteTune() {
+        const std::uint32_t samples = 800;
+        const std::uint32_t dataBytes = samples * 2;
+        std::vector<std::uint8_t> wav(44 + dataBytes, 0);
+        auto put = [&wav](std::size_t at, std::uint32_t value, int bytes) {
+            for (int i = 0; i < bytes; ++i) wav[at + i] = static_cast<std::uint8_t>(value >> (8 * i));
+        };
+        const char* tags[] = {"RIFF", "WAVE", "fmt ", "data"};
+        const std::size_t at[] = {0, 8, 12, 36};
+        for (int i = 0; i < 4; ++i) std::copy(tags[i], tags[i] + 4, wav.begin() + static_cast<long>(at[i]));
+        put(4, 36 + dataBytes, 4);
+        put(16, 16, 4);
+        put(20, 1, 2);  // PCM
+        put(22, 1, 2);  // mono
+        put(24, 8000, 4);
+        put(28, 16000, 4);
+        put(32, 2, 2);
+        put(34, 16, 2);
+        put(40, dataBytes, 4);
+        platform::testing::WriteFile("dazodar.wav", wav);
+    }
+
+private:
+    std::filesystem::path path_;
+    std::filesystem::path previous_;
+};
+
+// A started game on the headless backend in a fresh game directory.
+struct Game {
+    explicit Game(std::int64_t pauseCounter = 0) {
+        app.SetPauseCounterReading(pauseCounter);
+        form = std::make_unique<TGameForm>(app);
+        app.Run(*form);
+    }
+    ~Game() {
+        // The form goes before the application it was made for.
+        form.reset();
+    }
+
+    TColor Pixel(int x, int y) const { return form->Canvas.Pixel(x, y).value(); }
+    // Leaves the name box with Enter, as a player does first.
+    void CommitName() { app.Key(game::kKeyEnter); }
+
+    GameDir dir;
+    platform::HeadlessApplication app;
+    std::unique_ptr<TGameForm> form;
+};
+
+}  // namespace velmor::app::testing
