@@ -1,0 +1,57 @@
+// The six-record rule, the worst entry and the stable ordering of a level's table.
+#include "scores/record.h"
+
+#include <algorithm>
+
+#include "scores/score_file.h"
+
+namespace velmor::scores {
+
+std::string RecordName(std::string_view name) {
+    std::string clean;
+    for (const char ch : name) {
+        const auto byte = static_cast<unsigned char>(ch);
+        if (ch == '*' || byte < 32 || byte == 127) {
+            continue;
+        }
+        clean.push_back(ch);
+        if (clean.size() == kRecordNameWidth) {
+            break;
+        }
+    }
+    return clean;
+}
+
+void RecordResult(game::GameState& state, std::string_view name) {
+    state.VictoryBanner = false;
+    std::vector<std::string>& table = state.ScoreTable;
+    const std::string record = ScoreRecord(RecordName(name), state.Steps);
+    // The count as the record holds it, so that the comparison agrees with what is read back.
+    const std::int32_t moves = RecordMoves(record);
+
+    if (table.size() < kRecordsKept) {
+        table.push_back(record);
+    } else {
+        std::int32_t worst = -31999;
+        std::size_t worstIndex = table.size();
+        for (std::size_t j = 0; j < table.size(); ++j) {
+            const std::int32_t count = RecordMoves(table[j]);
+            if (count > worst) {
+                worst = count;
+                worstIndex = j;
+            }
+        }
+        if (worstIndex < table.size() && worst > moves) {
+            table[worstIndex] = record;
+        }
+    }
+
+    // A stable sort orders the entries exactly as exchanging neighbours would, without the
+    // quadratic time that a long section from an edited file would cost.
+    std::stable_sort(table.begin(), table.end(), [](const std::string& a, const std::string& b) {
+        return RecordMoves(a) < RecordMoves(b);
+    });
+    UpdateScoreCount(state);
+}
+
+}  // namespace velmor::scores

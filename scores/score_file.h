@@ -1,0 +1,105 @@
+// The high-score file: reading it, one level's table, the records and the safe rewrite.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "game/game_state.h"
+
+namespace velmor::scores {
+
+inline constexpr const char* kScoreFileName = "VELMORRES.TXT";
+
+// Only this many characters of each line of the file reach memory.
+inline constexpr std::size_t kScoreLineCapacity = 16;
+// The name takes the first 10 characters of a record, the move count the next 5.
+inline constexpr std::size_t kRecordNameWidth = 10;
+inline constexpr std::size_t kRecordMovesWidth = 5;
+// The largest count the move field can hold; longer games are recorded as this many moves.
+inline constexpr std::int32_t kRecordMovesMax = 99999;
+
+// A header line opens a section: its first character is "*". An empty line is never a header.
+bool IsHeaderLine(std::string_view line);
+
+// The header texts the program writes itself: "*Level k" opens level k's section and "*End"
+// closes the last one. Other header texts in a file are carried along untouched.
+std::string LevelHeaderText(int level);
+inline constexpr const char* kEndHeaderText = "*End";
+
+// One result as a 15-character line: the name padded with blanks to 10 characters, then the
+// move count right-aligned in 5. Counts above 99999 are written as 99999 and negative counts as
+// 0, so that the record always keeps its 15 characters and its count reads back as written.
+// The name is used as given; RecordResult cleans it first.
+std::string ScoreRecord(std::string_view name, std::int32_t steps);
+
+// The move count of a table entry, read from characters 11 to 15: leading blanks, an optional
+// sign, then decimal digits up to the first other character. No digit at all gives 0.
+std::int32_t RecordMoves(std::string_view entry);
+
+// A well-formed file for levelCount levels: a header for every level and one after the last.
+std::vector<std::string> FreshScoreLines(int levelCount);
+
+// The text of a file with these lines, each followed by CR LF.
+std::string ScoreFileText(const std::vector<std::string>& lines);
+
+// Reads the whole file into state.ScoreLines, each line cut to its first 16 characters. A file
+// that is missing or cannot be read gives no lines. Lines are never limited in number.
+void ReadScoreFile(game::GameState& state, const std::string& path);
+
+// Fills state.ScoreTable with the section of level state.ScoreLevel: every line after the
+// level's header up to the next header or the end of the file, however many there are. Level 0
+// or a level without a header gives an empty table. ScoreCount follows the table's size (held
+// at 255 for a longer section); ScoreTable is what counts.
+void LoadScoreTable(game::GameState& state);
+
+// Sets ScoreCount to the size of ScoreTable, held at 255 for a longer table.
+void UpdateScoreCount(game::GameState& state);
+
+// The lines SaveScoreFile writes: state.ScoreLines with the section of level ScoreLevel replaced
+// by ScoreTable. Headers that are missing are added at the end, so that every level up to
+// ScoreLevel and up to LevelCount has its header and one more header closes the last section;
+// no empty padding line is ever made and no line of ScoreLines is dropped. Every line is cut to
+// 16 characters; a table entry that begins with "*" gets a blank in its place, and carriage
+// returns and Ctrl-Z characters become blanks, so that no entry can split a line, open a
+// section or end the file.
+std::vector<std::string> SavedScoreLines(const game::GameState& state);
+
+// What a save did. A failure keeps the new lines in ScoreLines all the same, so that nothing is
+// lost for the rest of the run, and Message names the file and the problem.
+struct SaveOutcome {
+    bool Saved = true;
+    std::string Message;
+};
+
+// Rewrites the file with SavedScoreLines and reads it back into ScoreLines. The new file is
+// written beside the old one, flushed to disk and renamed over it, so that the file on disk is
+// always either the old one or the new one. An existing file that is marked read-only or cannot
+// be read is never replaced. When the file cannot be written, ScoreLines receives the new lines
+// instead, so the results stay for the rest of the run and a later save may still store them.
+SaveOutcome SaveScoreFile(game::GameState& state, const std::string& path);
+
+// Lets the window tell the player about the first failed save of a run and stay quiet about
+// the ones after it, since the panel saves again on every repaint.
+class SaveFailureNotice {
+public:
+    // The message to show when this outcome is the run's first failure; nothing otherwise.
+    std::optional<std::string> Take(const SaveOutcome& outcome);
+    bool Told() const { return told_; }
+
+private:
+    bool told_ = false;
+};
+
+// Points in a save where tests stop the process to check that the old file survives.
+enum class SaveStep {
+    TempHalfWritten,  // half of the new file's bytes are in the temporary file
+    TempSynced,       // the temporary file is complete and on disk, not yet renamed
+};
+using SaveStepHook = void (*)(SaveStep step);
+// Installs a hook that every save calls at each SaveStep; nullptr removes it. For tests only.
+void SetSaveStepHook(SaveStepHook hook);
+
+}  // namespace velmor::scores

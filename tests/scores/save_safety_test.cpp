@@ -1,0 +1,449 @@
+// Saving that never loses results: atomic replacement, failed writes, missing headers, empty
+// lines, long and corrupt files, and entries that could break the file's structure.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <functional>
+#include <random>
+#include <thread>
+
+#include "game/text_lines.h"
+#include "scores/record.h"
+#include "scores/score_file.h"
+#include "temp_dir.h"
+
+namespace velmor::scores {
+namespace {
+
+using testing::CrLf;
+using testing::ReadBytes;
+using testing::TempDir;
+using testing::WriteBytes;
+
+// Runs body in a child process and gives its exit code, or 128 plus the signal that ended it.
+int RunInChild(const std::function<int()>& body) {
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::_exit(body());
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    if (WIFSIGNALED(status)) {
+        return 128 + WTERMSIG(status);
+    }
+    return WEXITSTATUS(status);
+}
+
+// A state holding a file's lines and the table of one level with a new record merged in.
+game::GameState StateWithNewResult(const std::string& path, std::uint8_t level, std::uint8_t levelCount) {
+    game::GameState state;
+    ReadScoreFile(state, path);
+    state.LevelCount = levelCount;
+    state.ScoreLevel = level;
+    LoadScoreTable(state);
+    state.Steps = 30;
+    RecordResult(state, "Dee");
+    return state;
+}
+
+std::vector<std::string> SevenLines() {
+    return {"*h1", ScoreRecord("Ann", 12), "*h2", "*h3", ScoreRecord("Bob", 40), ScoreRecord("Cy", 41), "*end"};
+}
+
+std::size_t Headers(const std::vector<std::string>& lines) {
+    std::size_t n = 0;
+    for (const std::string& line : lines) {
+        n += IsHeaderLine(line) ? 1 : 0;
+    }
+    return n;
+}
+
+// A save killed at a chosen point must leave the old file exactly as it was.
+SaveStep killAt = SaveStep::TempHalfWritten;
+void KillHook(SaveStep step) {
+    if (step == killAt) {
+        ::raise(SIGKILL);
+    }
+}
+
+TEST(SaveSafety, SaveKilledHalfwayLeavesTheOldFileWhole) {
+    for (const SaveStep step : {SaveStep::TempHalfWritten, SaveStep::TempSynced}) {
+        SCOPED_TRACE(step == SaveStep::TempHalfWritten ? "half written" : "before the rename");
+        TempDir dir;
+        const std::string path = dir.File(kScoreFileName);
+        const std::string old = CrLf(SevenLines());
+        WriteBytes(path, old);
+        killAt = step;
+        const int status = RunInChild([&] {
+            SetSaveStepHook(KillHook);
+            game::GameState state = StateWithNewResult(path, 2, 3);
+            SaveScoreFile(state, path);
+            return 0;
+        });
+        EXPECT_EQ(status, 128 + SIGKILL);
+        EXPECT_EQ(ReadBytes(path), old);
+
+        // The next save gets past the stale temporary file and stores the result.
+        game::GameState state = StateWithNewResult(path, 2, 3);
+        const SaveOutcome outcome = SaveScoreFile(state, path);
+        EXPECT_TRUE(outcome.Saved) << outcome.Message;
+        EXPECT_EQ(ReadBytes(path), CrLf({"*h1", ScoreRecord("Ann", 12), "*h2", ScoreRecord("Dee", 30), "*h3",
+                                         ScoreRecord("Bob", 40), ScoreRecord("Cy", 41), "*end"}));
+        EXPECT_FALSE(std::filesystem::exists(path + ".tmp"));
+    }
+}
+
+TEST(SaveSafety, KillAtAnyMomentLeavesTheOldOrTheNewFile) {
+    // A child saves two different tables over and over and is killed at whatever point it has
+    // reached; the file must be exactly one of the complete versions every time.
+    TempDir dir;
+    const std::string path = dir.File(kScoreFileName);
+    const std::vector<std::string> fresh = FreshScoreLines(40);
+    std::vector<std::string> lines = {fresh.front()};
+    for (int i = 0; i < 20000; ++i) {
+        lines.push_back(ScoreRecord("P" + std::to_string(i % 1000), i));
+    }
+    lines.insert(lines.end(), fresh.begin() + 1, fresh.end());
+    const std::string original = CrLf(lines);
+    WriteBytes(path, original);
+    game::GameState a;
+    ReadScoreFile(a, path);
+    a.LevelCount = 40;
+    a.ScoreLevel = 2;
+    a.ScoreTable = {ScoreRecord("Ann", 1)};
+    game::GameState b = a;
+    b.ScoreTable = {ScoreRecord("Bob", 2), ScoreRecord("Cy", 3)};
+    const std::string textA = ScoreFileText(SavedScoreLines(a));
+    const std::string textB = ScoreFileText(SavedScoreLines(b));
+
+    for (int round = 0; round < 6; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            for (int i = 0;; ++i) {
+                game::GameState state = (i % 2 == 0) ? a : b;
+                SaveScoreFile(state, path);
+            }
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(15 + 23 * round));
+        ::kill(pid, SIGKILL);
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        const std::string now = ReadBytes(path);
+        EXPECT_TRUE(now == original || now == textA || now == textB) << "file of " << now.size() << " bytes";
+    }
+}
+
+TEST(SaveSafety, WriteErrorKeepsTheResultAndTheOldFile) {
+    // A file size limit makes the write fail part way, as a full disk would.
+    TempDir dir;
+    const std::string path = dir.File(kScoreFileName);
+    const std::string old = CrLf(SevenLines());
+    WriteBytes(path, old);
+    const int status = RunInChild([&] {
+        ::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{64, 64};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        game::GameState state = StateWithNewResult(path, 2, 3);
+        const std::vector<std::string> expected = SavedScoreLines(state);
+        const SaveOutcome outcome = SaveScoreFile(state, path);
+        if (outcome.Saved) return 1;
+        if (outcome.Message.find(path) == std::string::npos) return 2;
+        if (state.ScoreLines != expected) return 3;  // the result stays for the rest of the run
+        state.ScoreTable.clear();
+        LoadScoreTable(state);
+        if (state.ScoreTable != std::vector<std::string>{ScoreRecord("Dee", 30)}) return 4;
+        return 0;
+    });
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(ReadBytes(path), old);
+    EXPECT_FALSE(std::filesystem::exists(path + ".tmp"));
+}
+
+TEST(SaveSafety, ReadOnlyFileKeepsResultsInMemoryAndTellsOnce) {
+    TempDir dir;
+    const std::string path = dir.File(kScoreFileName);
+    const std::string old = CrLf(SevenLines());
+    WriteBytes(path, old);
+    ::chmod(path.c_str(), 0444);
+
+    game::GameState state = StateWithNewResult(path, 2, 3);
+    SaveFailureNotice notice;
+    SaveOutcome outcome = SaveScoreFile(state, path);
+    EXPECT_FALSE(outcome.Saved);
+    const std::optional<std::string> message = notice.Take(outcome);
+    ASSERT_TRUE(message.has_value());
+    EXPECT_NE(message->find(path), std::string::npos);
+    EXPECT_EQ(ReadBytes(path), old);
+
+    // The next level's start reloads from memory: the result is still there.
+    state.ScoreLevel = 1;
+    LoadScoreTable(state);
+    state.ScoreLevel = 2;
+    LoadScoreTable(state);
+    EXPECT_EQ(state.ScoreTable, std::vector<std::string>{ScoreRecord("Dee", 30)});
+
+    // Repaints save again; the player is not told a second time.
+    outcome = SaveScoreFile(state, path);
+    EXPECT_FALSE(outcome.Saved);
+    EXPECT_FALSE(notice.Take(outcome).has_value());
+    EXPECT_TRUE(notice.Told());
+
+    // Once the file can be written again, the kept result reaches it, and the mode stays.
+    ::chmod(path.c_str(), 0640);
+    outcome = SaveScoreFile(state, path);
+    EXPECT_TRUE(outcome.Saved) << outcome.Message;
+    EXPECT_FALSE(notice.Take(outcome).has_value());
+    EXPECT_EQ(game::SplitTextLines(ReadBytes(path))[3], ScoreRecord("Dee", 30));
+    struct stat info {};
+    ASSERT_EQ(::stat(path.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0640u);
+}
+
+TEST(SaveSafety, FileWithoutAnyPermissionIsNotReplaced) {
+    TempDir dir;
+    const std::string path = dir.File(kScoreFileName);
+    const std::string old = CrLf(SevenLines());
+    WriteBytes(path, old);
+    ::chmod(path.c_str(), 0);
+    game::GameState state;
+    state.LevelCount = 3;
+    state.ScoreLevel = 1;
+    state.ScoreTable = {ScoreRecord("Dee", 30)};
+    EXPECT_FALSE(SaveScoreFile(state, path).Saved);
+    ::chmod(path.c_str(), 0644);
+    EXPECT_EQ(ReadBytes(path), old);
+}
+
+TEST(SaveSafety, ReadOnlyDirectoryFailsWithAMessage) {
+    TempDir dir;
+    const std::string path = dir.File(kScoreFileName);
+    const std::string old = CrLf(SevenLines());
+    WriteBytes(path, old);
+    ::chmod(dir.Path().c_str(), 0555);
+    // The superuser may write anywhere, so the save then runs as an ordinary user who owns the
+    // file but not the directory.
+    const int status = RunInChild([&] {
+        if (::geteuid() == 0) {
+            if (::chown(path.c_str(), 65534, 65534) != 0) return 10;
+            if (::setgid(65534) != 0 || ::setuid(65534) != 0) return 11;
+        }
+        game::GameState state = StateWithNewResult(path, 2, 3);
+        const std::vector<std::string> expected = SavedScoreLines(state);
+        const SaveOutcome outcome = SaveScoreFile(state, path);
+        if (outcome.Saved) return 1;
+        if (outcome.Message.find(path) == std::string::npos) return 2;
+        if (state.ScoreLines != expected) return 3;
+        return 0;
+    });
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(ReadBytes(path), old);
+    EXPECT_FALSE(std::filesystem::exists(path + ".tmp"));
+}
+
+TEST(SaveSafety, MissingHeadersAreCreatedWithoutPaddingLines) {
+    const std::string dee = ScoreRecord("Dee", 30);
+    const std::string ann = ScoreRecord("Ann", 12);
+    struct Case {
+        std::string what;
+        std::optional<std::vector<std::string>> file;  // nothing: no file at all
+        std::uint8_t level;
+        std::uint8_t levelCount;
+        std::vector<std::string> saved;
+    };
+    const Case cases[] = {
+        {"missing file", std::nullopt, 3, 0, {"*Level 1", "*Level 2", "*Level 3", dee, "*End"}},
+        {"missing file, every level of the level file", std::nullopt, 2, 4,
+         {"*Level 1", "*Level 2", dee, "*Level 3", "*Level 4", "*End"}},
+        {"empty file", std::vector<std::string>{}, 1, 1, {"*Level 1", dee, "*End"}},
+        {"no header after the last section", std::vector<std::string>{"*a", ann, "*b", ann}, 2, 2,
+         {"*a", ann, "*b", dee, "*End"}},
+        {"records of the last level stay when a later level is saved",
+         std::vector<std::string>{"*a", ann}, 3, 0, {"*a", ann, "*Level 2", "*Level 3", dee, "*End"}},
+        {"lines without any header stay before the first", std::vector<std::string>{"junk"}, 1, 0,
+         {"junk", "*Level 1", dee, "*End"}},
+        {"a well-formed file gets nothing", std::vector<std::string>{"*a", "*b", "*c"}, 1, 2,
+         {"*a", dee, "*b", "*c"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        const std::string path = dir.File(kScoreFileName);
+        if (c.file) {
+            WriteBytes(path, CrLf(*c.file));
+        }
+        game::GameState state;
+        ReadScoreFile(state, path);
+        state.LevelCount = c.levelCount;
+        state.ScoreLevel = c.level;
+        state.ScoreTable = {dee};
+        ASSERT_TRUE(SaveScoreFile(state, path).Saved);
+        EXPECT_EQ(ReadBytes(path), CrLf(c.saved));
+        EXPECT_EQ(state.ScoreLines, c.saved);
+        LoadScoreTable(state);
+        EXPECT_EQ(state.ScoreTable, std::vector<std::string>{dee});
+    }
+}
+
+TEST(SaveSafety, EmptyLinesAreKeptAndNothingAfterThemIsDropped) {
+    TempDir dir;
+    const std::string path = dir.File(kScoreFileName);
+    const std::vector<std::string> lines = {"", "*h1", ScoreRecord("Ann", 12), "", "*h2", "",
+                                            ScoreRecord("Bob", 40), "*h3", ScoreRecord("Cy", 41), "*end"};
+    WriteBytes(path, CrLf(lines));
+    for (std::uint8_t level = 1; level <= 3; ++level) {
+        SCOPED_TRACE("level " + std::to_string(level));
+        game::GameState state;
+        ReadScoreFile(state, path);
+        state.LevelCount = 3;
+        state.ScoreLevel = level;
+        LoadScoreTable(state);
+        ASSERT_TRUE(SaveScoreFile(state, path).Saved);
+        EXPECT_EQ(ReadBytes(path), CrLf(lines));
+    }
+    // A result recorded in level 1 leaves every later line in place.
+    game::GameState state = StateWithNewResult(path, 1, 3);
+    ASSERT_TRUE(SaveScoreFile(state, path).Saved);
+    EXPECT_EQ(game::SplitTextLines(ReadBytes(path)),
+              (std::vector<std::string>{"", "*h1", "", ScoreRecord("Ann", 12), ScoreRecord("Dee", 30), "*h2", "",
+                                        ScoreRecord("Bob", 40), "*h3", ScoreRecord("Cy", 41), "*end"}));
+}
+
+TEST(SaveSafety, LongFilesAndSectionsAreHeldWhole) {
+    TempDir dir;
+    const std::string path = dir.File(kScoreFileName);
+    std::vector<std::string> lines;
+    for (int level = 1; level <= 300; ++level) {
+        lines.push_back(LevelHeaderText(level));
+        const int records = level == 250 ? 400 : 6;
+        for (int r = 0; r < records; ++r) {
+            lines.push_back(ScoreRecord("P" + std::to_string(r), 10 + r));
+        }
+    }
+    lines.emplace_back(kEndHeaderText);
+    WriteBytes(path, CrLf(lines));
+
+    game::GameState state;
+    ReadScoreFile(state, path);
+    EXPECT_EQ(state.ScoreLines, lines);
+    state.LevelCount = 44;
+    state.ScoreLevel = 250;
+    LoadScoreTable(state);
+    EXPECT_EQ(state.ScoreTable.size(), 400u);
+    EXPECT_EQ(state.ScoreCount, 255);
+    state.Steps = 5;
+    RecordResult(state, "Dee");
+    EXPECT_EQ(state.ScoreTable.size(), 400u);
+    EXPECT_EQ(state.ScoreTable.front(), ScoreRecord("Dee", 5));
+    ASSERT_TRUE(SaveScoreFile(state, path).Saved);
+
+    std::vector<std::string> expected = lines;
+    const auto header = std::find(expected.begin(), expected.end(), LevelHeaderText(250));
+    expected.erase(header + 400);  // the worst record of level 250 made room
+    expected.insert(header + 1, ScoreRecord("Dee", 5));
+    EXPECT_EQ(game::SplitTextLines(ReadBytes(path)), expected);
+}
+
+TEST(SaveSafety, EntriesThatWouldBreakTheFileAreNeutralised) {
+    // Entries that did not pass through RecordResult still cannot open a section, split a line
+    // or end the file early.
+    TempDir dir;
+    const std::string path = dir.File(kScoreFileName);
+    WriteBytes(path, CrLf(SevenLines()));
+    game::GameState state;
+    ReadScoreFile(state, path);
+    state.LevelCount = 3;
+    state.ScoreLevel = 2;
+    state.ScoreTable = {"*Evil         1", "A\rB\r\nC       2", std::string("Z\x1a") + "         3"};
+    ASSERT_TRUE(SaveScoreFile(state, path).Saved);
+    const std::vector<std::string> saved = game::SplitTextLines(ReadBytes(path));
+    EXPECT_EQ(saved.size(), SevenLines().size() + 3);
+    EXPECT_EQ(Headers(saved), 4u);
+    state.ScoreLevel = 2;
+    LoadScoreTable(state);
+    EXPECT_EQ(state.ScoreTable,
+              (std::vector<std::string>{" Evil         1", "A B \nC       2", "Z          3"}));
+    state.ScoreLevel = 3;
+    LoadScoreTable(state);
+    EXPECT_EQ(state.ScoreTable, (std::vector<std::string>{ScoreRecord("Bob", 40), ScoreRecord("Cy", 41)}));
+}
+
+TEST(SaveSafety, CorruptAndOversizedFilesDoNotBreakReadingOrSaving) {
+    std::mt19937 random(2026);
+    std::string binary(1 << 16, '\0');
+    for (char& ch : binary) {
+        ch = static_cast<char>(random() & 0xff);
+    }
+    std::string manyLines;
+    for (int i = 0; i < 100000; ++i) {
+        manyLines += (i % 7 == 0 ? "*h" : "line ") + std::to_string(i) + "\r\n";
+    }
+    struct Case {
+        std::string what;
+        std::string bytes;
+    };
+    const Case cases[] = {
+        {"one very long line", std::string(1 << 20, 'x')},
+        {"very long lines", CrLf({"*" + std::string(1 << 20, 'h'), std::string(1 << 20, 'r'), "*"})},
+        {"binary bytes", binary},
+        {"zero bytes inside lines", CrLf({std::string("*a\0b", 4), std::string("An\0n         12", 15), "*"})},
+        {"line feeds only", "*a\nAnn          12\n*b\n"},
+        {"100000 lines", manyLines},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        const std::string path = dir.File(kScoreFileName);
+        WriteBytes(path, c.bytes);
+        game::GameState state;
+        ReadScoreFile(state, path);
+        const std::vector<std::string> read = state.ScoreLines;
+        for (const std::string& line : read) {
+            ASSERT_LE(line.size(), kScoreLineCapacity);
+        }
+        state.LevelCount = 44;
+        for (std::uint8_t level : {std::uint8_t{1}, std::uint8_t{3}, std::uint8_t{44}}) {
+            state.ScoreLevel = level;
+            LoadScoreTable(state);
+            // Added without the merge, which may rightly drop a worse entry or reorder them.
+            state.ScoreTable.push_back(ScoreRecord("Dee", 77));
+            const SaveOutcome outcome = SaveScoreFile(state, path);
+            ASSERT_TRUE(outcome.Saved) << outcome.Message;
+            EXPECT_EQ(state.ScoreLines, game::SplitTextLines(ReadBytes(path)));
+            EXPECT_GE(Headers(state.ScoreLines), 45u);
+            LoadScoreTable(state);
+            EXPECT_NE(std::find(state.ScoreTable.begin(), state.ScoreTable.end(), ScoreRecord("Dee", 77)),
+                      state.ScoreTable.end());
+        }
+        // Every line that was read is still in the file, in order.
+        std::size_t found = 0;
+        for (const std::string& line : state.ScoreLines) {
+            if (found < read.size() && line == read[found]) {
+                ++found;
+            }
+        }
+        EXPECT_EQ(found, read.size());
+    }
+}
+
+TEST(SaveSafety, ALinkToTheFileStaysALink) {
+    TempDir dir;
+    const std::string real = dir.File("real.txt");
+    const std::string link = dir.File(kScoreFileName);
+    WriteBytes(real, CrLf(SevenLines()));
+    std::filesystem::create_symlink(real, link);
+    game::GameState state = StateWithNewResult(link, 2, 3);
+    ASSERT_TRUE(SaveScoreFile(state, link).Saved);
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+    EXPECT_EQ(game::SplitTextLines(ReadBytes(real))[3], ScoreRecord("Dee", 30));
+}
+
+}  // namespace
+}  // namespace velmor::scores
