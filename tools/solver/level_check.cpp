@@ -1,0 +1,187 @@
+// The level checker: board and molecule limits, the sealed border and the atoms' match.
+#include "tools/solver/level_check.h"
+
+#include <filesystem>
+#include <map>
+#include <vector>
+
+#include "game/atom_kinds.h"
+#include "game/cell_sprites.h"
+#include "game/match.h"
+#include "game/text_lines.h"
+#include "tools/solver/solver.h"
+
+namespace velmor::tools {
+
+const std::vector<SharedPicture>& SharedPictures() {
+    static const std::vector<SharedPicture> pairs = {
+        {1, 26}, {2, 27}, {3, 28}, {4, 29}, {5, 30}, {8, 31}, {6, 32}, {11, 33},
+        {14, 34}, {22, 35}, {9, 36}, {12, 37}, {15, 38}, {24, 39}, {17, 44},
+    };
+    return pairs;
+}
+
+LevelFileContents ReadLevelFile(const std::string& path) {
+    LevelFileContents file;
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) {
+        file.Error = path + ": no such level file";
+        return file;
+    }
+    file.Lines = game::ReadTextLines(path);
+    for (std::size_t i = 0; i < file.Lines.size(); ++i) {
+        if (file.Lines[i].find('\n') != std::string::npos) {
+            file.Error = path + ": line " + std::to_string(i + 1) +
+                         " holds a line feed without a carriage return; lines must end with CR LF";
+            return file;
+        }
+    }
+    file.Levels = game::ParseLevelLines(file.Lines);
+    if (file.Levels.empty()) {
+        file.Error = path + ": holds no level (no line begins with \"*\")";
+    }
+    return file;
+}
+
+namespace {
+
+std::string CodeText(char code) { return std::string("'") + code + "'"; }
+
+// Checks a block of lines for equal lengths within limits; adds problems with the section's name.
+void CheckRows(const std::vector<std::string>& rows, const char* what, std::size_t rowsMax, std::size_t colsMax,
+               std::vector<std::string>& problems) {
+    if (rows.empty()) {
+        problems.push_back(std::string("the ") + what + " has no lines");
+        return;
+    }
+    if (rows.size() > rowsMax) {
+        problems.push_back(std::string("the ") + what + " has " + std::to_string(rows.size()) + " rows, more than " +
+                           std::to_string(rowsMax));
+    }
+    if (rows[0].size() > colsMax) {
+        problems.push_back(std::string("the ") + what + " is " + std::to_string(rows[0].size()) +
+                           " columns wide, more than " + std::to_string(colsMax));
+    }
+    for (std::size_t r = 1; r < rows.size(); ++r) {
+        if (rows[r].size() != rows[0].size()) {
+            problems.push_back(std::string("the ") + what + "'s row " + std::to_string(r + 1) + " is " +
+                               std::to_string(rows[r].size()) + " long, but the first row is " +
+                               std::to_string(rows[0].size()));
+        }
+    }
+}
+
+}  // namespace
+
+std::vector<std::string> CheckLevel(const game::LevelLayout& level) {
+    std::vector<std::string> problems;
+    const auto& board = level.BoardLines;
+    const auto& molecule = level.MoleculeLines;
+    for (std::size_t r = 0; r < board.size(); ++r) {
+        if (!board[r].empty() && board[r][0] == '*') {
+            problems.push_back("the board has no \"+\" line before the next header (board row " + std::to_string(r + 1) + ")");
+            return problems;
+        }
+    }
+    if (!level.BoardClosed) {
+        problems.push_back("the board has no \"+\" line");
+        return problems;
+    }
+    CheckRows(board, "board", kVisibleRowsMax, kVisibleColsMax, problems);
+    CheckRows(molecule, "molecule", game::kMoleculeRowsMax, game::kMoleculeColsMax, problems);
+    if (!problems.empty()) return problems;
+
+    std::map<char, int> boardAtoms, moleculeAtoms;
+    for (std::size_t r = 0; r < board.size(); ++r) {
+        for (std::size_t c = 0; c < board[r].size(); ++c) {
+            const char code = board[r][c];
+            if (game::SpriteNumberOf(static_cast<std::uint8_t>(code)) < 0) {
+                problems.push_back("board row " + std::to_string(r + 1) + " column " + std::to_string(c + 1) +
+                                   " holds " + CodeText(code) + ", which is no cell code");
+            } else if (game::IsAtom(static_cast<std::uint8_t>(code))) {
+                ++boardAtoms[code];
+            }
+        }
+    }
+    for (const std::string& row : molecule) {
+        for (char code : row) {
+            if (code != '0') ++moleculeAtoms[code];
+        }
+    }
+    if (moleculeAtoms.empty()) problems.push_back("the molecule has no atom");
+    if (boardAtoms != moleculeAtoms) {
+        std::string diff;
+        for (const auto& [code, n] : moleculeAtoms) {
+            const int have = boardAtoms.count(code) ? boardAtoms[code] : 0;
+            if (have != n) diff += " " + CodeText(code) + " board " + std::to_string(have) + " molecule " + std::to_string(n) + ";";
+        }
+        for (const auto& [code, n] : boardAtoms) {
+            if (!moleculeAtoms.count(code)) diff += " " + CodeText(code) + " board " + std::to_string(n) + " molecule 0;";
+        }
+        problems.push_back("the board's atoms are not exactly the molecule's:" + diff);
+    }
+    const std::string bonds = game::CheckMoleculeBonds(molecule);
+    if (!bonds.empty()) problems.push_back("the molecule's bonds do not meet: " + bonds);
+
+    // Walls must seal every atom in: no cell an atom could ever pass through, moving over
+    // anything that is not a wall, may lie on the border.
+    const int rows = static_cast<int>(board.size());
+    const int cols = static_cast<int>(board[0].size());
+    std::vector<char> seen(static_cast<std::size_t>(rows * cols), 0);
+    std::vector<std::pair<int, int>> stack;
+    for (int r = 0; r < rows; ++r) {
+        for (int c = 0; c < cols; ++c) {
+            if (game::IsAtom(static_cast<std::uint8_t>(board[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)]))) {
+                stack.push_back({r, c});
+                seen[static_cast<std::size_t>(r * cols + c)] = 1;
+            }
+        }
+    }
+    bool reachesBorder = false;
+    while (!stack.empty()) {
+        const auto [r, c] = stack.back();
+        stack.pop_back();
+        if (r == 0 || c == 0 || r == rows - 1 || c == cols - 1) {
+            if (!reachesBorder) {
+                problems.push_back("an atom stands on or can reach the border (row " + std::to_string(r + 1) +
+                                   " column " + std::to_string(c + 1) + ")");
+            }
+            reachesBorder = true;
+            continue;
+        }
+        const int dr[] = {-1, 1, 0, 0};
+        const int dc[] = {0, 0, -1, 1};
+        for (int d = 0; d < 4; ++d) {
+            const int nr = r + dr[d];
+            const int nc = c + dc[d];
+            if (board[static_cast<std::size_t>(nr)][static_cast<std::size_t>(nc)] == '1' || seen[static_cast<std::size_t>(nr * cols + nc)]) continue;
+            seen[static_cast<std::size_t>(nr * cols + nc)] = 1;
+            stack.push_back({nr, nc});
+        }
+    }
+    if (problems.empty()) {
+        game::GameState state = StateOfLevel(level);
+        if (game::MatchMolecule(state).Complete()) problems.push_back("the molecule is already complete at the start");
+    }
+    return problems;
+}
+
+std::vector<std::string> CheckLevelFile(const LevelFileContents& file) {
+    std::vector<std::string> problems;
+    const int headers = game::CountLevels(file.Lines);
+    if (headers != kShippedLevelCount) {
+        problems.push_back("the file holds " + std::to_string(headers) + " levels; the game names " +
+                           std::to_string(kShippedLevelCount));
+    }
+    for (const SharedPicture& pair : SharedPictures()) {
+        if (pair.Second > static_cast<int>(file.Levels.size())) continue;
+        if (file.Levels[static_cast<std::size_t>(pair.First - 1)].MoleculeLines !=
+            file.Levels[static_cast<std::size_t>(pair.Second - 1)].MoleculeLines) {
+            problems.push_back("levels " + std::to_string(pair.First) + " and " + std::to_string(pair.Second) +
+                               " show the same picture but have different molecules");
+        }
+    }
+    return problems;
+}
+
+}  // namespace velmor::tools

@@ -1,0 +1,170 @@
+// velmor-solve: solves the levels of a level file optimally and checks that they keep the limits.
+#include <algorithm>
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "tools/solver/level_check.h"
+#include "tools/solver/solver.h"
+
+namespace {
+
+using namespace velmor::tools;
+
+void Usage() {
+    std::cerr << "usage: velmor-solve [FILE] [--level N] [--check] [--astar] [--nodes N] [--threads N]\n"
+                 "                    [--solutions OUT]\n"
+                 "  FILE           the level file (default DAZODAR.TXT in the current directory)\n"
+                 "  --level N      solve level N only\n"
+                 "  --check        check every level's limits and solve all; exit 1 on any problem\n"
+                 "  --astar        search with A* instead of IDA*\n"
+                 "  --nodes N      give up on a level after N nodes\n"
+                 "  --threads N    levels solved at the same time (default: one per core)\n"
+                 "  --solutions OUT  write each level's optimal moves to OUT\n";
+}
+
+bool ParseNumber(const char* text, unsigned long long& out) {
+    char* end = nullptr;
+    out = std::strtoull(text, &end, 10);
+    return end != text && *end == '\0';
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::string path = "DAZODAR.TXT";
+    std::string solutionsPath;
+    int onlyLevel = 0;
+    bool check = false;
+    unsigned threads = std::max(1u, std::thread::hardware_concurrency());
+    SolveOptions options;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        unsigned long long n = 0;
+        const bool hasValue = i + 1 < argc;
+        if (arg == "--check") {
+            check = true;
+        } else if (arg == "--astar") {
+            options.AStar = true;
+        } else if (arg == "--level" && hasValue && ParseNumber(argv[i + 1], n) && n >= 1 && n <= 255) {
+            onlyLevel = static_cast<int>(n);
+            ++i;
+        } else if (arg == "--nodes" && hasValue && ParseNumber(argv[i + 1], n)) {
+            options.NodeLimit = n;
+            ++i;
+        } else if (arg == "--threads" && hasValue && ParseNumber(argv[i + 1], n) && n >= 1 && n <= 64) {
+            threads = static_cast<unsigned>(n);
+            ++i;
+        } else if (arg == "--solutions" && hasValue) {
+            solutionsPath = argv[++i];
+        } else if (arg == "--help" || arg == "-h") {
+            Usage();
+            return 0;
+        } else if (!arg.empty() && arg[0] != '-') {
+            path = arg;
+        } else {
+            std::cerr << "velmor-solve: unknown or incomplete option " << arg << "\n";
+            Usage();
+            return 2;
+        }
+    }
+
+    const LevelFileContents file = ReadLevelFile(path);
+    if (!file.Error.empty()) {
+        std::cerr << "velmor-solve: " << file.Error << "\n";
+        return 2;
+    }
+    const int levelCount = static_cast<int>(file.Levels.size());
+    if (onlyLevel > levelCount) {
+        std::cerr << "velmor-solve: " << path << ": there is no level " << onlyLevel << " (the file holds " << levelCount
+                  << ")\n";
+        return 2;
+    }
+
+    std::vector<std::string> failures;
+    std::vector<int> toSolve;
+    std::vector<std::vector<std::string>> levelProblems(static_cast<std::size_t>(levelCount));
+    if (check) {
+        for (const std::string& p : CheckLevelFile(file)) failures.push_back(path + ": " + p);
+    }
+    for (int n = 1; n <= levelCount; ++n) {
+        if (onlyLevel != 0 && n != onlyLevel) continue;
+        levelProblems[static_cast<std::size_t>(n - 1)] = CheckLevel(file.Levels[static_cast<std::size_t>(n - 1)]);
+        for (const std::string& p : levelProblems[static_cast<std::size_t>(n - 1)]) {
+            failures.push_back(path + ": level " + std::to_string(n) + ": " + p);
+        }
+        // A level whose walls do not hold its atoms cannot be searched safely.
+        bool searchable = true;
+        for (const std::string& p : levelProblems[static_cast<std::size_t>(n - 1)]) {
+            if (p.find("border") != std::string::npos || p.find("\"+\"") != std::string::npos ||
+                p.find("rows") != std::string::npos || p.find("wide") != std::string::npos ||
+                p.find("long") != std::string::npos || p.find("no lines") != std::string::npos) {
+                searchable = false;
+            }
+        }
+        if (searchable) toSolve.push_back(n);
+    }
+
+    std::vector<SolveResult> results(static_cast<std::size_t>(levelCount));
+    std::atomic<std::size_t> next{0};
+    const auto worker = [&] {
+        for (std::size_t i = next++; i < toSolve.size(); i = next++) {
+            const int n = toSolve[i];
+            results[static_cast<std::size_t>(n - 1)] = SolveLevel(file.Levels[static_cast<std::size_t>(n - 1)], options);
+        }
+    };
+    std::vector<std::thread> pool;
+    for (unsigned t = 1; t < std::min<unsigned>(threads, static_cast<unsigned>(toSolve.size())); ++t) pool.emplace_back(worker);
+    worker();
+    for (std::thread& t : pool) t.join();
+
+    std::ofstream solutions;
+    if (!solutionsPath.empty()) {
+        solutions.open(solutionsPath, std::ios::binary);
+        if (!solutions) {
+            std::cerr << "velmor-solve: cannot write " << solutionsPath << "\n";
+            return 2;
+        }
+        solutions << "# The optimal solution of each level of " << path << ", found by velmor-solve.\n"
+                  << "# level, number of moves, then the moves: r<row>c<column><U|D|L|R>.\n";
+    }
+    double totalSeconds = 0.0;
+    unsigned long long totalNodes = 0;
+    for (int n : toSolve) {
+        const SolveResult& r = results[static_cast<std::size_t>(n - 1)];
+        totalSeconds += r.Seconds;
+        totalNodes += r.Nodes;
+        std::printf("level %d: ", n);
+        if (r.Status == SolveStatus::Solved) {
+            std::printf("%zu moves, %llu nodes, %.3f s\n ", r.Moves.size(), static_cast<unsigned long long>(r.Nodes), r.Seconds);
+            for (const SolveMove& m : r.Moves) std::printf(" %s", FormatMove(m).c_str());
+            std::printf("\n");
+            if (solutions.is_open()) {
+                solutions << n << " " << r.Moves.size();
+                for (const SolveMove& m : r.Moves) solutions << " " << FormatMove(m);
+                solutions << "\n";
+            }
+            if (check && r.Moves.empty()) failures.push_back(path + ": level " + std::to_string(n) + ": already solved at the start");
+        } else if (r.Status == SolveStatus::Unsolvable) {
+            std::printf("unsolvable, %llu nodes, %.3f s\n", static_cast<unsigned long long>(r.Nodes), r.Seconds);
+            if (check) failures.push_back(path + ": level " + std::to_string(n) + ": unsolvable");
+        } else {
+            std::printf("gave up at a lower bound of %d moves, %llu nodes, %.3f s\n", r.LowerBound,
+                        static_cast<unsigned long long>(r.Nodes), r.Seconds);
+            if (check) failures.push_back(path + ": level " + std::to_string(n) + ": not solved within the limits");
+        }
+    }
+    if (toSolve.size() > 1) {
+        std::printf("total: %zu levels, %llu nodes, %.3f s of search, %.0f nodes per second\n", toSolve.size(), totalNodes,
+                    totalSeconds, totalSeconds > 0 ? static_cast<double>(totalNodes) / totalSeconds : 0.0);
+    }
+    for (const std::string& f : failures) std::cerr << "velmor-solve: " << f << "\n";
+    if (!failures.empty()) return 1;
+    if (check) std::printf("all levels keep the limits and are solved\n");
+    return 0;
+}

@@ -1,0 +1,622 @@
+// The optimal solver: IDA* with a transposition table (or A*) over slide moves.
+#include "tools/solver/solver.h"
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <cstring>
+#include <map>
+#include <queue>
+#include <random>
+#include <unordered_map>
+
+#include "game/match.h"
+
+namespace velmor::tools {
+namespace {
+
+using game::GameState;
+
+// Cells are one byte: row * 16 + column, both from 0, so a board of 16 x 16 fits in 256 cells
+// and a step in a direction is a fixed offset.
+constexpr int kStride = 16;
+constexpr int kCells = 256;
+constexpr int kMaxAtoms = 40;
+constexpr int kInfinity = 1000;
+constexpr std::array<int, 4> kDelta = {-kStride, kStride, -1, 1};
+constexpr std::array<char, 4> kDirLetter = {'U', 'D', 'L', 'R'};
+
+int CellOf(int row, int col) { return (row - 1) * kStride + (col - 1); }
+
+// Everything about a level that does not change during the search.
+struct Problem {
+    GameState Start;
+    std::array<std::uint8_t, kCells> Wall{};  // 1 for walls and everything outside the board
+    int AtomCount = 0;
+    int KindCount = 0;
+    std::vector<std::uint8_t> KindCode;
+    std::vector<int> KindFirst;   // atoms of kind k are AtomPos[KindFirst[k] .. + KindSize[k]]
+    std::vector<int> KindSize;
+    std::array<std::uint8_t, kMaxAtoms> StartPos{};
+    std::array<std::uint8_t, kMaxAtoms> AtomKind{};
+    // Target cells: for placement p and kind k, TargetCount[k] cells from
+    // Targets[p * TargetsPerPlacement + TargetFirst[k]].
+    int PlacementCount = 0;
+    int TargetsPerPlacement = 0;
+    std::vector<int> TargetFirst;
+    std::vector<int> TargetCount;
+    std::vector<std::uint8_t> Targets;
+    // Dist[t * 256 + a]: the least number of moves from cell a to cell t for an atom that could
+    // stop anywhere, with walls as the only obstacles. Never more than the true cost.
+    std::vector<std::uint8_t> Dist;
+    std::array<std::array<std::uint64_t, kCells>, kMaxAtoms> Zobrist{};
+    bool Feasible = true;  // false when some molecule kind is missing from the board
+};
+
+void ComputeDistances(Problem& pb) {
+    pb.Dist.assign(static_cast<std::size_t>(kCells) * kCells, 255);
+    std::vector<int> queue;
+    queue.reserve(kCells);
+    for (int t = 0; t < kCells; ++t) {
+        if (pb.Wall[static_cast<std::size_t>(t)]) continue;
+        std::uint8_t* d = &pb.Dist[static_cast<std::size_t>(t) * kCells];
+        queue.clear();
+        queue.push_back(t);
+        d[t] = 0;
+        for (std::size_t qi = 0; qi < queue.size(); ++qi) {
+            const int c = queue[qi];
+            for (int delta : kDelta) {
+                for (int n = c + delta; n >= 0 && n < kCells && !pb.Wall[static_cast<std::size_t>(n)]; n += delta) {
+                    if (d[n] == 255) {
+                        d[n] = static_cast<std::uint8_t>(d[c] + 1);
+                        queue.push_back(n);
+                    }
+                }
+            }
+        }
+    }
+}
+
+Problem Prepare(const game::LevelLayout& level) {
+    Problem pb;
+    pb.Start = StateOfLevel(level);
+    const GameState& s = pb.Start;
+    pb.Wall.fill(1);
+    std::map<std::uint8_t, std::vector<std::uint8_t>> atomsByKind;
+    for (int r = 1; r <= s.BoardRows && r <= kStride; ++r) {
+        for (int c = 1; c <= s.BoardWidth && c <= kStride; ++c) {
+            const std::uint8_t code = game::BoardCell(s, r, c);
+            if (code == game::kWall) continue;
+            pb.Wall[static_cast<std::size_t>(CellOf(r, c))] = 0;
+            if (game::IsAtom(code)) atomsByKind[code].push_back(static_cast<std::uint8_t>(CellOf(r, c)));
+        }
+    }
+    std::map<std::uint8_t, std::vector<std::pair<int, int>>> targetsByKind;
+    int molTop = 100, molLeft = 100, molBottom = -1, molRight = -1;
+    for (int r = 1; r <= s.MoleculeRows; ++r) {
+        for (int c = 1; c <= s.MoleculeWidth; ++c) {
+            const std::uint8_t code = game::MoleculeCell(s, r, c);
+            if (code == game::kFloor) continue;
+            targetsByKind[code].push_back({r, c});
+            molTop = std::min(molTop, r);
+            molLeft = std::min(molLeft, c);
+            molBottom = std::max(molBottom, r);
+            molRight = std::max(molRight, c);
+        }
+    }
+    // Kinds on the board that the molecule does not ask for still move and block; they get
+    // no targets.
+    for (const auto& [code, cells] : atomsByKind) {
+        pb.KindCode.push_back(code);
+        pb.KindFirst.push_back(pb.AtomCount);
+        pb.KindSize.push_back(static_cast<int>(cells.size()));
+        for (std::uint8_t cell : cells) {
+            if (pb.AtomCount >= kMaxAtoms) {
+                pb.Feasible = false;
+                break;
+            }
+            pb.AtomKind[static_cast<std::size_t>(pb.AtomCount)] = static_cast<std::uint8_t>(pb.KindCode.size() - 1);
+            pb.StartPos[static_cast<std::size_t>(pb.AtomCount++)] = cell;
+        }
+    }
+    pb.KindCount = static_cast<int>(pb.KindCode.size());
+    pb.TargetFirst.assign(static_cast<std::size_t>(pb.KindCount), 0);
+    pb.TargetCount.assign(static_cast<std::size_t>(pb.KindCount), 0);
+    for (int k = 0; k < pb.KindCount; ++k) {
+        pb.TargetFirst[static_cast<std::size_t>(k)] = pb.TargetsPerPlacement;
+        const auto it = targetsByKind.find(pb.KindCode[static_cast<std::size_t>(k)]);
+        const int n = it == targetsByKind.end() ? 0 : static_cast<int>(it->second.size());
+        pb.TargetCount[static_cast<std::size_t>(k)] = n;
+        pb.TargetsPerPlacement += n;
+        if (n > pb.KindSize[static_cast<std::size_t>(k)]) pb.Feasible = false;
+    }
+    for (const auto& [code, cells] : targetsByKind) {
+        if (!atomsByKind.count(code)) pb.Feasible = false;
+    }
+    ComputeDistances(pb);
+    // A placement puts the molecule's atoms inside the border on cells that are not walls and
+    // that an atom can reach at all.
+    if (pb.Feasible && molBottom >= 0) {
+        for (int dr = 2 - molTop; molBottom + dr <= s.BoardRows - 1; ++dr) {
+            for (int dc = 2 - molLeft; molRight + dc <= s.BoardWidth - 1; ++dc) {
+                std::vector<std::uint8_t> cells;
+                bool ok = true;
+                for (int k = 0; k < pb.KindCount && ok; ++k) {
+                    const auto it = targetsByKind.find(pb.KindCode[static_cast<std::size_t>(k)]);
+                    if (it == targetsByKind.end()) continue;
+                    for (const auto& [r, c] : it->second) {
+                        const int cell = CellOf(r + dr, c + dc);
+                        if (pb.Wall[static_cast<std::size_t>(cell)]) {
+                            ok = false;
+                            break;
+                        }
+                        // Some atom of the kind must be able to get there.
+                        bool reachable = false;
+                        for (int i = 0; i < pb.KindSize[static_cast<std::size_t>(k)]; ++i) {
+                            const int a = pb.StartPos[static_cast<std::size_t>(pb.KindFirst[static_cast<std::size_t>(k)] + i)];
+                            if (pb.Dist[static_cast<std::size_t>(cell) * kCells + static_cast<std::size_t>(a)] != 255) reachable = true;
+                        }
+                        if (!reachable) {
+                            ok = false;
+                            break;
+                        }
+                        cells.push_back(static_cast<std::uint8_t>(cell));
+                    }
+                }
+                if (ok) {
+                    pb.Targets.insert(pb.Targets.end(), cells.begin(), cells.end());
+                    ++pb.PlacementCount;
+                }
+            }
+        }
+    }
+    std::mt19937_64 rng(0x5eed1e55u);
+    for (auto& row : pb.Zobrist) {
+        for (auto& v : row) v = rng();
+    }
+    return pb;
+}
+
+constexpr std::array<std::uint8_t, 256> kBitCount = [] {
+    std::array<std::uint8_t, 256> counts{};
+    for (int i = 1; i < 256; ++i) counts[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(counts[static_cast<std::size_t>(i / 2)] + (i & 1));
+    return counts;
+}();
+
+// The cheapest assignment of a kind's targets to distinct atoms of the kind, in moves of the
+// relaxed distance. Exact for up to eight atoms; beyond that the sum of each target's nearest
+// atom, which is never more than the exact cost.
+int KindCost(const Problem& pb, const std::uint8_t* targets, int targetCount, const std::uint8_t* atoms, int atomCount) {
+    if (targetCount == 0) return 0;
+    const std::uint8_t* dist = pb.Dist.data();
+    if (targetCount == 1 && atomCount == 1) {
+        const int d = dist[targets[0] * kCells + atoms[0]];
+        return d == 255 ? kInfinity : d;
+    }
+    if (atomCount > 8) {
+        int sum = 0;
+        for (int t = 0; t < targetCount; ++t) {
+            int best = 255;
+            for (int a = 0; a < atomCount; ++a) best = std::min<int>(best, dist[targets[t] * kCells + atoms[a]]);
+            if (best == 255) return kInfinity;
+            sum += best;
+        }
+        return sum;
+    }
+    std::array<int, 256> dp;
+    const int full = 1 << atomCount;
+    std::fill(dp.begin(), dp.begin() + full, kInfinity);
+    dp[0] = 0;
+    int best = kInfinity;
+    for (int mask = 0; mask < full; ++mask) {
+        const int used = kBitCount[static_cast<std::size_t>(mask)];
+        if (dp[static_cast<std::size_t>(mask)] >= kInfinity) continue;
+        if (used == targetCount) {
+            best = std::min(best, dp[static_cast<std::size_t>(mask)]);
+            continue;
+        }
+        const std::uint8_t* row = dist + targets[used] * kCells;
+        for (int a = 0; a < atomCount; ++a) {
+            if (mask & (1 << a)) continue;
+            const int d = row[atoms[a]];
+            if (d == 255) continue;
+            const int next = mask | (1 << a);
+            dp[static_cast<std::size_t>(next)] = std::min(dp[static_cast<std::size_t>(next)], dp[static_cast<std::size_t>(mask)] + d);
+        }
+    }
+    return best;
+}
+
+// The search's view of one position: atom cells grouped by kind and sorted within each kind,
+// the occupancy of every cell and the position's hash.
+struct Position {
+    std::array<std::uint8_t, kMaxAtoms> Pos{};
+    std::array<std::uint8_t, kCells> Occupied{};
+    std::uint64_t Hash = 0;
+};
+
+Position StartPosition(const Problem& pb) {
+    Position p;
+    p.Pos = pb.StartPos;
+    p.Occupied = pb.Wall;
+    for (int i = 0; i < pb.AtomCount; ++i) {
+        p.Occupied[p.Pos[static_cast<std::size_t>(i)]] = 1;
+        p.Hash ^= pb.Zobrist[pb.AtomKind[static_cast<std::size_t>(i)]][p.Pos[static_cast<std::size_t>(i)]];
+    }
+    return p;
+}
+
+// Where the atom at `from` stops when sent along `delta`.
+inline int SlideEnd(const Position& p, int from, int delta) {
+    int to = from;
+    while (!p.Occupied[static_cast<std::size_t>(to + delta)]) to += delta;
+    return to;
+}
+
+// Moves atom i to `to`, keeping its kind's cells sorted. Returns the atom's new index.
+int MoveAtom(const Problem& pb, Position& p, int i, int to) {
+    const int kind = pb.AtomKind[static_cast<std::size_t>(i)];
+    const int from = p.Pos[static_cast<std::size_t>(i)];
+    p.Occupied[static_cast<std::size_t>(from)] = 0;
+    p.Occupied[static_cast<std::size_t>(to)] = 1;
+    p.Hash ^= pb.Zobrist[static_cast<std::size_t>(kind)][static_cast<std::size_t>(from)] ^
+              pb.Zobrist[static_cast<std::size_t>(kind)][static_cast<std::size_t>(to)];
+    p.Pos[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(to);
+    const int first = pb.KindFirst[static_cast<std::size_t>(kind)];
+    const int last = first + pb.KindSize[static_cast<std::size_t>(kind)] - 1;
+    while (i > first && p.Pos[static_cast<std::size_t>(i - 1)] > p.Pos[static_cast<std::size_t>(i)]) {
+        std::swap(p.Pos[static_cast<std::size_t>(i - 1)], p.Pos[static_cast<std::size_t>(i)]);
+        --i;
+    }
+    while (i < last && p.Pos[static_cast<std::size_t>(i + 1)] < p.Pos[static_cast<std::size_t>(i)]) {
+        std::swap(p.Pos[static_cast<std::size_t>(i + 1)], p.Pos[static_cast<std::size_t>(i)]);
+        ++i;
+    }
+    return i;
+}
+
+int CostOf(const Problem& pb, const Position& p, int placement, int kind) {
+    return KindCost(pb,
+                    &pb.Targets[static_cast<std::size_t>(placement * pb.TargetsPerPlacement + pb.TargetFirst[static_cast<std::size_t>(kind)])],
+                    pb.TargetCount[static_cast<std::size_t>(kind)], &p.Pos[static_cast<std::size_t>(pb.KindFirst[static_cast<std::size_t>(kind)])],
+                    pb.KindSize[static_cast<std::size_t>(kind)]);
+}
+
+int Heuristic(const Problem& pb, const Position& p) {
+    int best = kInfinity;
+    for (int pl = 0; pl < pb.PlacementCount; ++pl) {
+        int sum = 0;
+        for (int k = 0; k < pb.KindCount && sum < best; ++k) sum += CostOf(pb, p, pl, k);
+        best = std::min(best, sum);
+    }
+    return best;
+}
+
+// The goal test is the game's own: the atoms are written into a copy of the start state and
+// the game's molecule match decides.
+bool IsGoal(const Problem& pb, const Position& p) {
+    GameState s = pb.Start;
+    for (int i = 0; i < pb.AtomCount; ++i) {
+        const int cell = pb.StartPos[static_cast<std::size_t>(i)];
+        s.Board[static_cast<std::size_t>(cell / kStride + 1)][static_cast<std::size_t>(cell % kStride + 1)] = game::kFloor;
+    }
+    for (int i = 0; i < pb.AtomCount; ++i) {
+        const int cell = p.Pos[static_cast<std::size_t>(i)];
+        s.Board[static_cast<std::size_t>(cell / kStride + 1)][static_cast<std::size_t>(cell % kStride + 1)] =
+            pb.KindCode[pb.AtomKind[static_cast<std::size_t>(i)]];
+    }
+    return game::MatchMolecule(s).Complete();
+}
+
+SolveMove MoveOf(int cell, int dir) { return SolveMove{cell / kStride + 1, cell % kStride + 1, kDirLetter[static_cast<std::size_t>(dir)]}; }
+
+// IDA*: depth-first searches with a rising bound on moves made plus the lower bound.
+class IdaSearch {
+public:
+    IdaSearch(const Problem& pb, const SolveOptions& options) : pb_(pb), options_(options) {
+        table_.assign(std::size_t{1} << options.TableBits, Entry{});
+        mask_ = (std::uint64_t{1} << options.TableBits) - 1;
+        const std::size_t placements = static_cast<std::size_t>(pb.PlacementCount);
+        costs_.assign(placements * static_cast<std::size_t>(pb.KindCount), 0);
+        totals_.assign(placements, 0);
+    }
+
+    SolveResult Run() {
+        SolveResult result;
+        Position p = StartPosition(pb_);
+        for (int pl = 0; pl < pb_.PlacementCount; ++pl) {
+            for (int k = 0; k < pb_.KindCount; ++k) {
+                const int c = CostOf(pb_, p, pl, k);
+                costs_[static_cast<std::size_t>(pl * pb_.KindCount + k)] = static_cast<std::uint16_t>(std::min(c, kInfinity));
+                totals_[static_cast<std::size_t>(pl)] += c;
+            }
+        }
+        const int h0 = pb_.PlacementCount == 0 ? kInfinity : *std::min_element(totals_.begin(), totals_.end());
+        if (!pb_.Feasible || h0 >= kInfinity) {
+            result.Status = SolveStatus::Unsolvable;
+            return result;
+        }
+        bound_ = h0;
+        actives_.assign(static_cast<std::size_t>(options_.MaxMoves + 2), {});
+        saved_.assign(static_cast<std::size_t>(options_.MaxMoves + 2), {});
+        while (true) {
+            result.LowerBound = bound_;
+            if (bound_ > options_.MaxMoves) {
+                result.Status = SolveStatus::GaveUp;
+                break;
+            }
+            ++iteration_;
+            nextBound_ = kInfinity;
+            path_.clear();
+            auto& root = actives_[0];
+            root.clear();
+            for (int pl = 0; pl < pb_.PlacementCount; ++pl) {
+                if (totals_[static_cast<std::size_t>(pl)] <= bound_) root.push_back(static_cast<std::uint16_t>(pl));
+            }
+            const int found = Search(p, 0, h0);
+            if (found == 1) {
+                result.Status = SolveStatus::Solved;
+                result.Moves = path_;
+                result.LowerBound = static_cast<int>(path_.size());
+                break;
+            }
+            if (found == 2) {
+                result.Status = SolveStatus::GaveUp;
+                break;
+            }
+            if (nextBound_ >= kInfinity) {
+                result.Status = SolveStatus::Unsolvable;
+                break;
+            }
+            bound_ = nextBound_;
+        }
+        result.Nodes = nodes_;
+        return result;
+    }
+
+private:
+    struct Entry {
+        std::uint64_t Key = 0;
+        std::uint32_t Iteration = 0;
+        std::uint16_t Depth = 0;
+    };
+
+    // 0: not found below this node, 1: found (path_ holds the moves), 2: node limit reached.
+    int Search(Position& p, int g, int h) {
+        ++nodes_;
+        if (options_.NodeLimit != 0 && nodes_ > options_.NodeLimit) return 2;
+        if (h == 0 && IsGoal(pb_, p)) return 1;
+        Entry& e = table_[p.Hash & mask_];
+        if (e.Iteration == iteration_ && e.Key == p.Hash && e.Depth <= g) return 0;
+        e.Key = p.Hash;
+        e.Iteration = iteration_;
+        e.Depth = static_cast<std::uint16_t>(g);
+
+        const auto& active = actives_[static_cast<std::size_t>(g)];
+        auto& childActive = actives_[static_cast<std::size_t>(g + 1)];
+        auto& saved = saved_[static_cast<std::size_t>(g)];
+        const int budget = bound_ - g - 1;
+        for (int i = 0; i < pb_.AtomCount; ++i) {
+            const int from = p.Pos[static_cast<std::size_t>(i)];
+            const int kind = pb_.AtomKind[static_cast<std::size_t>(i)];
+            for (int dir = 0; dir < 4; ++dir) {
+                const int to = SlideEnd(p, from, kDelta[static_cast<std::size_t>(dir)]);
+                if (to == from) continue;
+                // A position already searched this round from as few moves needs no second look.
+                const std::uint64_t childHash = p.Hash ^ pb_.Zobrist[static_cast<std::size_t>(kind)][static_cast<std::size_t>(from)] ^
+                                                pb_.Zobrist[static_cast<std::size_t>(kind)][static_cast<std::size_t>(to)];
+                const Entry& seen = table_[childHash & mask_];
+                if (seen.Iteration == iteration_ && seen.Key == childHash && seen.Depth <= g + 1) continue;
+                const std::array<std::uint8_t, kMaxAtoms> before = p.Pos;
+                const std::uint64_t hashBefore = p.Hash;
+                MoveAtom(pb_, p, i, to);
+                const int targetCount = pb_.TargetCount[static_cast<std::size_t>(kind)];
+                const int targetFirst = pb_.TargetFirst[static_cast<std::size_t>(kind)];
+                const std::uint8_t* distFrom = &pb_.Dist[static_cast<std::size_t>(from)];
+                const std::uint8_t* distTo = &pb_.Dist[static_cast<std::size_t>(to)];
+                // Only the moved kind's costs change; placements that can no longer be finished
+                // within the bound are dropped for the whole subtree.
+                childActive.clear();
+                saved.clear();
+                int childH = kInfinity;
+                int lowest = kInfinity;
+                for (std::uint16_t pl : active) {
+                    const std::size_t slot = static_cast<std::size_t>(pl) * static_cast<std::size_t>(pb_.KindCount) + static_cast<std::size_t>(kind);
+                    const int old = costs_[slot];
+                    // The cost can only change when the moved atom's distance to one of the
+                    // kind's targets changed; most slides leave it as it was.
+                    const std::uint8_t* targets = &pb_.Targets[static_cast<std::size_t>(pl * pb_.TargetsPerPlacement + targetFirst)];
+                    bool changed = false;
+                    for (int t = 0; t < targetCount && !changed; ++t) {
+                        const std::size_t row = static_cast<std::size_t>(targets[t]) * kCells;
+                        changed = distFrom[row] != distTo[row];
+                    }
+                    const int now = changed ? std::min(CostOf(pb_, p, pl, kind), kInfinity) : old;
+                    saved.push_back(static_cast<std::uint16_t>(old));
+                    costs_[slot] = static_cast<std::uint16_t>(now);
+                    int& total = totals_[pl];
+                    total += now - old;
+                    lowest = std::min(lowest, total);
+                    if (total <= budget) {
+                        childActive.push_back(pl);
+                        childH = std::min(childH, total);
+                    }
+                }
+                int found = 0;
+                if (!childActive.empty()) {
+                    path_.push_back(MoveOf(from, dir));
+                    found = Search(p, g + 1, childH);
+                    if (found == 0) path_.pop_back();
+                } else if (lowest < kInfinity) {
+                    nextBound_ = std::min(nextBound_, g + 1 + lowest);
+                }
+                // Put back the moved kind's costs as they were before the move.
+                std::size_t idx = 0;
+                for (std::uint16_t pl : active) {
+                    const std::size_t slot = static_cast<std::size_t>(pl) * static_cast<std::size_t>(pb_.KindCount) + static_cast<std::size_t>(kind);
+                    totals_[pl] += saved[idx] - costs_[slot];
+                    costs_[slot] = saved[idx];
+                    ++idx;
+                }
+                p.Occupied[static_cast<std::size_t>(to)] = 0;
+                p.Occupied[static_cast<std::size_t>(from)] = 1;
+                p.Pos = before;
+                p.Hash = hashBefore;
+                if (found != 0) return found;
+            }
+        }
+        return 0;
+    }
+
+    const Problem& pb_;
+    const SolveOptions& options_;
+    std::vector<Entry> table_;
+    std::uint64_t mask_ = 0;
+    std::uint32_t iteration_ = 0;
+    std::vector<std::uint16_t> costs_;
+    std::vector<int> totals_;
+    std::vector<std::vector<std::uint16_t>> actives_;
+    std::vector<std::vector<std::uint16_t>> saved_;
+    std::vector<SolveMove> path_;
+    int bound_ = 0;
+    int nextBound_ = kInfinity;
+    std::uint64_t nodes_ = 0;
+};
+
+// A*: best-first on moves made plus the lower bound, with every position kept.
+SolveResult RunAStar(const Problem& pb, const SolveOptions& options) {
+    SolveResult result;
+    struct Node {
+        std::array<std::uint8_t, kMaxAtoms> Pos;
+        int G;
+        int Parent;
+        SolveMove Move;
+    };
+    std::vector<Node> nodes;
+    std::unordered_map<std::uint64_t, int> bestG;
+    using Item = std::tuple<int, int, int>;  // f, -g, node index
+    std::priority_queue<Item, std::vector<Item>, std::greater<>> open;
+    Position start = StartPosition(pb);
+    const int h0 = pb.Feasible ? Heuristic(pb, start) : kInfinity;
+    if (h0 >= kInfinity) {
+        result.Status = SolveStatus::Unsolvable;
+        return result;
+    }
+    nodes.push_back({start.Pos, 0, -1, {}});
+    bestG[start.Hash] = 0;
+    open.push({h0, 0, 0});
+    while (!open.empty()) {
+        const auto [f, negG, index] = open.top();
+        open.pop();
+        const Node node = nodes[static_cast<std::size_t>(index)];
+        result.LowerBound = f;
+        if (f > options.MaxMoves) break;
+        Position p;
+        p.Pos = node.Pos;
+        p.Occupied = pb.Wall;
+        for (int i = 0; i < pb.AtomCount; ++i) {
+            p.Occupied[p.Pos[static_cast<std::size_t>(i)]] = 1;
+            p.Hash ^= pb.Zobrist[pb.AtomKind[static_cast<std::size_t>(i)]][p.Pos[static_cast<std::size_t>(i)]];
+        }
+        if (bestG[p.Hash] < node.G) continue;
+        ++result.Nodes;
+        if (options.NodeLimit != 0 && result.Nodes > options.NodeLimit) return result;
+        if (f == node.G && IsGoal(pb, p)) {
+            for (int at = index; nodes[static_cast<std::size_t>(at)].Parent >= 0; at = nodes[static_cast<std::size_t>(at)].Parent) {
+                result.Moves.push_back(nodes[static_cast<std::size_t>(at)].Move);
+            }
+            std::reverse(result.Moves.begin(), result.Moves.end());
+            result.Status = SolveStatus::Solved;
+            return result;
+        }
+        for (int i = 0; i < pb.AtomCount; ++i) {
+            const int from = p.Pos[static_cast<std::size_t>(i)];
+            for (int dir = 0; dir < 4; ++dir) {
+                const int to = SlideEnd(p, from, kDelta[static_cast<std::size_t>(dir)]);
+                if (to == from) continue;
+                Position child = p;
+                MoveAtom(pb, child, i, to);
+                const int g = node.G + 1;
+                const auto it = bestG.find(child.Hash);
+                if (it != bestG.end() && it->second <= g) continue;
+                bestG[child.Hash] = g;
+                const int h = Heuristic(pb, child);
+                if (h >= kInfinity) continue;
+                nodes.push_back({child.Pos, g, index, MoveOf(from, dir)});
+                open.push({g + h, -g, static_cast<int>(nodes.size() - 1)});
+            }
+        }
+    }
+    if (open.empty()) result.Status = SolveStatus::Unsolvable;
+    return result;
+}
+
+}  // namespace
+
+std::string FormatMove(const SolveMove& move) {
+    return "r" + std::to_string(move.Row) + "c" + std::to_string(move.Col) + std::string(1, move.Dir);
+}
+
+bool ParseMove(const std::string& text, SolveMove& move) {
+    int row = 0, col = 0;
+    char dir = 0;
+    std::size_t i = 0;
+    const auto number = [&](int& out) {
+        const std::size_t begin = i;
+        while (i < text.size() && text[i] >= '0' && text[i] <= '9' && i - begin < 3) out = out * 10 + (text[i++] - '0');
+        return i > begin;
+    };
+    if (i >= text.size() || text[i++] != 'r' || !number(row)) return false;
+    if (i >= text.size() || text[i++] != 'c' || !number(col)) return false;
+    if (i + 1 != text.size()) return false;
+    dir = text[i];
+    if (dir != 'U' && dir != 'D' && dir != 'L' && dir != 'R') return false;
+    move = SolveMove{row, col, dir};
+    return true;
+}
+
+GameState StateOfLevel(const game::LevelLayout& level) {
+    std::vector<std::string> lines = {"*"};
+    lines.insert(lines.end(), level.BoardLines.begin(), level.BoardLines.end());
+    lines.push_back("+");
+    lines.insert(lines.end(), level.MoleculeLines.begin(), level.MoleculeLines.end());
+    GameState state;
+    game::SetInitialValues(state);
+    state.Level = 1;
+    game::LoadLevel(state, lines);
+    return state;
+}
+
+bool PlayMove(GameState& state, const SolveMove& move) {
+    if (!game::IsAtom(game::BoardCell(state, move.Row, move.Col))) return false;
+    const std::uint16_t key = move.Dir == 'U' ? game::kKeyUp
+                              : move.Dir == 'D' ? game::kKeyDown
+                              : move.Dir == 'L' ? game::kKeyLeft
+                                                : game::kKeyRight;
+    const game::Direction d = game::DirectionOf(key);
+    int r = move.Row;
+    int c = move.Col;
+    while (game::CanSlideInto(state, r + d.dRow, c + d.dCol)) {
+        state.Board[static_cast<std::size_t>(r + d.dRow)][static_cast<std::size_t>(c + d.dCol)] = state.Board[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)];
+        state.Board[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)] = game::kFloor;
+        r += d.dRow;
+        c += d.dCol;
+    }
+    return r != move.Row || c != move.Col;
+}
+
+SolveResult SolveLevel(const game::LevelLayout& level, const SolveOptions& options) {
+    const auto begin = std::chrono::steady_clock::now();
+    const Problem pb = Prepare(level);
+    SolveResult result;
+    if (options.AStar) {
+        result = RunAStar(pb, options);
+    } else {
+        IdaSearch search(pb, options);
+        result = search.Run();
+    }
+    result.Seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+    return result;
+}
+
+}  // namespace velmor::tools
