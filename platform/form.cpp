@@ -1,0 +1,146 @@
+// The main window's side of every event: routing to the focused control or the form, the error box,
+// and presenting the frame after each handler.
+#include "platform/form.h"
+
+#include <algorithm>
+#include <exception>
+
+#include "platform/application.h"
+#include "platform/edit_box.h"
+#include "platform/raster.h"
+
+namespace velmor::platform {
+
+Form::Form(Application& app) : app_(app) {}
+
+Form::~Form() = default;
+
+void Form::AddControl(EditBox& control) {
+    if (std::find(controls_.begin(), controls_.end(), &control) == controls_.end()) {
+        controls_.push_back(&control);
+    }
+}
+
+void Form::SetFocus(EditBox* control) {
+    if (control && !control->CanFocus()) return;
+    focused_ = control;
+}
+
+void Form::FocusFirstControl() {
+    for (EditBox* control : controls_) {
+        if (control->CanFocus()) {
+            focused_ = control;
+            return;
+        }
+    }
+}
+
+void Form::Flush() { app_.Present(*this); }
+
+std::vector<TColor> Form::ComposeScreen() const {
+    std::vector<TColor> screen = Canvas.Pixels();
+    Surface surface = WholeSurface(screen.data(), platform::Canvas::kWidth, platform::Canvas::kHeight);
+    for (const EditBox* control : controls_) {
+        if (control->Visible()) control->Render(surface);
+    }
+    return screen;
+}
+
+void Form::RunGuarded(const std::function<void()>& handler) {
+    if (app_.Terminated()) return;
+    try {
+        handler();
+    } catch (const std::exception& e) {
+        app_.ShowError(e.what());
+    } catch (...) {
+        app_.ShowError("An unknown error occurred.");
+    }
+    // A handler that ended the program leaves nothing more to show.
+    if (!app_.Terminated()) app_.Present(*this);
+}
+
+void Form::DispatchCreate() {
+    RunGuarded([this] { FormCreate(); });
+}
+
+void Form::DispatchPaint() {
+    RunGuarded([this] { FormPaint(); });
+}
+
+void Form::DispatchKeyDown(std::uint16_t key, ShiftState shift) {
+    RunGuarded([&] {
+        if (focused_) {
+            focused_->KeyDown(key, shift.Shift, shift.Ctrl);
+        } else {
+            FormKeyDown(key, shift);
+        }
+    });
+}
+
+void Form::DispatchChar(char ch) {
+    RunGuarded([&] {
+        if (focused_) {
+            focused_->KeyPress(ch);
+        } else {
+            FormKeyPress(ch);
+        }
+    });
+}
+
+void Form::DispatchKeyUp(std::uint16_t key, ShiftState shift) {
+    RunGuarded([&] {
+        if (focused_) {
+            focused_->KeyUp(key);
+        } else {
+            FormKeyUp(key, shift);
+        }
+    });
+}
+
+void Form::DispatchPaste(const std::string& text) {
+    // Pasting only reaches a text box; the window itself has nowhere to put text.
+    RunGuarded([&] {
+        if (focused_) focused_->Paste(text);
+    });
+}
+
+void Form::DispatchMouseDown(MouseButton button, ShiftState shift, int x, int y) {
+    RunGuarded([&] {
+        // The topmost control under the pointer takes the press; controls added later lie above.
+        for (auto it = controls_.rbegin(); it != controls_.rend(); ++it) {
+            EditBox* control = *it;
+            if (control->CanFocus() && control->Contains(x, y)) {
+                SetFocus(control);
+                if (button == MouseButton::Left) control->MouseDown(x, y);
+                mouseCapture_ = control;
+                return;
+            }
+        }
+        mouseCapture_ = nullptr;
+        FormMouseDown(button, shift, x, y);
+    });
+}
+
+void Form::DispatchMouseUp(MouseButton button, ShiftState shift, int x, int y) {
+    RunGuarded([&] {
+        // A release belongs to whoever took the press, wherever the pointer is now.
+        if (mouseCapture_) {
+            mouseCapture_ = nullptr;
+            return;
+        }
+        FormMouseUp(button, shift, x, y);
+    });
+}
+
+void Form::DispatchActivate() {
+    RunGuarded([this] {
+        if (!focused_) FocusFirstControl();
+        ApplicationActivated();
+    });
+}
+
+void Form::DispatchDeactivate() {
+    RunGuarded([this] { ApplicationDeactivated(); });
+}
+
+}  // namespace velmor::platform

@@ -1,0 +1,212 @@
+// Tests of the text box: editing keys, typed and pasted text, the length limit, focus and drawing.
+#include "platform/edit_box.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/form.h"
+#include "tests/platform/fake_application.h"
+
+namespace velmor::platform {
+namespace {
+
+constexpr std::uint16_t kBack = 8;
+constexpr std::uint16_t kEnd = 35;
+constexpr std::uint16_t kHome = 36;
+constexpr std::uint16_t kLeft = 37;
+constexpr std::uint16_t kRight = 39;
+constexpr std::uint16_t kDelete = 46;
+
+class EditBoxTest : public ::testing::Test {
+protected:
+    EditBoxTest() : form(app), box(form) {
+        testing::MakeNameBox(box);
+        form.AddControl(box);
+        form.FocusFirstControl();
+    }
+    void Type(std::string_view text) {
+        for (char c : text) box.KeyPress(c);
+    }
+    testing::FakeApplication app;
+    Form form;
+    EditBox box;
+};
+
+TEST_F(EditBoxTest, EditingKeysMoveTheCaretAndDelete) {
+    struct Case {
+        std::vector<std::uint16_t> keys;
+        std::string text;
+        int caret;
+    };
+    // Each starts from "NoName" with the caret at the end.
+    const Case cases[] = {
+        {{kBack}, "NoNam", 5},
+        {{kBack, kBack, kBack}, "NoN", 3},
+        {{kDelete}, "NoName", 6},
+        {{kHome, kDelete}, "oName", 0},
+        {{kHome, kBack}, "NoName", 0},
+        {{kLeft, kLeft, kBack}, "NoNme", 3},
+        {{kHome, kRight, kDelete}, "NName", 1},
+        {{kHome, kEnd, kLeft, kDelete}, "NoNam", 5},
+        {{kRight, kRight}, "NoName", 6},
+        {{kHome, kLeft}, "NoName", 0},
+    };
+    for (const auto& c : cases) {
+        box.SetText("NoName");
+        for (auto key : c.keys) box.KeyDown(key, false, false);
+        EXPECT_EQ(box.Text(), c.text);
+        EXPECT_EQ(box.CaretPosition(), c.caret);
+    }
+}
+
+TEST_F(EditBoxTest, TypedCharactersInsertAtTheCaretUpToMaxLength) {
+    box.KeyDown(kHome, false, false);
+    Type("Mr");
+    EXPECT_EQ(box.Text(), "MrNoName");
+    EXPECT_EQ(box.CaretPosition(), 2);
+    Type("\xC6\xB8xyz");  // Cyrillic bytes are characters like any other
+    EXPECT_EQ(box.Text(), "Mr\xC6\xB8NoName");
+    EXPECT_EQ(box.Text().size(), 10u);
+    // Control characters are keys, not text.
+    box.SetText("");
+    Type("a\r\t\x1B\x08\x7F" "b");
+    EXPECT_EQ(box.Text(), "ab");
+}
+
+TEST_F(EditBoxTest, KeyPressHandlerCanRefuseACharacter) {
+    std::string seen;
+    box.OnKeyPress = [&](char& key) {
+        seen += key;
+        if (key == '*') key = '\0';
+    };
+    box.SetText("");
+    Type("a*b");
+    EXPECT_EQ(box.Text(), "ab");
+    EXPECT_EQ(seen, "a*b");
+}
+
+TEST_F(EditBoxTest, KeyHandlersSeeEveryKeyBeforeTheBox) {
+    std::vector<std::uint16_t> downs;
+    std::vector<std::uint16_t> ups;
+    box.OnKeyDown = [&](std::uint16_t& key) { downs.push_back(key); };
+    box.OnKeyUp = [&](std::uint16_t& key) { ups.push_back(key); };
+    box.KeyDown(17, false, true);
+    box.KeyDown(kBack, false, false);
+    box.KeyUp(17);
+    EXPECT_EQ(downs, (std::vector<std::uint16_t>{17, kBack}));
+    EXPECT_EQ(ups, (std::vector<std::uint16_t>{17}));
+    EXPECT_EQ(box.Text(), "NoNam");
+}
+
+TEST_F(EditBoxTest, PasteGoesThroughOnPasteAndIsCutToMaxLength) {
+    box.OnKeyPress = [](char& key) {
+        if (key == '*') key = '\0';
+    };
+    std::string seen;
+    box.OnPaste = [&](std::string& text) { seen = text; };
+    box.SetText("ab");
+    box.KeyDown(kHome, false, false);
+    box.Paste("*12345678\r\nsecond line");
+    EXPECT_EQ(seen, "*12345678\r\nsecond line");
+    // Pasted text is not typed, so the key-press filter does not see it; the first line only, cut
+    // to the room left.
+    EXPECT_EQ(box.Text(), "*1234567ab");
+    EXPECT_EQ(box.CaretPosition(), 8);
+    box.Paste("more");
+    EXPECT_EQ(box.Text(), "*1234567ab");
+    // The handler may change the text.
+    box.OnPaste = [](std::string& text) { text = "Z"; };
+    box.SetText("");
+    box.Paste("anything");
+    EXPECT_EQ(box.Text(), "Z");
+}
+
+TEST_F(EditBoxTest, TextSetDirectlyIsNotLimited) {
+    box.SetText("a name longer than ten");
+    EXPECT_EQ(box.Text(), "a name longer than ten");
+}
+
+TEST_F(EditBoxTest, DisablingOrHidingTheFocusedBoxMovesTheFocusToTheWindow) {
+    ASSERT_TRUE(box.Focused());
+    box.SetEnabled(false);
+    EXPECT_EQ(form.FocusedControl(), nullptr);
+    box.SetEnabled(true);
+    EXPECT_FALSE(box.Focused()) << "enabling again must not give the focus back";
+    form.SetFocus(&box);
+    EXPECT_TRUE(box.Focused());
+    box.SetVisible(false);
+    EXPECT_EQ(form.FocusedControl(), nullptr);
+    // A box that cannot take the focus is not given it.
+    form.SetFocus(&box);
+    EXPECT_EQ(form.FocusedControl(), nullptr);
+    box.SetVisible(true);
+    box.SetEnabled(false);
+    form.SetFocus(&box);
+    EXPECT_EQ(form.FocusedControl(), nullptr);
+    // Disabling a box without the focus leaves the focus alone.
+    box.SetEnabled(true);
+    EditBox other(form);
+    form.AddControl(other);
+    form.SetFocus(&other);
+    box.SetEnabled(false);
+    EXPECT_EQ(form.FocusedControl(), &other);
+}
+
+TEST_F(EditBoxTest, AClickPutsTheCaretAtTheNearestCharacter) {
+    box.MouseDown(box.Left + box.Width - 3, 450);
+    EXPECT_EQ(box.CaretPosition(), 6);
+    box.MouseDown(box.Left, 450);
+    EXPECT_EQ(box.CaretPosition(), 0);
+    const int charWidth = FontLibrary::Instance().TextWidth(box.Font, "N");
+    box.MouseDown(box.Left + 3 + 2 * charWidth + 1, 450);
+    EXPECT_EQ(box.CaretPosition(), 2);
+}
+
+TEST_F(EditBoxTest, RenderDrawsBackgroundBorderTextAndCaret) {
+    std::vector<TColor> screen(static_cast<std::size_t>(Canvas::kWidth) * Canvas::kHeight, clBlack);
+    auto surface = Surface{screen.data(), Canvas::kWidth, Canvas::kHeight, 0, 0, Canvas::kWidth, Canvas::kHeight};
+    auto at = [&](const std::vector<TColor>& s, int x, int y) { return s[static_cast<std::size_t>(y) * Canvas::kWidth + x]; };
+    box.Render(surface);
+    const auto focused = screen;
+    // Only the box's own rectangle is drawn.
+    for (int y = 0; y < Canvas::kHeight; ++y)
+        for (int x = 0; x < Canvas::kWidth; ++x)
+            if (!box.Contains(x, y)) ASSERT_EQ(at(focused, x, y), clBlack) << x << "," << y;
+    // A sunken edge: dark at the top and left, light at the bottom and right; silver inside.
+    EXPECT_EQ(at(focused, 61, 450), clGray);
+    EXPECT_EQ(at(focused, 62, 450), clBlack);
+    EXPECT_EQ(at(focused, 166, 450), clWhite);
+    EXPECT_EQ(at(focused, 100, 465), clWhite);
+    EXPECT_EQ(at(focused, 100, 441), clBlack);
+    EXPECT_EQ(at(focused, 164, 443), clSilver);
+    int textPixels = 0;
+    for (int y = 442; y < 464; ++y)
+        for (int x = 63; x < 165; ++x) textPixels += at(focused, x, y) == clBlack;
+    EXPECT_GT(textPixels, 30);
+
+    // Without the focus the caret is gone: the two pictures differ in one column only.
+    form.SetFocus(nullptr);
+    box.Render(surface);
+    int differing = 0;
+    int column = -1;
+    for (int y = 0; y < Canvas::kHeight; ++y) {
+        for (int x = 0; x < Canvas::kWidth; ++x) {
+            if (at(focused, x, y) != at(screen, x, y)) {
+                ++differing;
+                if (column < 0) column = x;
+                EXPECT_EQ(x, column);
+            }
+        }
+    }
+    EXPECT_GT(differing, 8);
+    EXPECT_EQ(column, 61 + 3 + FontLibrary::Instance().TextWidth(box.Font, "NoName"));
+
+    // A hidden box draws nothing.
+    std::vector<TColor> blank(screen.size(), clBlack);
+    auto blankSurface = Surface{blank.data(), Canvas::kWidth, Canvas::kHeight, 0, 0, Canvas::kWidth, Canvas::kHeight};
+    box.SetVisible(false);
+    box.Render(blankSurface);
+    EXPECT_EQ(blank, std::vector<TColor>(screen.size(), clBlack));
+}
+
+}  // namespace
+}  // namespace velmor::platform

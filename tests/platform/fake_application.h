@@ -1,0 +1,41 @@
+// A minimal application for tests of the form and its controls, which records what it is asked to do.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/application.h"
+#include "platform/edit_box.h"
+#include "platform/form.h"
+
+namespace velmor::platform::testing {
+
+class FakeApplication : public Application {
+public:
+    void Run(Form& /*form*/) override {}
+    std::uint64_t NowMs() const override { return 0; }
+    void Present(const Form& /*form*/) override { ++Presents; }
+    void ShowError(const std::string& text) override { Errors.push_back(text); }
+    std::unique_ptr<MediaPlayer> CreateMediaPlayer() override { return nullptr; }
+    std::int64_t PauseCounterReading() override { return 0; }
+
+    int Presents = 0;
+    std::vector<std::string> Errors;
+};
+
+// Lays a box out as the game's name box: place, colours, font, length limit and first text.
+inline void MakeNameBox(EditBox& box) {
+    box.Left = 61;
+    box.Top = 440;
+    box.Width = 106;
+    box.Height = 26;
+    box.Color = clSilver;
+    box.Font.Name = "Courier New";
+    box.Font.Size = 12;
+    box.Font.Bold = true;
+    box.MaxLength = 10;
+    box.SetText("NoName");
+}
+
+}  // namespace velmor::platform::testing

@@ -1,0 +1,196 @@
+// Tests of the form's event routing, the error box, presenting and the composed screen.
+#include "platform/form.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/edit_box.h"
+#include "platform/error.h"
+#include "tests/platform/fake_application.h"
+
+namespace velmor::platform {
+namespace {
+
+// A form that records which of its handlers ran.
+class RecordingForm : public Form {
+public:
+    explicit RecordingForm(Application& app) : Form(app), Edit1(*this) {
+        testing::MakeNameBox(Edit1);
+        Edit1.OnKeyDown = [this](std::uint16_t& key) { Log.push_back("Edit1KeyDown " + std::to_string(key)); };
+        Edit1.OnKeyPress = [this](char& key) { Log.push_back(std::string("Edit1KeyPress ") + key); };
+        Edit1.OnKeyUp = [this](std::uint16_t& key) { Log.push_back("Edit1KeyUp " + std::to_string(key)); };
+        AddControl(Edit1);
+    }
+    void FormCreate() override { Log.push_back("FormCreate"); }
+    void FormPaint() override {
+        Log.push_back("FormPaint");
+        if (FailPaint) throw Error("ab03.bmp: file not found");
+    }
+    void FormKeyDown(std::uint16_t& key, ShiftState shift) override {
+        Log.push_back("FormKeyDown " + std::to_string(key) + (shift.Ctrl ? " ctrl" : ""));
+    }
+    void FormKeyPress(char& key) override { Log.push_back(std::string("FormKeyPress ") + key); }
+    void FormKeyUp(std::uint16_t& key, ShiftState) override { Log.push_back("FormKeyUp " + std::to_string(key)); }
+    void FormMouseDown(MouseButton, ShiftState, int x, int y) override {
+        Log.push_back("FormMouseDown " + std::to_string(x) + "," + std::to_string(y));
+    }
+    void FormMouseUp(MouseButton, ShiftState, int x, int y) override {
+        Log.push_back("FormMouseUp " + std::to_string(x) + "," + std::to_string(y));
+    }
+    void ApplicationActivated() override { Log.push_back("ApplicationActivated"); }
+    void ApplicationDeactivated() override { Log.push_back("ApplicationDeactivated"); }
+
+    EditBox Edit1;
+    std::vector<std::string> Log;
+    bool FailPaint = false;
+};
+
+class FormTest : public ::testing::Test {
+protected:
+    FormTest() : form(app) {}
+    std::vector<std::string> TakeLog() { return std::exchange(form.Log, {}); }
+    testing::FakeApplication app;
+    RecordingForm form;
+};
+
+using Log = std::vector<std::string>;
+
+TEST_F(FormTest, KeysGoToTheFocusedBoxOrElseToTheForm) {
+    form.DispatchActivate();
+    ASSERT_EQ(form.FocusedControl(), &form.Edit1);
+    TakeLog();
+    form.DispatchKeyDown(65, {});
+    form.DispatchChar('a');
+    form.DispatchKeyUp(65, {});
+    EXPECT_EQ(TakeLog(), (Log{"Edit1KeyDown 65", "Edit1KeyPress a", "Edit1KeyUp 65"}));
+    EXPECT_EQ(form.Edit1.Text(), "NoNamea");
+
+    form.SetFocus(nullptr);
+    form.DispatchKeyDown(40, {false, true, false});
+    form.DispatchChar('b');
+    form.DispatchKeyUp(40, {});
+    EXPECT_EQ(TakeLog(), (Log{"FormKeyDown 40 ctrl", "FormKeyPress b", "FormKeyUp 40"}));
+    EXPECT_EQ(form.Edit1.Text(), "NoNamea");
+}
+
+TEST_F(FormTest, HandoverInsideTheBoxKeyHandlerSendsTheReleaseToTheForm) {
+    form.Edit1.OnKeyDown = [this](std::uint16_t&) {
+        form.Edit1.SetEnabled(false);
+        form.Edit1.SetEnabled(true);
+    };
+    form.FocusFirstControl();
+    form.DispatchKeyDown(13, {});
+    EXPECT_EQ(form.FocusedControl(), nullptr);
+    form.DispatchKeyUp(13, {});
+    EXPECT_EQ(TakeLog(), (Log{"FormKeyUp 13"}));
+}
+
+TEST_F(FormTest, PasteReachesOnlyAFocusedBox) {
+    form.DispatchPaste("xy");
+    EXPECT_EQ(form.Edit1.Text(), "NoName");
+    form.FocusFirstControl();
+    form.DispatchPaste("xy");
+    EXPECT_EQ(form.Edit1.Text(), "NoNamexy");
+}
+
+TEST_F(FormTest, PressOnTheBoxFocusesItAndItsReleaseStaysThere) {
+    form.DispatchMouseDown(MouseButton::Left, {}, 100, 450);
+    EXPECT_EQ(form.FocusedControl(), &form.Edit1);
+    form.DispatchMouseUp(MouseButton::Left, {}, 300, 300);
+    EXPECT_TRUE(TakeLog().empty());
+
+    // A press on the window goes to the form, and so does its release, even over the box.
+    form.DispatchMouseDown(MouseButton::Left, {}, 300, 300);
+    form.DispatchMouseUp(MouseButton::Left, {}, 100, 450);
+    EXPECT_EQ(TakeLog(), (Log{"FormMouseDown 300,300", "FormMouseUp 100,450"}));
+    EXPECT_EQ(form.FocusedControl(), &form.Edit1) << "a press on the window leaves the focus to the form's handler";
+}
+
+TEST_F(FormTest, PressOnAHiddenOrDisabledBoxGoesToTheForm) {
+    struct Case {
+        bool visible;
+        bool enabled;
+    };
+    for (const auto& c : {Case{false, true}, Case{true, false}}) {
+        form.Edit1.SetVisible(c.visible);
+        form.Edit1.SetEnabled(c.enabled);
+        form.DispatchMouseDown(MouseButton::Left, {}, 61, 440);
+        form.DispatchMouseUp(MouseButton::Right, {}, 166, 465);
+        EXPECT_EQ(TakeLog(), (Log{"FormMouseDown 61,440", "FormMouseUp 166,465"}));
+        EXPECT_EQ(form.FocusedControl(), nullptr);
+    }
+    // The box's last column and row still belong to it; the pixels past them do not.
+    form.Edit1.SetVisible(true);
+    form.Edit1.SetEnabled(true);
+    form.DispatchMouseDown(MouseButton::Left, {}, 167, 450);
+    form.DispatchMouseUp(MouseButton::Left, {}, 167, 450);
+    form.DispatchMouseDown(MouseButton::Left, {}, 166, 465);
+    form.DispatchMouseUp(MouseButton::Left, {}, 166, 465);
+    EXPECT_EQ(TakeLog(), (Log{"FormMouseDown 167,450", "FormMouseUp 167,450"}));
+    EXPECT_EQ(form.FocusedControl(), &form.Edit1);
+}
+
+TEST_F(FormTest, ActivationGivesTheFocusToTheFirstControlOnlyWhenNoneHasIt) {
+    RecordingForm other(app);
+    EditBox second(other);
+    other.AddControl(second);
+    // Tab order skips a control that cannot take the focus.
+    other.Edit1.SetEnabled(false);
+    other.DispatchActivate();
+    EXPECT_EQ(other.FocusedControl(), &second);
+
+    form.DispatchActivate();
+    EXPECT_EQ(form.FocusedControl(), &form.Edit1);
+    form.DispatchDeactivate();
+    form.Edit1.SetEnabled(false);
+    form.Edit1.SetEnabled(true);
+    form.DispatchActivate();
+    EXPECT_EQ(form.FocusedControl(), &form.Edit1);
+    EXPECT_EQ(TakeLog(), (Log{"ApplicationActivated", "ApplicationDeactivated", "ApplicationActivated"}));
+}
+
+TEST_F(FormTest, AnErrorInAHandlerIsShownAndEndsOnlyThatHandler) {
+    form.FailPaint = true;
+    form.DispatchPaint();
+    EXPECT_EQ(app.Errors, (std::vector<std::string>{"ab03.bmp: file not found"}));
+    EXPECT_EQ(app.Presents, 1);
+    form.FailPaint = false;
+    form.DispatchPaint();
+    form.DispatchHandler([] { throw std::runtime_error("music: no such file"); });
+    EXPECT_EQ(app.Errors.size(), 2u);
+    EXPECT_EQ(app.Errors.back(), "music: no such file");
+    EXPECT_EQ(TakeLog(), (Log{"FormPaint", "FormPaint"}));
+    EXPECT_EQ(app.Presents, 3);
+}
+
+TEST_F(FormTest, EveryDispatchPresentsAndNothingRunsAfterTheEnd) {
+    form.DispatchCreate();
+    form.DispatchPaint();
+    form.Flush();
+    EXPECT_EQ(app.Presents, 3);
+    form.DispatchHandler([this] { app.Terminate(); });
+    EXPECT_EQ(app.Presents, 3) << "an ended program shows nothing more";
+    form.DispatchPaint();
+    form.DispatchKeyDown(27, {});
+    form.DispatchMouseDown(MouseButton::Left, {}, 1, 1);
+    form.DispatchActivate();
+    EXPECT_EQ(TakeLog(), (Log{"FormCreate", "FormPaint"}));
+    EXPECT_EQ(app.Presents, 3);
+}
+
+TEST_F(FormTest, ScreenShowsTheBoxAboveTheCanvasWithoutChangingIt) {
+    form.Canvas.Brush.Color = clRed;
+    form.Canvas.Pen.Color = clRed;
+    form.Canvas.Rectangle(0, 0, 692, 533);
+    const std::vector<TColor> screen = form.ComposeScreen();
+    ASSERT_EQ(screen.size(), form.Canvas.Pixels().size());
+    auto at = [&](int x, int y) { return screen[static_cast<std::size_t>(y) * Canvas::kWidth + x]; };
+    EXPECT_EQ(at(150, 455), clSilver);
+    EXPECT_EQ(at(60, 455), clRed);
+    EXPECT_EQ(at(167, 455), clRed);
+    EXPECT_EQ(form.Canvas.Pixel(150, 455), clRed) << "the box is no part of the canvas";
+    form.Edit1.SetVisible(false);
+    EXPECT_EQ(form.ComposeScreen(), form.Canvas.Pixels());
+}
+
+}  // namespace
+}  // namespace velmor::platform
