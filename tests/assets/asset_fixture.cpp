@@ -1,0 +1,58 @@
+// Scratch folders, level files and a way to run the generator program for the asset tests.
+#include "asset_fixture.h"
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+
+namespace velmor::tools::testing {
+
+ScratchDir::ScratchDir(const std::string& name)
+    : path_(std::filesystem::temp_directory_path() /
+            ("velmor_assets_" + name + "_" + std::to_string(::getpid()))) {
+    std::filesystem::remove_all(path_);
+    std::filesystem::create_directories(path_);
+}
+
+ScratchDir::~ScratchDir() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+}
+
+void WriteLevelFile(const std::filesystem::path& path, int levels,
+                    const std::map<int, std::vector<std::string>>& molecules) {
+    std::ofstream out(path, std::ios::binary);
+    out << "Levels for the asset tests\r\n";
+    for (int level = 1; level <= levels; ++level) {
+        out << "* level " << level << "\r\n11111\r\n12L31\r\n11111\r\n+\r\n";
+        const auto found = molecules.find(level);
+        for (const std::string& row : found == molecules.end() ? std::vector<std::string>{"2L3"} : found->second) {
+            out << row << "\r\n";
+        }
+        out << "#\r\n";
+    }
+}
+
+std::vector<std::uint8_t> ReadBytes(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+int RunGenerator(const std::string& arguments, std::string& errors) {
+    const std::filesystem::path errorFile =
+        std::filesystem::temp_directory_path() / ("velmor_assetgen_errors_" + std::to_string(::getpid()));
+    const std::string command = std::string(VELMOR_ASSETGEN_EXE) + " " + arguments + " 2>" + errorFile.string();
+    const int status = std::system(command.c_str());
+    std::ifstream in(errorFile);
+    std::stringstream text;
+    text << in.rdbuf();
+    errors = text.str();
+    std::filesystem::remove(errorFile);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+}  // namespace velmor::tools::testing

@@ -1,0 +1,36 @@
+// Helpers for the asset tests: scratch folders, small level files, reading files back.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace velmor::tools::testing {
+
+// A fresh empty folder under the system's temporary folder, removed when the object goes.
+class ScratchDir {
+public:
+    explicit ScratchDir(const std::string& name);
+    ~ScratchDir();
+    ScratchDir(const ScratchDir&) = delete;
+    ScratchDir& operator=(const ScratchDir&) = delete;
+    const std::filesystem::path& Path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+};
+
+// Writes a level file of `levels` levels with CR LF lines. Every level gets a small walled board
+// and a water molecule ("2L3") unless `molecules` gives it other rows.
+void WriteLevelFile(const std::filesystem::path& path, int levels,
+                    const std::map<int, std::vector<std::string>>& molecules = {});
+
+std::vector<std::uint8_t> ReadBytes(const std::filesystem::path& path);
+
+// Runs the generator program with the arguments; returns its exit status, its error output in
+// `errors`.
+int RunGenerator(const std::string& arguments, std::string& errors);
+
+}  // namespace velmor::tools::testing

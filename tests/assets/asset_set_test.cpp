@@ -1,0 +1,311 @@
+// The whole generated set: complete, loadable by the game, within its places, and reproducible.
+#include "tools/assetgen/asset_set.h"
+
+#include <gtest/gtest.h>
+#include <sndfile.h>
+
+#include <algorithm>
+#include <cmath>
+#include <set>
+
+#include "asset_fixture.h"
+#include "game/atom_kinds.h"
+#include "game/cell_sprites.h"
+#include "tools/assetgen/bmp_writer.h"
+#include "tools/assetgen/molecule_pictures.h"
+
+#ifdef VELMOR_HAVE_PLATFORM_BITMAP
+#include "platform/bitmap.h"
+#endif
+#ifdef VELMOR_HAVE_HEADLESS_PLAYER
+#include "platform/headless/headless_application.h"
+#include "platform/headless/headless_media_player.h"
+#endif
+
+namespace velmor::tools {
+namespace {
+
+// The set is generated once for all tests here: drawing and synthesising everything takes a
+// moment. The fixture's molecules include the largest grids in the narrowest and lowest places.
+class AssetSet : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        dir_ = new testing::ScratchDir("set");
+        levelFile_ = dir_->Path() / "levels.txt";
+        testing::WriteLevelFile(levelFile_, 44,
+                                {{42, std::vector<std::string>(8, "AAAAAAAA")},
+                                 {15, std::vector<std::string>(8, "AAAAAAAA")},
+                                 {38, std::vector<std::string>(8, "AAAAAAAA")},
+                                 {16, {"0500", "2A30", "05!0", "2AAL3", "04!0", "02A3", "0040"}}});
+        GenerateAssets({levelFile_, dir_->Path() / "out", dir_->Path() / "png"});
+    }
+    static void TearDownTestSuite() {
+        delete dir_;
+        dir_ = nullptr;
+    }
+    static std::filesystem::path Out() { return dir_->Path() / "out"; }
+
+    static testing::ScratchDir* dir_;
+    static std::filesystem::path levelFile_;
+};
+testing::ScratchDir* AssetSet::dir_ = nullptr;
+std::filesystem::path AssetSet::levelFile_;
+
+// The set as the game and the run command expect it, spelled out here independently.
+std::set<std::string> ExpectedNames() {
+    std::set<std::string> names;
+    char name[16];
+    for (int n = 0; n <= 41; ++n) {
+        std::snprintf(name, sizeof name, "ab%02d.bmp", n);
+        names.insert(name);
+    }
+    for (int n = 1; n <= 43; ++n) {
+        if (n <= 25 || n >= 40) {
+            std::snprintf(name, sizeof name, "for%02d.bmp", n);
+            names.insert(name);
+        }
+    }
+    names.insert({"button.bmp", "dazodar.bmp", "finish.bmp", "velmor_icon.bmp", "dazodar.wav"});
+    return names;
+}
+
+double Brightness(std::uint32_t pixel) {
+    return 0.299 * ((pixel >> 16) & 0xFF) + 0.587 * ((pixel >> 8) & 0xFF) + 0.114 * (pixel & 0xFF);
+}
+
+// The pictures as the game's loader reads them, or as the writer wrote them when the platform
+// library is not there yet.
+RgbImage Load(const std::filesystem::path& path) {
+#ifdef VELMOR_HAVE_PLATFORM_BITMAP
+    platform::Bitmap bitmap;
+    bitmap.LoadFromFile(path.string());
+    RgbImage image{bitmap.Width(), bitmap.Height(), {}};
+    for (const platform::TColor c : bitmap.Pixels()) {
+        image.Pixels.push_back(static_cast<std::uint32_t>(platform::RedOf(c)) << 16 |
+                               static_cast<std::uint32_t>(platform::GreenOf(c)) << 8 | platform::BlueOf(c));
+    }
+    return image;
+#else
+    const std::vector<std::uint8_t> bytes = testing::ReadBytes(path);
+    const int width = bytes[18] | bytes[19] << 8;
+    const int height = bytes[22] | bytes[23] << 8;
+    const int rowBytes = (width * 3 + 3) / 4 * 4;
+    RgbImage image{width, height, std::vector<std::uint32_t>(static_cast<std::size_t>(width) * height)};
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const std::size_t at = 54 + static_cast<std::size_t>(height - 1 - y) * rowBytes + 3 * x;
+            image.Pixels[static_cast<std::size_t>(y) * width + x] = bytes[at + 2] << 16 | bytes[at + 1] << 8 | bytes[at];
+        }
+    }
+    return image;
+#endif
+}
+
+TEST_F(AssetSet, HoldsExactlyTheFilesTheGameLoadsWithTheIconAndTheMusic) {
+    std::set<std::string> written;
+    for (const auto& entry : std::filesystem::directory_iterator(Out())) {
+        written.insert(entry.path().filename().string());
+    }
+    EXPECT_EQ(written, ExpectedNames());
+    const std::vector<std::string> listed = AssetFileNames();
+    EXPECT_EQ(std::set<std::string>(listed.begin(), listed.end()), ExpectedNames());
+    EXPECT_EQ(listed.size(), 76u);
+}
+
+TEST_F(AssetSet, EveryPictureLoadsAtItsSizeAndFitsItsPlace) {
+    for (int n = 0; n < game::kSpriteFileCount; ++n) {
+        const RgbImage sprite = Load(Out() / game::SpriteFileName(n));
+        EXPECT_EQ(sprite.Width, 36) << game::SpriteFileName(n);
+        EXPECT_EQ(sprite.Height, 36) << game::SpriteFileName(n);
+    }
+    for (const PanelPicture& use : FirstUses()) {
+        const std::string name = PictureFileName(use.Picture);
+        const RgbImage picture = Load(Out() / name);
+        EXPECT_GT(picture.Width, 0) << name;
+        EXPECT_LE(use.X + picture.Width - 1, 175) << name << " runs into the board";
+        EXPECT_LE(340 + picture.Height - 1, 439) << name << " runs into the name box";
+    }
+    const RgbImage button = Load(Out() / "button.bmp");
+    EXPECT_EQ(button.Width, 15);
+    EXPECT_EQ(button.Height, 31);
+    const RgbImage icon = Load(Out() / "velmor_icon.bmp");
+    EXPECT_EQ(icon.Width, 32);
+    EXPECT_EQ(icon.Height, 32);
+    // The title at (24, 40) ends above the congratulation at (185, 440), which ends inside the
+    // 692 x 533 window.
+    const RgbImage title = Load(Out() / "dazodar.bmp");
+    EXPECT_LE(24 + title.Width, 692);
+    EXPECT_LE(40 + title.Height, 440);
+    EXPECT_GE(title.Width, 400) << "the title is meant to be large";
+    const RgbImage finish = Load(Out() / "finish.bmp");
+    EXPECT_LE(185 + finish.Width, 692);
+    EXPECT_LE(440 + finish.Height, 533);
+}
+
+TEST_F(AssetSet, FloorAndWallAreToldApartAndEverySpriteIsItsOwn) {
+    auto mean = [](const RgbImage& image) {
+        double sum = 0;
+        for (const std::uint32_t p : image.Pixels) {
+            sum += Brightness(p);
+        }
+        return sum / static_cast<double>(image.Pixels.size());
+    };
+    const RgbImage floor = Load(Out() / "ab00.bmp");
+    const RgbImage wall = Load(Out() / "ab01.bmp");
+    EXPECT_GT(mean(wall) - mean(floor), 50) << "the wall must stand out from the floor";
+    EXPECT_GT(mean(floor), 15) << "the floor must not vanish into the black window";
+    std::set<std::vector<std::uint32_t>> seen;
+    for (int n = 0; n < game::kSpriteFileCount; ++n) {
+        EXPECT_TRUE(seen.insert(Load(Out() / game::SpriteFileName(n)).Pixels).second)
+            << game::SpriteFileName(n) << " repeats an earlier sprite";
+    }
+}
+
+// A bond must reach the cell's edge (or corner) so that it meets the neighbour's bond; where
+// there is none, the edge shows floor.
+TEST_F(AssetSet, BondsReachTheEdgeOfTheirSpriteAndNothingElseDoes) {
+    const RgbImage floor = Load(Out() / "ab00.bmp");
+    for (const game::AtomKind& kind : game::AtomKinds()) {
+        const std::string name = game::SpriteFileName(game::SpriteNumberOf(kind.Code));
+        const RgbImage sprite = Load(Out() / name);
+        for (int d = 0; d < game::kBondDirCount; ++d) {
+            const int dr = game::kBondDirRow[static_cast<std::size_t>(d)];
+            const int dc = game::kBondDirCol[static_cast<std::size_t>(d)];
+            // The outermost pixels in that direction: a run along the middle of an edge, or the
+            // 2 x 2 block in a corner.
+            double brightest = 0;
+            double floorThere = 0;
+            for (int i = 14; i <= 21; ++i) {
+                for (int j = 0; j < 2; ++j) {
+                    const int x = dc == 0 ? i : (dc > 0 ? 35 - j : j);
+                    const int y = dr == 0 ? i : (dr > 0 ? 35 - (dc == 0 ? j : (i - 14) / 4) : (dc == 0 ? j : (i - 14) / 4));
+                    brightest = std::max(brightest, Brightness(sprite.At(x, y)));
+                    floorThere = std::max(floorThere, Brightness(floor.At(x, y)));
+                }
+            }
+            const bool bonded = kind.Bonds[static_cast<std::size_t>(d)] > 0;
+            if (bonded) {
+                EXPECT_GT(brightest, floorThere + 80) << name << " direction " << d << ": the bond stops short";
+            } else {
+                EXPECT_LT(brightest, floorThere + 25) << name << " direction " << d << ": a line where no bond is";
+            }
+        }
+    }
+}
+
+TEST_F(AssetSet, TheChooserButtonsShowAnArrowEach) {
+    const RgbImage button = Load(Out() / "button.bmp");
+    // The arrows are dark on light faces; the row between the buttons is dark.
+    EXPECT_LT(Brightness(button.At(7, 7)), 80);
+    EXPECT_LT(Brightness(button.At(7, 23)), 80);
+    EXPECT_GT(Brightness(button.At(2, 12)), 150);
+    EXPECT_GT(Brightness(button.At(2, 18)), 150);
+    EXPECT_LT(Brightness(button.At(7, 15)), 40);
+    // Up points up: the arrow is wider near its base (lower down) than near its tip.
+    auto darkRun = [&](int y) {
+        int n = 0;
+        for (int x = 0; x < 15; ++x) {
+            n += Brightness(button.At(x, y)) < 100 ? 1 : 0;
+        }
+        return n;
+    };
+    EXPECT_LT(darkRun(5), darkRun(9));
+    EXPECT_GT(darkRun(21), darkRun(25));
+}
+
+TEST_F(AssetSet, TheTuneIsAFewSecondsOfSixteenBitSoundThatEndsInSilence) {
+    const std::string path = (Out() / "dazodar.wav").string();
+    SF_INFO info{};
+    SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
+    ASSERT_NE(file, nullptr) << sf_strerror(nullptr);
+    EXPECT_EQ(info.format, SF_FORMAT_WAV | SF_FORMAT_PCM_16);
+    const double seconds = static_cast<double>(info.frames) / info.samplerate;
+    EXPECT_GE(seconds, 4.0);
+    EXPECT_LE(seconds, 6.0);
+    std::vector<short> samples(static_cast<std::size_t>(info.frames * info.channels));
+    ASSERT_EQ(sf_readf_short(file, samples.data(), info.frames), info.frames);
+    sf_close(file);
+
+    int peak = 0;
+    for (const short s : samples) {
+        peak = std::max(peak, std::abs(static_cast<int>(s)));
+    }
+    EXPECT_GT(peak, 16000) << "loud enough to be heard";
+    EXPECT_LT(peak, 32767) << "no clipping";
+    // No click at either end: the first and last 5 ms stay close to silence and the very last
+    // samples are zero.
+    const auto edge = static_cast<std::size_t>(0.005 * info.samplerate * info.channels);
+    for (std::size_t i = 0; i < edge; ++i) {
+        EXPECT_LT(std::abs(samples[samples.size() - 1 - i]), 200) << "at " << i << " from the end";
+    }
+    EXPECT_EQ(samples.back(), 0);
+    EXPECT_EQ(samples.front(), 0);
+    // Something plays through the first four seconds: no quarter second is silent.
+    for (double t = 0; t + 0.25 <= 4.0; t += 0.25) {
+        double energy = 0;
+        const auto from = static_cast<std::size_t>(t * info.samplerate) * info.channels;
+        const auto to = static_cast<std::size_t>((t + 0.25) * info.samplerate) * info.channels;
+        for (std::size_t i = from; i < to; ++i) {
+            energy += static_cast<double>(samples[i]) * samples[i];
+        }
+        EXPECT_GT(std::sqrt(energy / static_cast<double>(to - from)), 1000) << "quiet at " << t << " s";
+    }
+}
+
+#ifdef VELMOR_HAVE_HEADLESS_PLAYER
+TEST_F(AssetSet, TheHeadlessPlayerOpensTheTune) {
+    platform::HeadlessApplication app;
+    platform::HeadlessMediaPlayer player(app);
+    player.FileName = (Out() / "dazodar.wav").string();
+    ASSERT_NO_THROW(player.Open());
+    EXPECT_TRUE(player.IsOpen());
+    EXPECT_GE(player.DurationMs(), 4000u);
+    EXPECT_LE(player.DurationMs(), 6000u);
+    player.Close();
+}
+#endif
+
+TEST_F(AssetSet, PreviewsAreWrittenForEveryPictureAndTheBoard) {
+    for (const std::string& name : AssetFileNames()) {
+        if (name.ends_with(".bmp")) {
+            const std::string png = name.substr(0, name.size() - 4) + ".png";
+            EXPECT_TRUE(std::filesystem::is_regular_file(dir_->Path() / "png" / png)) << png;
+        }
+    }
+    EXPECT_TRUE(std::filesystem::is_regular_file(dir_->Path() / "png" / "board_level01.png"));
+}
+
+TEST_F(AssetSet, TwoRunsOfTheProgramWriteTheSameBytes) {
+    std::string errors;
+    const auto first = dir_->Path() / "run1";
+    const auto second = dir_->Path() / "run2";
+    ASSERT_EQ(testing::RunGenerator("--levels " + levelFile_.string() + " --out " + first.string(), errors), 0) << errors;
+    ASSERT_EQ(testing::RunGenerator("--levels " + levelFile_.string() + " --out " + second.string(), errors), 0) << errors;
+    for (const std::string& name : ExpectedNames()) {
+        const auto bytes = testing::ReadBytes(first / name);
+        EXPECT_FALSE(bytes.empty()) << name;
+        EXPECT_EQ(bytes, testing::ReadBytes(second / name)) << name << " differs between two runs";
+        EXPECT_EQ(bytes, testing::ReadBytes(Out() / name)) << name << " differs from the library's run";
+    }
+}
+
+TEST(AssetProgram, FailsClearlyAndWritesNothingWhenTheLevelFileIsUnusable) {
+    testing::ScratchDir dir("program_errors");
+    std::string errors;
+    const auto out = dir.Path() / "out";
+    const auto missing = dir.Path() / "DAZODAR.TXT";
+    EXPECT_EQ(testing::RunGenerator("--levels " + missing.string() + " --out " + out.string(), errors), 1);
+    EXPECT_NE(errors.find(missing.string()), std::string::npos) << errors;
+
+    const auto mismatched = dir.Path() / "mismatched.txt";
+    testing::WriteLevelFile(mismatched, 44, {{31, {"2A3"}}});
+    EXPECT_EQ(testing::RunGenerator("--levels " + mismatched.string() + " --out " + out.string(), errors), 1);
+    EXPECT_NE(errors.find("levels 8 and 31"), std::string::npos) << errors;
+    EXPECT_FALSE(std::filesystem::exists(out)) << "nothing may be written from a bad level file";
+
+    EXPECT_EQ(testing::RunGenerator("--out " + out.string(), errors), 2);
+    EXPECT_NE(errors.find("usage"), std::string::npos) << errors;
+}
+
+}  // namespace
+}  // namespace velmor::tools
