@@ -2,7 +2,6 @@
 // made current while a test runs.
 #pragma once
 
-#include <gtest/gtest.h>
 #include <stdlib.h>
 
 #include <cstdint>

@@ -1,0 +1,103 @@
+// Benchmarks of the game window: a full redraw of a 14 x 14 board with its panel, and a five-cell
+// slide with the animation pause at the length the real window's counter gives it.
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+
+#include <string>
+#include <vector>
+
+#include "app/game_form.h"
+#include "platform/headless/headless_application.h"
+#include "tests/app/game_dir.h"
+
+#ifdef VELMOR_BENCH_WITH_SDL
+#include "platform/sdl/sdl_application.h"
+#endif
+
+namespace velmor::app {
+namespace {
+
+using testing::GameDir;
+
+// A 14 x 14 level whose inside is a mix of atoms and floor, so that every sprite drawn differs
+// from its neighbour, and a free row 2 where "H" slides five cells to the right.
+std::vector<std::string> LevelLines() {
+    std::vector<std::string> lines = {"*", "11111111111111", "1H000001111111"};
+    const std::string kinds = "CONHSF0000";
+    for (int r = 3; r <= 13; ++r) {
+        std::string row = "1";
+        for (int c = 2; c <= 13; ++c) row += kinds[static_cast<std::size_t>(r * 7 + c * 3) % kinds.size()];
+        lines.push_back(row + "1");
+    }
+    lines.push_back("11111111111111");
+    lines.push_back("+");
+    lines.push_back("HH");
+    return lines;
+}
+
+// The counter reading of the real window's backend, taken once: it measures this machine's cost
+// of the pause's drawing. Without the backend the pause is left out (a reading of 0).
+std::int64_t RealCounterReading() {
+#ifdef VELMOR_BENCH_WITH_SDL
+    static const std::int64_t reading = [] {
+        // The reading needs SDL's video system started, but no window and no display.
+        if (getenv("DISPLAY") == nullptr) setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        platform::SdlApplication sdl;
+        return sdl.PauseCounterReading();
+    }();
+    return reading;
+#else
+    return 0;
+#endif
+}
+
+void BM_DrawBoard14x14WithPanel(benchmark::State& state) {
+    GameDir dir;
+    GameDir::WriteLevels(LevelLines());
+    platform::HeadlessApplication app;
+    TGameForm form(app);
+    app.Run(form);
+    if (form.State.BoardRows != 14 || form.State.BoardWidth != 14) {
+        state.SkipWithError("the 14 x 14 level did not load");
+        return;
+    }
+    for (auto _ : state) {
+        form.DrawBoard();
+        benchmark::DoNotOptimize(form.Canvas.Pixels().data());
+    }
+}
+BENCHMARK(BM_DrawBoard14x14WithPanel)->Unit(benchmark::kMicrosecond);
+
+void BM_SlideFiveCells(benchmark::State& state) {
+    GameDir dir;
+    GameDir::WriteLevels(LevelLines());
+    platform::HeadlessApplication app;
+    app.SetPauseCounterReading(RealCounterReading());
+    TGameForm form(app);
+    app.Run(form);
+    app.Key(game::kKeyEnter);  // leaves the name box
+    app.Key(game::kKeyEnter);  // picks up "H" at (2, 2)
+    const game::GameState start = form.State;
+    for (auto _ : state) {
+        app.KeyDown(game::kKeyRight);
+        state.PauseTiming();
+        if (form.State.CursorCol != 7) {
+            state.SkipWithError("the slide did not run five cells");
+            break;
+        }
+        app.KeyUp(game::kKeyRight);
+        form.State = start;
+        form.DrawBoard();
+        state.ResumeTiming();
+    }
+    state.counters["DelayCount"] = form.State.DelayCount;
+    // The time of one cell of the slide: six pauses and one board redraw.
+    state.counters["per_cell"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * 5, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_SlideFiveCells)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+}  // namespace
+}  // namespace velmor::app
+
+BENCHMARK_MAIN();
