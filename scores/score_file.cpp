@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <limits>
 #include <system_error>
 
@@ -73,6 +75,15 @@ std::string ErrorText(int error) {
 SaveOutcome Failure(const std::string& path, const std::string& problem) {
     return SaveOutcome{false, "The high scores could not be saved to " + path + ": " + problem +
                                   ". They are kept until the game ends."};
+}
+
+// The whole file as bytes; a missing or unreadable file gives nothing.
+std::optional<std::string> FileBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        return std::nullopt;
+    }
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
 void CallHook(SaveStep step) {
@@ -164,7 +175,8 @@ std::string LevelHeaderText(int level) {
 
 std::string ScoreRecord(std::string_view name, std::int32_t steps) {
     const std::int32_t moves = std::clamp<std::int32_t>(steps, 0, kRecordMovesMax);
-    std::string record(name);
+    // A longer name would push the move field out of its columns.
+    std::string record(name.substr(0, kRecordNameWidth));
     if (record.size() < kRecordNameWidth) {
         record.append(kRecordNameWidth - record.size(), ' ');
     }
@@ -295,6 +307,13 @@ SaveOutcome SaveScoreFile(game::GameState& state, const std::string& path) {
         if (!ec) {
             target = resolved.string();
         }
+    }
+
+    // The panel saves on every repaint; when the file already holds exactly these bytes there is
+    // nothing to protect or to flush, and a read-only file that is up to date is no failure.
+    if (FileBytes(target) == text) {
+        ReadScoreFile(state, path);
+        return SaveOutcome{};
     }
 
     SaveOutcome outcome;

@@ -31,8 +31,8 @@ inline constexpr const char* kEndHeaderText = "*End";
 
 // One result as a 15-character line: the name padded with blanks to 10 characters, then the
 // move count right-aligned in 5. Counts above 99999 are written as 99999 and negative counts as
-// 0, so that the record always keeps its 15 characters and its count reads back as written.
-// The name is used as given; RecordResult cleans it first.
+// 0, and a name longer than 10 characters is cut, so that the record always keeps its 15
+// characters and its count reads back as written. RecordResult cleans the name first.
 std::string ScoreRecord(std::string_view name, std::int32_t steps);
 
 // The move count of a table entry, read from characters 11 to 15: leading blanks, an optional

@@ -207,6 +207,27 @@ TEST(SaveSafety, ReadOnlyFileKeepsResultsInMemoryAndTellsOnce) {
     EXPECT_EQ(info.st_mode & 07777, 0640u);
 }
 
+TEST(SaveSafety, AnUnchangedFileIsLeftInPlace) {
+    // Repaints of the panel save again and again; a file that already holds the same lines is
+    // not rewritten, so a read-only file without a new result is no failure either.
+    TempDir dir;
+    const std::string path = dir.File(kScoreFileName);
+    WriteBytes(path, CrLf(SevenLines()));
+    struct stat before {};
+    ASSERT_EQ(::stat(path.c_str(), &before), 0);
+    ::chmod(path.c_str(), 0444);
+    game::GameState state;
+    ReadScoreFile(state, path);
+    state.LevelCount = 3;
+    state.ScoreLevel = 3;
+    LoadScoreTable(state);
+    EXPECT_TRUE(SaveScoreFile(state, path).Saved);
+    EXPECT_EQ(state.ScoreLines, SevenLines());
+    struct stat after {};
+    ASSERT_EQ(::stat(path.c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+}
+
 TEST(SaveSafety, FileWithoutAnyPermissionIsNotReplaced) {
     TempDir dir;
     const std::string path = dir.File(kScoreFileName);

@@ -50,6 +50,7 @@ TEST(ScoreRecord, Layout) {
         {"Long", 100000, "Long      99999"},
         {"Long", std::numeric_limits<std::int32_t>::max(), "Long      99999"},
         {"Neg", -5, "Neg           0"},
+        {"Abcdefghijkl", 5, "Abcdefghij    5"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name + " " + std::to_string(c.steps));
