@@ -134,5 +134,22 @@ TEST(PictureMolecules, ThePictureShrinksItsCellsToFitAndNeverGrowsPastTheLargest
     EXPECT_THROW(DrawMoleculePicture({"AAAAAAAA"}, 20, 100, 26), std::runtime_error);
 }
 
+TEST(PictureMolecules, APictureKeepsToTheMiddleOfThePanelUnlessThatShrinksItTooMuch) {
+    struct Case {
+        MoleculeRows Molecule;
+        int X;
+        int MaxWidth;
+    };
+    const Case cases[] = {
+        {{"2L3"}, 47, 82},       // room to spare: centred on x 88
+        {{"2AAAAL3"}, 20, 136},  // centred cells of 19 against 22: less than a fifth smaller
+        {{"2AAAL3"}, 37, 139},   // centred cells of 17 against 23: it takes the room up to the board
+        {{"2L3"}, 100, 76},      // right of the middle there is only the room up to the board
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(PictureMaxWidth(c.Molecule, c.X, 30), c.MaxWidth) << c.Molecule[0] << " at x " << c.X;
+    }
+}
+
 }  // namespace
 }  // namespace velmor::tools

@@ -122,16 +122,41 @@ std::vector<std::pair<PanelPicture, MoleculeRows>> ReadPictureMolecules(const st
     return result;
 }
 
+namespace {
+
+int Columns(const MoleculeRows& molecule) {
+    std::size_t cols = 0;
+    for (const std::string& row : molecule) {
+        cols = std::max(cols, row.size());
+    }
+    return static_cast<int>(cols);
+}
+
+int CellFor(const MoleculeRows& molecule, int maxWidth, int maxHeight, int maxCell) {
+    const int rows = static_cast<int>(molecule.size());
+    const int cols = Columns(molecule);
+    return rows == 0 || cols == 0 ? 0 : std::min({maxCell, maxWidth / cols, maxHeight / rows});
+}
+
+}  // namespace
+
+int PictureMaxWidth(const MoleculeRows& molecule, int x, int maxCell) {
+    constexpr int kPanelMiddle = 88;
+    const int height = kPictureBottom + 1 - kPictureY;
+    const int full = kPictureRight + 1 - x;
+    const int centred = std::max(0, std::min(full, 2 * (kPanelMiddle - x)));
+    const int fullCell = CellFor(molecule, full, height, maxCell);
+    const int centredCell = CellFor(molecule, centred, height, maxCell);
+    return centredCell * 5 >= fullCell * 4 ? centred : full;
+}
+
 Canvas DrawMoleculePicture(const MoleculeRows& molecule, int maxWidth, int maxHeight, int maxCell) {
     const int rows = static_cast<int>(molecule.size());
-    int cols = 0;
-    for (const std::string& row : molecule) {
-        cols = std::max(cols, static_cast<int>(row.size()));
-    }
+    const int cols = Columns(molecule);
     if (rows == 0 || cols == 0) {
         throw std::runtime_error("DrawMoleculePicture: the molecule is empty");
     }
-    const int cell = std::min({maxCell, maxWidth / cols, maxHeight / rows});
+    const int cell = CellFor(molecule, maxWidth, maxHeight, maxCell);
     if (cell < 4) {
         throw std::runtime_error("DrawMoleculePicture: a molecule of " + std::to_string(cols) + " x " +
                                  std::to_string(rows) + " cells does not fit in " + std::to_string(maxWidth) +

@@ -36,6 +36,11 @@ using MoleculeRows = std::vector<std::string>;
 // its molecule, or two levels that share a picture ask for different molecules.
 std::vector<std::pair<PanelPicture, MoleculeRows>> ReadPictureMolecules(const std::string& levelFile);
 
+// How wide a level's picture may be. The panel's middle is at x 88: a picture that keeps to a
+// width centred there looks best under the centred level name, unless that would shrink its
+// cells by more than a fifth, when it may take the room up to the board.
+int PictureMaxWidth(const MoleculeRows& molecule, int x, int maxCell);
+
 // The molecule drawn in the board's style, each cell as large as fits in maxWidth x maxHeight
 // (and no larger than maxCell), on black.
 Canvas DrawMoleculePicture(const MoleculeRows& molecule, int maxWidth, int maxHeight, int maxCell);

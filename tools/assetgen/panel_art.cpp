@@ -119,11 +119,16 @@ Canvas MakeTitlePicture() {
     cairo_t* cr = canvas.Cr();
     const double cx = kTitleWidth / 2.0;
 
-    // A deep blue glow behind the name that falls to black well inside the picture's edges,
-    // so the picture has no visible border on the black victory screen.
-    PatternPtr glow(cairo_pattern_create_radial(cx, 150, 10, cx, 170, 300));
-    AddStop(glow.get(), 0.0, Rgb8(40, 70, 140));
-    AddStop(glow.get(), 0.45, Rgb8(16, 28, 66));
+    // A deep blue glow behind the name, an ellipse that falls to black inside the picture's
+    // edges, so the picture shows no border on the black victory screen.
+    PatternPtr glow(cairo_pattern_create_radial(0, 0, 0, 0, 0, 1));
+    cairo_matrix_t toUnit;
+    cairo_matrix_init_scale(&toUnit, 1.0 / (kTitleWidth / 2.0), 1.0 / (kTitleHeight / 2.0));
+    cairo_matrix_translate(&toUnit, -cx, -kTitleHeight / 2.0);
+    cairo_pattern_set_matrix(glow.get(), &toUnit);
+    AddStop(glow.get(), 0.0, Rgb8(42, 72, 146));
+    AddStop(glow.get(), 0.5, Rgb8(16, 28, 68));
+    AddStop(glow.get(), 0.92, Rgb{});
     AddStop(glow.get(), 1.0, Rgb{});
     cairo_set_source(cr, glow.get());
     cairo_paint(cr);
