@@ -55,6 +55,16 @@ TEST(Startup, TheWindowsDesignTimeProperties) {
     EXPECT_EQ(f.Edit1.MaxLength, 10);
 }
 
+TEST(Startup, TheIconFileIsUsedWhenTheGameDirectoryHasOne) {
+    GameDir dir;
+    GameDir::WriteSolid("velmor_icon.bmp", 32, 32, platform::clRed);
+    platform::HeadlessApplication app;
+    TGameForm form(app);
+    ASSERT_EQ(form.Icon.Width(), 32);
+    EXPECT_EQ(form.Icon.PixelAt(0, 0), platform::clRed);
+    EXPECT_EQ(form.Icon.PixelAt(16, 16), platform::clRed);
+}
+
 TEST(Startup, AFailedStepIsReportedAndTheRestStillRuns) {
     struct Case {
         const char* missing;
