@@ -90,6 +90,11 @@ public:
     // What follows the completion of a molecule: the banner, the record and the victory screen.
     void RunVictorySequence();
 
+    // Closes the high-score panel and shows the board again.
+    void CloseScorePanel();
+    // A left or middle press on the board: select, deselect, slide or move the cursor.
+    void PressOnBoard(int x, int y);
+
     // Clears the whole window to black.
     void ClearWindow();
     // The name box's text is empty or blanks only.

@@ -1,14 +1,145 @@
-// The window's mouse handlers. For now only the right button's release, which ends the program;
-// the commands of a press on the panel and the board come with the mouse work.
+// The window's mouse handlers: the click areas of the panel, the high-score panel and the board.
 #include "app/game_form.h"
+
+#include <cmath>
 
 #include "platform/application.h"
 
 namespace velmor::app {
+namespace {
 
-void TGameForm::FormMouseDown(platform::MouseButton /*button*/, platform::ShiftState /*shift*/, int /*x*/,
-                              int /*y*/) {
-    // Not yet built: presses select, slide and move the cursor with the mouse work.
+// A click area with inclusive bounds, one pixel inside the rectangle drawn around it.
+struct Region {
+    int left;
+    int top;
+    int right;
+    int bottom;
+
+    bool Contains(int x, int y) const { return x >= left && x <= right && y >= top && y <= bottom; }
+};
+
+constexpr Region kNameArea{1, 436, 171, 472};
+constexpr Region kHighScoresBox{51, 479, 169, 504};
+constexpr Region kOkBox{346, 356, 414, 389};
+constexpr Region kChooserUp{112, 169, 126, 183};
+constexpr Region kChooserDown{112, 185, 126, 199};
+constexpr Region kStartBox{93, 229, 157, 254};
+
+// The board cell under a point, each coordinate kept as its low byte like the game's other
+// byte fields. The column offset is one pixel more than the drawing's, so a press on a cell's
+// first pixel column still counts for the cell to its left.
+std::uint8_t CellIndex(int offsetCoordinate) {
+    const double quotient = std::trunc(static_cast<double>(offsetCoordinate) / 36.0);
+    return static_cast<std::uint8_t>(static_cast<int>(quotient) & 0xFF);
+}
+
+}  // namespace
+
+void TGameForm::FormMouseDown(platform::MouseButton button, platform::ShiftState /*shift*/, int x, int y) {
+    // The right button acts on its release only; the middle one does what the left one does.
+    if (button == platform::MouseButton::Right) {
+        return;
+    }
+    if (State.VictoryShown == 1) {
+        CloseVictoryScreen();
+        return;
+    }
+    if (kNameArea.Contains(x, y)) {
+        // Around the name box a press must not take the focus from it, so the player can click
+        // near the box while typing without leaving it.
+        Edit1.SetEnabled(true);
+        return;
+    }
+    if (NameIsBlank()) {
+        return;
+    }
+    FocusHandover();
+    State.NameCommitted = 1;
+
+    if (State.ScorePanelShown == 0 && kHighScoresBox.Contains(x, y)) {
+        State.ScoreLevel = State.Level;
+        LoadScoreTable();
+        ShowScores();
+        return;
+    }
+    if (State.ScorePanelShown == 1 && kOkBox.Contains(x, y)) {
+        CloseScorePanel();
+        return;
+    }
+    if (State.ScorePanelShown == 1) {
+        return;
+    }
+    if (kChooserUp.Contains(x, y)) {
+        State.ChosenLevel = game::ChooserStepUp(State.ChosenLevel, State.LevelCount);
+        DrawBoard();
+        return;
+    }
+    if (kChooserDown.Contains(x, y)) {
+        State.ChosenLevel = game::ChooserStepDown(State.ChosenLevel, State.LevelCount);
+        DrawBoard();
+        return;
+    }
+    if (kStartBox.Contains(x, y)) {
+        StartLevel();
+        return;
+    }
+    PressOnBoard(x, y);
+}
+
+void TGameForm::PressOnBoard(int x, int y) {
+    State.TargetCol = CellIndex(x - 141);
+    State.TargetRow = CellIndex(y + 30);
+    const std::uint8_t row = State.TargetRow;
+    const std::uint8_t col = State.TargetCol;
+    if (row < 1 || col < 1 || row > State.BoardRows || col > State.BoardWidth) {
+        return;
+    }
+
+    // The command a key would give to reach the pressed cell from the cursor.
+    State.KeyCode = 0;
+    if (row == State.CursorRow) {
+        if (col < State.CursorCol) State.KeyCode = game::kKeyLeft;
+        if (col > State.CursorCol) State.KeyCode = game::kKeyRight;
+    }
+    if (col == State.CursorCol) {
+        if (row < State.CursorRow) State.KeyCode = game::kKeyUp;
+        if (row > State.CursorRow) State.KeyCode = game::kKeyDown;
+    }
+    const bool onCursor = row == State.CursorRow && col == State.CursorCol;
+    if (onCursor) {
+        State.KeyCode = game::kKeyEnter;
+    }
+
+    if (!onCursor && game::IsAtom(game::BoardCell(State, row, col))) {
+        // A press on another atom always picks that one up, even in line with the selected atom.
+        RestoreCursorBackground();
+        State.KeyCode = game::kKeyEnter;
+        State.CursorRow = row;
+        State.CursorCol = col;
+        PlaceCursor();
+        return;
+    }
+
+    if (State.KeyCode == 0 && State.Selected == 1) {
+        State.Selected = 0;
+    }
+    RestoreCursorBackground();
+    if (State.Selected == 0) {
+        if (State.KeyCode == game::kKeyEnter) {
+            PlaceCursor();
+        } else {
+            CaptureCursorBackground(row, col);
+            DrawCursorMarker(row, col, platform::clLime);
+            State.CursorRow = row;
+            State.CursorCol = col;
+        }
+    } else if (State.KeyCode == game::kKeyEnter) {
+        DrawCursorMarker(State.CursorRow, State.CursorCol, platform::clLime);
+        State.Selected = 0;
+    } else {
+        // The pressed cell gives only the direction; the atom slides until it is blocked.
+        SlideAtom();
+    }
 }
 
 void TGameForm::FormMouseUp(platform::MouseButton button, platform::ShiftState /*shift*/, int /*x*/, int /*y*/) {
