@@ -3,11 +3,13 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/application.h"
 #include "platform/form.h"
+#include "platform/headless/headless_media_player.h"
 
 namespace velmor::platform {
 
@@ -43,9 +45,9 @@ public:
     void Type(const std::string& utf8);
     // Text that reaches the focused box without being typed.
     void Paste(const std::string& utf8);
-    void Press(int x, int y, MouseButton button);
-    void Release(int x, int y, MouseButton button);
-    void Click(int x, int y, MouseButton button);
+    void Press(int x, int y, MouseButton button, ShiftState shift = {});
+    void Release(int x, int y, MouseButton button, ShiftState shift = {});
+    void Click(int x, int y, MouseButton button, ShiftState shift = {});
     void Paint();
     void Activate();
     void Deactivate();
@@ -57,8 +59,22 @@ public:
     // The player made by CreateMediaPlayer, if any, for inspection.
     MediaPlayer* Player() const { return player_; }
 
+    // The character a key types on a US keyboard with the given modifiers, as the real window's
+    // text input would deliver it: letters, digits (and their shifted symbols), Space, and the
+    // control characters of Ctrl with a letter. Other keys type nothing.
+    static std::optional<char> TypedCharacter(std::uint16_t vk, ShiftState shift);
+
+    // Players register themselves so that their ends of playback fall due on the virtual clock.
+    void AddPlayer(HeadlessMediaPlayer* player);
+    void RemovePlayer(HeadlessMediaPlayer* player);
+
 private:
+    // Runs the posted events and everything due up to the current time.
     void AfterEvent();
+    // Moves the clock to `target`, stopping at every tick and end of playback on the way.
+    void AdvanceTo(std::uint64_t target);
+    // The form is there and the program has not ended.
+    bool Live() const { return form_ != nullptr && !Terminated(); }
 
     Form* form_ = nullptr;
     std::uint64_t now_ = 0;
@@ -67,6 +83,7 @@ private:
     int presents_ = 0;
     std::vector<TColor> screen_;
     MediaPlayer* player_ = nullptr;
+    std::vector<HeadlessMediaPlayer*> players_;
 };
 
 }  // namespace velmor::platform

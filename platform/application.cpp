@@ -1,0 +1,59 @@
+// The parts of the message loop that every backend shares: posted events, timer ticks, the directory.
+#include "platform/application.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <system_error>
+
+#include "platform/form.h"
+#include "platform/timer.h"
+
+namespace velmor::platform {
+
+void Application::RegisterTimer(Timer* timer) {
+    if (std::find(timers_.begin(), timers_.end(), timer) == timers_.end()) {
+        timers_.push_back(timer);
+    }
+}
+
+void Application::UnregisterTimer(Timer* timer) {
+    timers_.erase(std::remove(timers_.begin(), timers_.end(), timer), timers_.end());
+}
+
+void Application::RunPosted(Form& form) {
+    // An event may post further events; they run in the same pass, after those already waiting.
+    while (!posted_.empty() && !terminated_) {
+        std::function<void()> event = std::move(posted_.front());
+        posted_.pop_front();
+        form.DispatchHandler(event);
+    }
+}
+
+void Application::FireDueTimers(Form& form, std::uint64_t now) {
+    // One tick at a time, always the earliest: a tick's handler may enable, disable or re-time
+    // any timer, so the next one is chosen only after it has returned. Among timers due at the
+    // same moment the one registered first goes first.
+    while (!terminated_) {
+        Timer* next = nullptr;
+        std::uint64_t nextDue = 0;
+        for (Timer* timer : timers_) {
+            std::optional<std::uint64_t> due = timer->NextDue();
+            if (due && *due <= now && (next == nullptr || *due < nextDue)) {
+                next = timer;
+                nextDue = *due;
+            }
+        }
+        if (next == nullptr) {
+            return;
+        }
+        form.DispatchHandler([next] { next->Fire(); });
+    }
+}
+
+std::string Application::CurrentDirectory() {
+    std::error_code error;
+    std::filesystem::path path = std::filesystem::current_path(error);
+    return error ? std::string() : path.string();
+}
+
+}  // namespace velmor::platform
