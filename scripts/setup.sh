@@ -11,6 +11,7 @@ packages=(
   libcairo2-dev libsndfile1-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xdotool imagemagick x11-utils
+  nlohmann-json3-dev
 )
 
 missing=()

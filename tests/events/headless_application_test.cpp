@@ -1,0 +1,144 @@
+// The headless backend's event delivery: posted events between handlers, injected input, the end.
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+#include "platform/headless/headless_application.h"
+#include "tests/events/event_log_form.h"
+
+namespace velmor::platform::testing {
+namespace {
+
+using Log = std::vector<std::string>;
+
+using HeadlessApplicationTest = StartedFormTest;
+
+TEST(HeadlessStartup, ShowsTheWindowWithTheFocusInTheFirstControlAndPaintsOnce) {
+    HeadlessApplication app;
+    EventLogForm form(app);
+    app.Run(form);
+    EXPECT_EQ(form.FocusedControl(), &form.Edit);
+    EXPECT_EQ(form.Log, (Log{"paint"}));
+    EXPECT_GE(app.PresentCount(), 1);
+    EXPECT_EQ(app.Screen().size(), static_cast<std::size_t>(Canvas::kWidth * Canvas::kHeight));
+}
+
+TEST_F(HeadlessApplicationTest, PostedEventRunsAfterTheHandlerThatPostedIt) {
+    form.OnKeyDownHook = [&](std::uint16_t) {
+        app.Post([&] { form.Log.push_back("posted"); });
+        form.Log.push_back("handler end");
+    };
+    app.Key(37);
+    EXPECT_EQ(form.Log, (Log{"down 37", "handler end", "posted", "up 37"}));
+}
+
+TEST_F(HeadlessApplicationTest, PostedEventsRunInOrderAndAnErrorEndsOnlyItsOwn) {
+    form.OnKeyDownHook = [&](std::uint16_t) {
+        app.Post([&] { form.Log.push_back("first"); });
+        app.Post([] { throw std::runtime_error("second failed"); });
+        app.Post([&] { form.Log.push_back("third"); });
+    };
+    app.KeyDown(40);
+    EXPECT_EQ(form.Log, (Log{"down 40", "first", "third"}));
+    EXPECT_EQ(app.Errors(), (std::vector<std::string>{"second failed"}));
+}
+
+TEST_F(HeadlessApplicationTest, EventPostedByAPostedEventAlsoRuns) {
+    form.OnKeyDownHook = [&](std::uint16_t) {
+        app.Post([&] {
+            form.Log.push_back("outer");
+            app.Post([&] { form.Log.push_back("inner"); });
+        });
+    };
+    app.KeyDown(13);
+    EXPECT_EQ(form.Log, (Log{"down 13", "outer", "inner"}));
+}
+
+struct TypedCase {
+    std::uint16_t vk;
+    ShiftState shift;
+    std::optional<char> typed;
+};
+
+TEST(HeadlessKeys, KeyTypesTheCharacterOfAUsKeyboard) {
+    const TypedCase cases[] = {
+        {'A', {}, 'a'},
+        {'H', {true, false, false}, 'H'},
+        {'5', {}, '5'},
+        {'8', {true, false, false}, '*'},
+        {32, {}, ' '},
+        {'V', {false, true, false}, '\x16'},
+        {'5', {false, true, false}, std::nullopt},
+        {'A', {false, false, true}, std::nullopt},
+        {13, {}, std::nullopt},
+        {37, {}, std::nullopt},
+        {17, {}, std::nullopt},
+    };
+    for (const TypedCase& c : cases) {
+        EXPECT_EQ(HeadlessApplication::TypedCharacter(c.vk, c.shift), c.typed) << "key " << c.vk;
+    }
+}
+
+TEST_F(HeadlessApplicationTest, KeyIsDownCharacterUp) {
+    app.Key('H');
+    EXPECT_EQ(form.Log, (Log{"down 72", "char 104", "up 72"}));
+}
+
+TEST_F(HeadlessApplicationTest, TypeSendsWindows1251CharactersAndRefusesTheRest) {
+    // "Ж" is 0xC6 in Windows-1251; the snowman has no place there.
+    app.Type("a\xD0\x96\xE2\x98\x83!");
+    EXPECT_EQ(form.Log, (Log{"char 97", "char 198", "char 33"}));
+}
+
+TEST_F(HeadlessApplicationTest, PasteReachesTheFocusedBoxAsWindows1251) {
+    form.Edit.SetText("");
+    form.SetFocus(&form.Edit);
+    app.Paste("\xD0\x96*x");
+    EXPECT_EQ(form.Edit.Text(), "\xC6*x");
+}
+
+TEST_F(HeadlessApplicationTest, MouseEventsCarryButtonAndPosition) {
+    app.Click(300, 200, MouseButton::Middle);
+    EXPECT_EQ(form.Log, (Log{"press middle 300 200", "release middle 300 200"}));
+}
+
+TEST_F(HeadlessApplicationTest, ActivationEventsReachTheForm) {
+    app.Deactivate();
+    app.Activate();
+    EXPECT_EQ(form.Log, (Log{"deactivate", "activate"}));
+    // Activation with no control holding the focus gives it to the box.
+    EXPECT_EQ(form.FocusedControl(), &form.Edit);
+}
+
+TEST_F(HeadlessApplicationTest, PaintRunsThePaintHandler) {
+    app.Paint();
+    EXPECT_EQ(form.Log, (Log{"paint"}));
+}
+
+TEST_F(HeadlessApplicationTest, CloseEndsTheProgramAndNothingMoreIsHandled) {
+    app.Close();
+    EXPECT_TRUE(app.Terminated());
+    app.Key(37);
+    app.Paint();
+    app.Wait(100);
+    EXPECT_TRUE(form.Log.empty());
+}
+
+TEST_F(HeadlessApplicationTest, ProgramEndedInAHandlerDropsWhatWasPosted) {
+    form.OnKeyDownHook = [&](std::uint16_t) {
+        app.Post([&] { form.Log.push_back("posted"); });
+        app.Terminate();
+    };
+    app.Key(27);
+    EXPECT_EQ(form.Log, (Log{"down 27"}));
+}
+
+TEST_F(HeadlessApplicationTest, WaitMovesTheClock) {
+    app.Wait(5);
+    app.Wait(0);
+    app.Wait(1234);
+    EXPECT_EQ(app.NowMs(), 1239u);
+}
+
+}  // namespace
+}  // namespace velmor::platform::testing
