@@ -1,6 +1,8 @@
 // Scratch folders, level files and a way to run the generator program for the asset tests.
 #include "asset_fixture.h"
 
+#include <gtest/gtest.h>
+
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -9,7 +11,21 @@
 #include <iterator>
 #include <sstream>
 
+#include "tools/assetgen/art_common.h"
+
 namespace velmor::tools::testing {
+namespace {
+
+// Frees the process-wide font caches after the last test, so the leak checker reports only
+// leaks of our own.
+class FontCacheRelease : public ::testing::Environment {
+public:
+    void TearDown() override { ReleaseFontCaches(); }
+};
+[[maybe_unused]] ::testing::Environment* const kFontCacheRelease =
+    ::testing::AddGlobalTestEnvironment(new FontCacheRelease);
+
+}  // namespace
 
 ScratchDir::ScratchDir(const std::string& name)
     : path_(std::filesystem::temp_directory_path() /

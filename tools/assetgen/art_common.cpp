@@ -1,6 +1,8 @@
 // Colour arithmetic, owned Cairo objects and centred text for the generated pictures.
 #include "tools/assetgen/art_common.h"
 
+#include <fontconfig/fontconfig.h>
+
 #include <stdexcept>
 
 namespace velmor::tools {
@@ -36,6 +38,11 @@ void Canvas::WritePng(const std::string& path) const {
     if (cairo_surface_write_to_png(Surface.get(), path.c_str()) != CAIRO_STATUS_SUCCESS) {
         throw std::runtime_error("cannot write " + path);
     }
+}
+
+void ReleaseFontCaches() {
+    cairo_debug_reset_static_data();
+    FcFini();
 }
 
 void SelectFont(cairo_t* cr, const char* family, double size, bool bold, bool italic) {

@@ -56,6 +56,10 @@ struct Canvas {
 inline constexpr const char* kSansFont = "DejaVu Sans";
 inline constexpr const char* kSerifFont = "DejaVu Serif";
 
+// Frees the font caches Cairo and fontconfig keep for the whole process, so that a leak checker
+// sees only real leaks. Call it last, when no more text is drawn.
+void ReleaseFontCaches();
+
 // Sets the font and returns nothing; the text helpers below use whatever is set.
 void SelectFont(cairo_t* cr, const char* family, double size, bool bold, bool italic = false);
 // Adds the outline of a text to the path so that its inked box is centred on (cx, cy).

@@ -3,6 +3,7 @@
 #include <iostream>
 #include <string>
 
+#include "tools/assetgen/art_common.h"
 #include "tools/assetgen/asset_set.h"
 
 namespace {
@@ -38,11 +39,13 @@ int main(int argc, char** argv) {
     if (options.LevelFile.empty() || options.OutDir.empty()) {
         return Usage();
     }
+    int status = 0;
     try {
         velmor::tools::GenerateAssets(options);
     } catch (const std::exception& error) {
         std::cerr << "velmor-assetgen: " << error.what() << "\n";
-        return 1;
+        status = 1;
     }
-    return 0;
+    velmor::tools::ReleaseFontCaches();
+    return status;
 }
