@@ -39,6 +39,7 @@ TGameForm::TGameForm(platform::Application& app) : platform::Form(app), Edit1(*t
     Edit1.OnKeyDown = [this](std::uint16_t& key) { Edit1KeyDown(key); };
     Edit1.OnKeyPress = [this](char& key) { Edit1KeyPress(key); };
     Edit1.OnKeyUp = [this](std::uint16_t& key) { Edit1KeyUp(key); };
+    Edit1.OnPaste = [this](std::string& text) { Edit1Paste(text); };
     AddControl(Edit1);
 
     Timer1.SetInterval(2700);

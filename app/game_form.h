@@ -13,6 +13,7 @@
 #include "platform/form.h"
 #include "platform/media_player.h"
 #include "platform/timer.h"
+#include "scores/score_file.h"
 
 namespace velmor::app {
 
@@ -54,6 +55,8 @@ public:
     void Edit1KeyDown(std::uint16_t& key);
     void Edit1KeyPress(char& key);
     void Edit1KeyUp(std::uint16_t& key);
+    // Text pasted into the name box: what typing could not put there is dropped.
+    void Edit1Paste(std::string& text);
 
     // Timer and music events.
     void Timer1Timer();
@@ -101,6 +104,12 @@ public:
     bool NameIsBlank() const;
     // Moves the keyboard focus from the name box to the window.
     void FocusHandover();
+
+    // The play request that the victory screen on show made; 0 when none is shown or it plays
+    // without music. Only this request's end closes the screen.
+    int VictoryPlayRequest = 0;
+    // Remembers that the player was told of a failed save, so the repaints that save again stay quiet.
+    scores::SaveFailureNotice ScoreSaveNotice;
 
     // How often DrawBoard has run since the window was made; tests and benchmarks read it to see
     // how much a command redrew.

@@ -1,19 +1,31 @@
 // The form's side of the high-score file: reading it, one level's table, saving, and recording a result.
-// Not yet built: until the score file routines land, the game runs with an empty table and
-// writes nothing.
 #include "app/game_form.h"
+
+#include "platform/application.h"
+#include "scores/record.h"
+#include "scores/score_file.h"
 
 namespace velmor::app {
 
-void TGameForm::ReadScoreFile() { State.ScoreLines.clear(); }
+void TGameForm::ReadScoreFile() { scores::ReadScoreFile(State, scores::kScoreFileName); }
 
-void TGameForm::LoadScoreTable() {
-    State.ScoreTable.clear();
-    State.ScoreCount = 0;
+void TGameForm::LoadScoreTable() { scores::LoadScoreTable(State); }
+
+void TGameForm::SaveScoreFile() {
+    const scores::SaveOutcome outcome = scores::SaveScoreFile(State, scores::kScoreFileName);
+    // The panel saves on every repaint, so a file that cannot be written would otherwise bring
+    // the error box back each time the window is drawn; the player is told once per run.
+    if (const auto message = ScoreSaveNotice.Take(outcome)) {
+        App().ShowError(*message);
+    }
 }
 
-void TGameForm::SaveScoreFile() {}
+void TGameForm::RecordResult() { scores::RecordResult(State, Edit1.Text()); }
 
-void TGameForm::RecordResult() {}
+void TGameForm::Edit1Paste(std::string& text) {
+    // Pasted text skips the key-press filter; without this a name could begin with "*" and turn
+    // its record into a section header, or carry a line break into the file.
+    text = scores::RecordName(text);
+}
 
 }  // namespace velmor::app

@@ -331,10 +331,10 @@ TEST(NameBox, AStarIsNeverTyped) {
     TGameForm& f = *g.form;
     g.app.Type("a*b*cdef");
     EXPECT_EQ(f.Edit1.Text(), "NoNameabcd");
-    // Pasted text does not pass through the key handler.
+    // Pasted text does not pass through the key handler, but the paste filter drops "*" too.
     f.Edit1.SetText("x");
     g.app.Paste("*y");
-    EXPECT_EQ(f.Edit1.Text(), "x*y");
+    EXPECT_EQ(f.Edit1.Text(), "xy");
 }
 
 TEST(NameBox, CtrlIsTrackedAcrossTheBoxAndTheWindow) {
