@@ -3,6 +3,7 @@
 
 #include <fontconfig/fontconfig.h>
 
+#include <cmath>
 #include <stdexcept>
 
 namespace velmor::tools {
@@ -49,6 +50,12 @@ void SelectFont(cairo_t* cr, const char* family, double size, bool bold, bool it
     cairo_select_font_face(cr, family, italic ? CAIRO_FONT_SLANT_ITALIC : CAIRO_FONT_SLANT_NORMAL,
                            bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
     cairo_set_font_size(cr, size);
+    // Hinting fits small letters to the pixel grid, which keeps the atoms' letters crisp.
+    cairo_font_options_t* options = cairo_font_options_create();
+    cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_FULL);
+    cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
+    cairo_set_font_options(cr, options);
+    cairo_font_options_destroy(options);
 }
 
 void CentredTextPath(cairo_t* cr, const std::string& text, double cx, double cy) {
@@ -56,6 +63,13 @@ void CentredTextPath(cairo_t* cr, const std::string& text, double cx, double cy)
     cairo_text_extents(cr, text.c_str(), &ext);
     cairo_move_to(cr, cx - ext.x_bearing - ext.width / 2, cy - ext.y_bearing - ext.height / 2);
     cairo_text_path(cr, text.c_str());
+}
+
+void ShowCentredText(cairo_t* cr, const std::string& text, double cx, double cy) {
+    cairo_text_extents_t ext;
+    cairo_text_extents(cr, text.c_str(), &ext);
+    cairo_move_to(cr, std::round(cx - ext.x_bearing - ext.width / 2), std::round(cy - ext.y_bearing - ext.height / 2));
+    cairo_show_text(cr, text.c_str());
 }
 
 }  // namespace velmor::tools

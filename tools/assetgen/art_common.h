@@ -64,5 +64,8 @@ void ReleaseFontCaches();
 void SelectFont(cairo_t* cr, const char* family, double size, bool bold, bool italic = false);
 // Adds the outline of a text to the path so that its inked box is centred on (cx, cy).
 void CentredTextPath(cairo_t* cr, const std::string& text, double cx, double cy);
+// Draws a text in the current source so that its inked box is centred on (cx, cy), its origin
+// on whole pixels, so that hinting keeps small letters crisp.
+void ShowCentredText(cairo_t* cr, const std::string& text, double cx, double cy);
 
 }  // namespace velmor::tools

@@ -1,6 +1,7 @@
 // Draws floor tiles, wall blocks and shaded atoms with their bonds, for the board and molecules.
 #include "tools/assetgen/sprite_art.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <stdexcept>
@@ -86,12 +87,16 @@ void StrokeBonds(cairo_t* cr, const game::AtomKind& kind, double x, double y, do
 }
 
 void DrawBall(cairo_t* cr, const game::AtomKind& kind, double x, double y, double size) {
+    // Small cells get relatively larger balls, so that the letter stays as legible as it can;
+    // hydrogen is drawn a little smaller than the rest, as it is in nature.
+    const double fraction = std::clamp(0.30 + (30.0 - size) * 0.004, 0.30, 0.36);
+    const double scale = kind.Element == "H" ? 0.9 : 1.0;
+    const std::string letter(kind.Element);
     cairo_save(cr);
     cairo_rectangle(cr, x, y, size, size);
     cairo_clip(cr);
-    const std::string letter(kind.Element);
-    DrawShadedBall(cr, x + size / 2, y + size / 2, size * 0.3, ElementColour(kind.Element), letter,
-                   size * (letter.size() > 1 ? 0.36 : 0.44));
+    DrawShadedBall(cr, x + size / 2, y + size / 2, size * fraction * scale, ElementColour(kind.Element), letter,
+                   size * fraction * scale * (letter.size() > 1 ? 1.2 : 1.45));
     cairo_restore(cr);
 }
 
@@ -132,13 +137,11 @@ void DrawShadedBall(cairo_t* cr, double cx, double cy, double r, const Rgb& base
     const bool darkBall = Luminance(base) < 0.62;
     SelectFont(cr, kSansFont, fontSize, true);
     if (darkBall) {
-        CentredTextPath(cr, letter, cx + fontSize * 0.05, cy + fontSize * 0.07);
         SetColour(cr, Rgb{}, 0.55);
-        cairo_fill(cr);
+        ShowCentredText(cr, letter, cx + std::max(1.0, fontSize * 0.07), cy + std::max(1.0, fontSize * 0.07));
     }
-    CentredTextPath(cr, letter, cx, cy);
     SetColour(cr, darkBall ? Rgb8(255, 255, 255) : Rgb8(28, 30, 36));
-    cairo_fill(cr);
+    ShowCentredText(cr, letter, cx, cy);
 }
 
 void DrawFloor(cairo_t* cr, double x, double y, double size) {
