@@ -1,0 +1,362 @@
+// The real window: SDL2 shows the form's screen, turns SDL events into the form's events, and waits idle.
+#include "platform/sdl/sdl_application.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <ctime>
+#include <iostream>
+#include <limits>
+#include <optional>
+
+#include "platform/canvas.h"
+#include "platform/sdl/sdl_keys.h"
+#include "platform/sdl/sdl_media_player.h"
+#include "platform/text_codec.h"
+#include "platform/timer.h"
+
+namespace velmor::platform {
+
+namespace {
+
+// Without a window there is nothing the program can do; it says why and stops.
+[[noreturn]] void FailToStart(const char* what) {
+    std::cerr << "velmor: " << what << ": " << SDL_GetError() << std::endl;
+    std::exit(1);
+}
+
+ShiftState ShiftFromModifiers(std::uint16_t mod) {
+    ShiftState shift;
+    shift.Shift = (mod & KMOD_SHIFT) != 0;
+    shift.Ctrl = (mod & KMOD_CTRL) != 0;
+    shift.Alt = (mod & KMOD_ALT) != 0;
+    return shift;
+}
+
+std::optional<MouseButton> ButtonFromSdl(std::uint8_t button) {
+    switch (button) {
+        case SDL_BUTTON_LEFT:
+            return MouseButton::Left;
+        case SDL_BUTTON_RIGHT:
+            return MouseButton::Right;
+        case SDL_BUTTON_MIDDLE:
+            return MouseButton::Middle;
+        default:
+            return std::nullopt;
+    }
+}
+
+}  // namespace
+
+SdlApplication::SdlApplication() {
+    // A click on the window while another program is in front is a click on the game too.
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        FailToStart("cannot start the window system");
+    }
+    ChannelFinishedEventType();
+}
+
+SdlApplication::~SdlApplication() {
+    if (texture_ != nullptr) {
+        SDL_DestroyTexture(texture_);
+    }
+    if (renderer_ != nullptr) {
+        SDL_DestroyRenderer(renderer_);
+    }
+    if (window_ != nullptr) {
+        SDL_DestroyWindow(window_);
+    }
+    if (SDL_WasInit(SDL_INIT_AUDIO) != 0) {
+        Mix_CloseAudio();
+    }
+    Mix_Quit();
+    SDL_Quit();
+}
+
+void SdlApplication::CreateWindow(const Form& form) {
+    caption_ = form.Caption;
+    // Hidden until FormCreate has run: the window exists for the startup sequence, but the
+    // player sees it only when it is complete.
+    window_ = SDL_CreateWindow(form.Caption.c_str(), form.Left, form.Top, form.ClientWidth, form.ClientHeight,
+                               SDL_WINDOW_HIDDEN);
+    if (window_ == nullptr) {
+        FailToStart("cannot create the window");
+    }
+    // No vertical sync: the animation presents a frame at every pause and must not wait for
+    // the display's refresh each time.
+    renderer_ = SDL_CreateRenderer(window_, -1, 0);
+    if (renderer_ == nullptr) {
+        FailToStart("cannot draw into the window");
+    }
+    // TColor is 0x00BBGGRR, which SDL calls XBGR8888.
+    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_XBGR8888, SDL_TEXTUREACCESS_STREAMING, Canvas::kWidth,
+                                 Canvas::kHeight);
+    if (texture_ == nullptr) {
+        FailToStart("cannot create the window's picture");
+    }
+    SDL_SetRenderDrawColor(renderer_, RedOf(form.Color), GreenOf(form.Color), BlueOf(form.Color), 255);
+    SDL_RenderClear(renderer_);
+}
+
+void SdlApplication::ApplyWindowSettings(const Form& form) {
+    caption_ = form.Caption;
+    SDL_SetWindowTitle(window_, form.Caption.c_str());
+    SDL_SetWindowPosition(window_, form.Left, form.Top);
+    SDL_SetWindowSize(window_, form.ClientWidth, form.ClientHeight);
+    if (!form.Icon.Empty()) {
+        const Bitmap& icon = form.Icon;
+        SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
+            const_cast<TColor*>(icon.Pixels().data()), icon.Width(), icon.Height(), 32,
+            icon.Width() * static_cast<int>(sizeof(TColor)), SDL_PIXELFORMAT_XBGR8888);
+        if (surface != nullptr) {
+            SDL_SetWindowIcon(window_, surface);
+            SDL_FreeSurface(surface);
+        }
+    }
+}
+
+void SdlApplication::Run(Form& form) {
+    form_ = &form;
+    CreateWindow(form);
+    form.DispatchCreate();
+    if (Terminated()) {
+        return;
+    }
+    ApplyWindowSettings(form);
+    SDL_ShowWindow(window_);
+    SDL_RaiseWindow(window_);
+    shown_ = true;
+    form.FocusFirstControl();
+    Present(form);
+    SDL_StartTextInput();
+
+    while (!Terminated()) {
+        RunPosted(form);
+        FireDueTimers(form, NowMs());
+        RunPosted(form);
+        if (Terminated()) {
+            break;
+        }
+        // Idle, the program sleeps until the next event or the next timer tick.
+        std::optional<std::uint64_t> nextDue;
+        for (Timer* timer : Timers()) {
+            std::optional<std::uint64_t> due = timer->NextDue();
+            if (due && (!nextDue || *due < *nextDue)) {
+                nextDue = due;
+            }
+        }
+        SDL_Event event;
+        int got = 0;
+        if (nextDue) {
+            const std::uint64_t now = NowMs();
+            const std::uint64_t wait = *nextDue > now ? *nextDue - now : 0;
+            got = SDL_WaitEventTimeout(
+                &event, static_cast<int>(std::min<std::uint64_t>(wait, std::numeric_limits<int>::max())));
+        } else {
+            got = SDL_WaitEvent(&event);
+        }
+        if (got != 0) {
+            HandleEvent(form, event);
+        }
+    }
+    SDL_StopTextInput();
+}
+
+void SdlApplication::HandleEvent(Form& form, const SDL_Event& event) {
+    switch (event.type) {
+        case SDL_QUIT:
+            Terminate();
+            return;
+        case SDL_WINDOWEVENT:
+            switch (event.window.event) {
+                case SDL_WINDOWEVENT_EXPOSED:
+                    form.DispatchPaint();
+                    return;
+                case SDL_WINDOWEVENT_FOCUS_GAINED:
+                    form.DispatchActivate();
+                    return;
+                case SDL_WINDOWEVENT_FOCUS_LOST:
+                    form.DispatchDeactivate();
+                    return;
+                case SDL_WINDOWEVENT_CLOSE:
+                    // The window has no close handler of its own: closing it ends the program.
+                    Terminate();
+                    return;
+                default:
+                    return;
+            }
+        case SDL_KEYDOWN:
+            HandleKeyDown(form, event);
+            return;
+        case SDL_KEYUP: {
+            const std::uint16_t vk = VirtualKeyFromSdl(event.key.keysym.sym, event.key.keysym.scancode);
+            if (vk != 0) {
+                form.DispatchKeyUp(vk, ShiftFromModifiers(event.key.keysym.mod));
+            }
+            return;
+        }
+        case SDL_TEXTINPUT:
+            HandleTextInput(form, event.text.text);
+            return;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP: {
+            std::optional<MouseButton> button = ButtonFromSdl(event.button.button);
+            if (!button) {
+                return;
+            }
+            const ShiftState shift = ShiftFromModifiers(static_cast<std::uint16_t>(SDL_GetModState()));
+            if (event.type == SDL_MOUSEBUTTONDOWN) {
+                form.DispatchMouseDown(*button, shift, event.button.x, event.button.y);
+            } else {
+                form.DispatchMouseUp(*button, shift, event.button.x, event.button.y);
+            }
+            return;
+        }
+        default:
+            if (event.type == ChannelFinishedEventType()) {
+                const auto serial = static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(event.user.data1));
+                for (SdlMediaPlayer* player : std::vector<SdlMediaPlayer*>(players_)) {
+                    player->ChannelFinished(event.user.code, serial);
+                }
+            }
+            return;
+    }
+}
+
+void SdlApplication::HandleKeyDown(Form& form, const SDL_Event& event) {
+    const std::uint16_t vk = VirtualKeyFromSdl(event.key.keysym.sym, event.key.keysym.scancode);
+    if (vk == 0) {
+        return;
+    }
+    const ShiftState shift = ShiftFromModifiers(event.key.keysym.mod);
+    // A key held down repeats its key-down, and each repetition is a new press.
+    form.DispatchKeyDown(vk, shift);
+    if (Terminated() || shift.Alt) {
+        return;
+    }
+    if (shift.Ctrl && vk >= 'A' && vk <= 'Z') {
+        // Text input carries no character for Ctrl with a letter; the control character that
+        // the keyboard types is made here, as the headless backend makes it.
+        RunPosted(form);
+        if (Terminated()) {
+            return;
+        }
+        form.DispatchChar(static_cast<char>(vk - 'A' + 1));
+        // Ctrl+V in the name box pastes from the clipboard.
+        if (vk == 'V' && form.FocusedControl() != nullptr && SDL_HasClipboardText()) {
+            char* text = SDL_GetClipboardText();
+            if (text != nullptr) {
+                const std::string utf8 = text;
+                SDL_free(text);
+                RunPosted(form);
+                if (!Terminated()) {
+                    form.DispatchPaste(Utf8ToCp1251(utf8));
+                }
+            }
+        }
+    }
+}
+
+void SdlApplication::HandleTextInput(Form& form, const char* utf8) {
+    // Each character is an event of its own; characters Windows-1251 cannot hold are refused.
+    for (char32_t ch : DecodeUtf8(utf8)) {
+        std::optional<unsigned char> byte = UnicodeToCp1251(ch);
+        if (!byte) {
+            continue;
+        }
+        RunPosted(form);
+        if (Terminated()) {
+            return;
+        }
+        form.DispatchChar(static_cast<char>(*byte));
+    }
+}
+
+std::uint64_t SdlApplication::NowMs() const { return SDL_GetTicks64(); }
+
+void SdlApplication::Present(const Form& form) {
+    if (renderer_ == nullptr) {
+        return;
+    }
+    const std::vector<TColor> screen = form.ComposeScreen();
+    SDL_UpdateTexture(texture_, nullptr, screen.data(), Canvas::kWidth * static_cast<int>(sizeof(TColor)));
+    SDL_RenderClear(renderer_);
+    SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+    SDL_RenderPresent(renderer_);
+}
+
+void SdlApplication::ShowError(const std::string& text) {
+    // The text goes to the standard error stream as well, so that it is kept where the program
+    // was started from a terminal and seen where no message box can be shown.
+    std::cerr << "velmor: " << text << std::endl;
+    const std::string title = caption_.empty() ? std::string("Error") : caption_;
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), text.c_str(), shown_ ? window_ : nullptr);
+}
+
+std::unique_ptr<MediaPlayer> SdlApplication::CreateMediaPlayer() { return std::make_unique<SdlMediaPlayer>(*this); }
+
+void SdlApplication::AddPlayer(SdlMediaPlayer* player) { players_.push_back(player); }
+
+void SdlApplication::RemovePlayer(SdlMediaPlayer* player) {
+    players_.erase(std::remove(players_.begin(), players_.end(), player), players_.end());
+}
+
+std::int64_t SdlApplication::PauseCounterReading() {
+    // The animation pause presents the frame, then draws "*" black on black DelayCount times,
+    // and DelayCount = reading / 1.6e12, cut to a whole number. One pause should last about
+    // kPauseMs, so that a cell of a slide (six pauses and one redraw of the board) takes 60 to
+    // 120 ms. With t_text the time of one TextOut("*") in the panel's font and t_present the
+    // time of one Present, measured here:
+    //     DelayCount = max(0, (kPauseMs - t_present) / t_text),  reading = DelayCount * 1.6e12.
+    // The text is timed by the processor time of this thread, which other busy programs on the
+    // machine do not stretch; the presentation, which the display server shares in, by the
+    // fastest of a few runs. Both thus measure the machine rather than its load at startup.
+    constexpr double kPauseMs = 13.0;
+    constexpr int kTextCalls = 4000;
+    constexpr int kPresents = 3;
+    constexpr std::int64_t kCounterPerStep = 1'600'000'000'000;
+
+    auto threadMs = [] {
+        timespec now{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+        return static_cast<double>(now.tv_sec) * 1000.0 + static_cast<double>(now.tv_nsec) / 1.0e6;
+    };
+    Canvas scratch;
+    scratch.Font.Name = "Arial";
+    scratch.Font.Size = 18;
+    scratch.Font.Color = clBlack;
+    scratch.Brush.Color = clBlack;
+    scratch.TextOut(660, 510, "*");  // the glyph is rendered and cached once, outside the timing
+    const double textStart = threadMs();
+    for (int i = 0; i < kTextCalls; ++i) {
+        scratch.TextOut(660, 510, "*");
+    }
+    const double textMs = (threadMs() - textStart) / kTextCalls;
+
+    double presentMs = 0.0;
+    if (form_ != nullptr && renderer_ != nullptr) {
+        using Clock = std::chrono::steady_clock;
+        presentMs = std::numeric_limits<double>::max();
+        for (int i = 0; i < kPresents; ++i) {
+            const Clock::time_point start = Clock::now();
+            Present(*form_);
+            presentMs = std::min(presentMs, std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+        }
+    }
+
+    if (textMs <= 0.0) {
+        return 0;
+    }
+    const double steps = std::max(0.0, (kPauseMs - presentMs) / textMs);
+    // Far beyond any real machine's count, and well inside the reading's range.
+    const double cappedSteps = std::min(steps, 1.0e6);
+    // Whole steps times the divisor, in integers, so that the division gives the count back exactly.
+    return static_cast<std::int64_t>(std::floor(cappedSteps)) * kCounterPerStep;
+}
+
+}  // namespace velmor::platform

@@ -1,0 +1,59 @@
+// The real-window backend: an SDL2 window showing the form, its input, and music through SDL2_mixer.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/application.h"
+#include "platform/form.h"
+
+struct SDL_Window;
+struct SDL_Renderer;
+struct SDL_Texture;
+union SDL_Event;
+
+namespace velmor::platform {
+
+class SdlMediaPlayer;
+
+class SdlApplication : public Application {
+public:
+    // Starts SDL's video and event subsystems; raises Error with SDL's message when it cannot.
+    SdlApplication();
+    ~SdlApplication() override;
+    SdlApplication(const SdlApplication&) = delete;
+    SdlApplication& operator=(const SdlApplication&) = delete;
+
+    // Creates the window (hidden while FormCreate runs), shows it and handles events until the
+    // program ends.
+    void Run(Form& form) override;
+
+    std::uint64_t NowMs() const override;
+    void Present(const Form& form) override;
+    void ShowError(const std::string& text) override;
+    std::unique_ptr<MediaPlayer> CreateMediaPlayer() override;
+    std::int64_t PauseCounterReading() override;
+
+    // Players register themselves so that the loop can hand them the mixer's reports.
+    void AddPlayer(SdlMediaPlayer* player);
+    void RemovePlayer(SdlMediaPlayer* player);
+
+private:
+    void CreateWindow(const Form& form);
+    void ApplyWindowSettings(const Form& form);
+    void HandleEvent(Form& form, const SDL_Event& event);
+    void HandleKeyDown(Form& form, const SDL_Event& event);
+    void HandleTextInput(Form& form, const char* utf8);
+
+    Form* form_ = nullptr;
+    std::string caption_;
+    bool shown_ = false;
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    SDL_Texture* texture_ = nullptr;
+    std::vector<SdlMediaPlayer*> players_;
+};
+
+}  // namespace velmor::platform

@@ -1,0 +1,130 @@
+// Playing the music with SDL2_mixer and reporting its end on the main thread.
+#include "platform/sdl/sdl_media_player.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <array>
+#include <atomic>
+#include <iostream>
+#include <string>
+
+#include "platform/audio_file.h"
+#include "platform/error.h"
+#include "platform/sdl/sdl_application.h"
+
+namespace velmor::platform {
+
+namespace {
+
+constexpr int kMaxChannels = 16;
+
+// Which playback each channel holds. The mixer's thread reads it when the channel finishes;
+// the main thread writes it before starting a playback there.
+std::array<std::atomic<std::uint32_t>, kMaxChannels> channelSerials{};
+std::atomic<std::uint32_t> finishedEventType{0};
+int channelsInUse = 0;
+bool mixerOpen = false;
+
+// Runs on the mixer's thread (or inside Mix_HaltChannel on the caller's): it only queues an
+// event for the main loop, which is safe from any thread.
+void OnChannelFinished(int channel) {
+    SDL_Event event{};
+    event.type = finishedEventType.load();
+    event.user.code = channel;
+    const std::uint32_t serial =
+        channel >= 0 && channel < kMaxChannels ? channelSerials[static_cast<std::size_t>(channel)].load() : 0;
+    event.user.data1 = reinterpret_cast<void*>(static_cast<std::uintptr_t>(serial));
+    SDL_PushEvent(&event);
+}
+
+bool OpenAudioWithDriver(const char* driver) {
+    if (SDL_AudioInit(driver) != 0) {
+        return false;
+    }
+    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 2048) != 0) {
+        SDL_AudioQuit();
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+std::uint32_t ChannelFinishedEventType() {
+    if (finishedEventType.load() == 0) {
+        const std::uint32_t type = SDL_RegisterEvents(1);
+        finishedEventType.store(type == static_cast<std::uint32_t>(-1) ? SDL_USEREVENT : type);
+    }
+    return finishedEventType.load();
+}
+
+void EnsureMixerOpen() {
+    if (mixerOpen) {
+        return;
+    }
+    ChannelFinishedEventType();
+    if (SDL_WasInit(SDL_INIT_AUDIO) == 0 && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        throw Error(std::string("The audio system cannot start: ") + SDL_GetError());
+    }
+    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 2048) != 0) {
+        const std::string message = Mix_GetError();
+        SDL_AudioQuit();
+        if (!OpenAudioWithDriver("dummy")) {
+            throw Error("The audio device cannot be opened: " + message);
+        }
+        std::cerr << "velmor: no sound device (" << message << "); the music plays silently" << std::endl;
+    }
+    Mix_AllocateChannels(kMaxChannels);
+    Mix_ChannelFinished(OnChannelFinished);
+    mixerOpen = true;
+}
+
+SdlMediaPlayer::SdlMediaPlayer(SdlApplication& app) : QueuedMediaPlayer(app), app_(app) { app_.AddPlayer(this); }
+
+SdlMediaPlayer::~SdlMediaPlayer() {
+    if (chunk_ != nullptr) {
+        // Halted without a notification: nobody is left to receive it.
+        ++serial_;
+        channelSerials[static_cast<std::size_t>(channel_)].store(serial_);
+        Mix_HaltChannel(channel_);
+        Mix_FreeChunk(chunk_);
+    }
+    app_.RemovePlayer(this);
+}
+
+void SdlMediaPlayer::OpenFile() {
+    EnsureMixerOpen();
+    if (channel_ < 0) {
+        if (channelsInUse >= kMaxChannels) {
+            throw Error(SoundOpenErrorText(FileName, "too many players are open"));
+        }
+        channel_ = channelsInUse++;
+    }
+    const std::string path = ResolveSoundPath(FileName);
+    chunk_ = Mix_LoadWAV(path.c_str());
+    if (chunk_ == nullptr) {
+        throw Error(SoundOpenErrorText(FileName, Mix_GetError()));
+    }
+}
+
+bool SdlMediaPlayer::StartPlayback() {
+    // The serial is in place before the mixer can report this playback's end.
+    channelSerials[static_cast<std::size_t>(channel_)].store(++serial_);
+    return Mix_PlayChannel(channel_, chunk_, 0) >= 0;
+}
+
+void SdlMediaPlayer::StopPlayback() { Mix_HaltChannel(channel_); }
+
+void SdlMediaPlayer::CloseFile() {
+    Mix_FreeChunk(chunk_);
+    chunk_ = nullptr;
+}
+
+void SdlMediaPlayer::ChannelFinished(int channel, std::uint32_t serial) {
+    if (channel == channel_ && serial == serial_) {
+        PlaybackEnded();
+    }
+}
+
+}  // namespace velmor::platform
