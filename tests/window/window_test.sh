@@ -1,0 +1,109 @@
+#!/usr/bin/env bash
+# The game in a real window on a virtual X display: its size, its first picture, keys and clicks
+# reaching it, and its end when the window is closed.
+set -euo pipefail
+
+game=${1:?usage: window_test.sh VELMOR_BINARY BUILD_DIR WM_CLOSE_BINARY}
+build=${2:?usage: window_test.sh VELMOR_BINARY BUILD_DIR WM_CLOSE_BINARY}
+wm_close=${3:?usage: window_test.sh VELMOR_BINARY BUILD_DIR WM_CLOSE_BINARY}
+root="$(cd "$(dirname "$0")/../.." && pwd)"
+game=$(realpath "$game")
+build=$(realpath "$build")
+wm_close=$(realpath "$wm_close")
+
+fail() {
+  echo "window test: $*" >&2
+  exit 1
+}
+
+work=$(mktemp -d)
+xvfb_pid=""
+game_pid=""
+cleanup() {
+  if [ -n "$game_pid" ] && kill -0 "$game_pid" 2>/dev/null; then kill "$game_pid" 2>/dev/null || true; fi
+  if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || true; wait "$xvfb_pid" 2>/dev/null || true; fi
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+# A display number that no other X server holds.
+display=97
+while [ -e "/tmp/.X${display}-lock" ] || [ -e "/tmp/.X11-unix/X${display}" ]; do
+  display=$((display + 1))
+done
+Xvfb ":${display}" -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+xvfb_pid=$!
+export DISPLAY=":${display}"
+for _ in $(seq 1 100); do
+  if xdpyinfo >/dev/null 2>&1; then break; fi
+  kill -0 "$xvfb_pid" 2>/dev/null || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+  sleep 0.1
+done
+xdpyinfo >/dev/null 2>&1 || fail "the virtual display :${display} did not come up"
+
+# The game directory, prepared as the run command prepares it.
+gamedir="$work/game"
+bash "$root/scripts/prepare_game_dir.sh" "$build" "$gamedir" || fail "the game directory could not be prepared"
+for f in DAZODAR.TXT dazodar.wav ab00.bmp dazodar.bmp finish.bmp; do
+  [ -f "$gamedir/$f" ] || fail "the game directory lacks $f (are the assets built?)"
+done
+
+(cd "$gamedir" && SDL_AUDIODRIVER=dummy exec "$game") >"$work/game.log" 2>&1 &
+game_pid=$!
+
+wid=""
+for _ in $(seq 1 200); do
+  kill -0 "$game_pid" 2>/dev/null || fail "the game ended before its window showed: $(cat "$work/game.log")"
+  wid=$(xdotool search --onlyvisible --name '^Velmor$' 2>/dev/null | head -n 1) || true
+  [ -z "$wid" ] || break
+  sleep 0.1
+done
+[ -n "$wid" ] || fail "no window named Velmor appeared within 20 s; the game said: $(cat "$work/game.log")"
+# The first picture is drawn by the first repaint; give it a moment to reach the screen.
+sleep 1
+kill -0 "$game_pid" 2>/dev/null || fail "the game ended on its own: $(cat "$work/game.log")"
+[ ! -s "$work/game.log" ] || fail "the game reported errors: $(cat "$work/game.log")"
+
+shot="$work/first.png"
+import -window "$wid" "png:$shot" || fail "could not take a screenshot"
+
+size=$(convert "$shot" -format '%w %h' info:)
+[ "$size" = "692 533" ] || fail "the client area is $size, not 692 533"
+
+# Mostly black: the share of pixels that are exactly black.
+black=$(convert "$shot" -fill white +opaque black -colorspace gray -format '%[fx:1-mean]' info:)
+awk -v b="$black" 'BEGIN { exit !(b >= 0.30) }' || fail "only $black of the window is black"
+
+# The name box at (61, 440), 106 x 26: mostly silver, with dark text on it.
+box="$work/box.png"
+convert "$shot" -crop 106x26+61+440 +repage "$box"
+silver=$(convert "$box" -fill black +opaque 'rgb(192,192,192)' -fill white -opaque 'rgb(192,192,192)' \
+  -colorspace gray -format '%[fx:mean]' info:)
+awk -v s="$silver" 'BEGIN { exit !(s >= 0.5) }' || fail "the name box is not silver ($silver of it is)"
+dark=$(convert "$box" -colorspace gray -threshold 40% -negate -format '%[fx:mean]' info:)
+awk -v d="$dark" 'BEGIN { exit !(d >= 0.03) }' || fail "the name box shows no text ($dark of it is dark)"
+
+# A key and a click reach the game: Enter commits the name, and a click on the high-scores box
+# brings up the high-score panel with its Ok box around (380, 372).
+xdotool key --window "$wid" Return
+sleep 0.3
+xdotool mousemove --window "$wid" 110 490 click 1
+sleep 1
+kill -0 "$game_pid" 2>/dev/null || fail "the game ended after a key and a click: $(cat "$work/game.log")"
+after="$work/after.png"
+import -window "$wid" "png:$after" || fail "could not take the second screenshot"
+changed=$(compare -metric AE -extract 90x50+335+347 "$shot" "$after" null: 2>&1 || true)
+[ "${changed%% *}" != "0" ] || fail "the high-score panel did not appear after the click"
+
+# Closing the window through the system ends the program at once.
+"$wm_close" "$wid"
+for _ in $(seq 1 50); do
+  kill -0 "$game_pid" 2>/dev/null || break
+  sleep 0.1
+done
+if kill -0 "$game_pid" 2>/dev/null; then fail "the game did not end when its window was closed"; fi
+status=0
+wait "$game_pid" || status=$?
+game_pid=""
+[ "$status" -eq 0 ] || fail "the game ended with status $status"
+echo "window test: passed"
