@@ -5,6 +5,8 @@
 # usage: win_level1.sh BUILD_DIR [GAME_DIR]
 #   BUILD_DIR  a build with the targets velmor, velmor-solve and velmor_assets
 #   GAME_DIR   a prepared game directory to copy instead of preparing one from BUILD_DIR
+# VELMOR_BIN and VELMOR_SOLVE name the game and the solver when they are not in BUILD_DIR's
+# usual places.
 # Screenshots are kept in BUILD_DIR/tests/window/win_level1/.
 set -euo pipefail
 
@@ -42,8 +44,10 @@ records_before=$(grep -c "^$player " "$game/VELMORRES.TXT" || true)
 
 # --- the solution -------------------------------------------------------------------------------
 # The solver's own answer for the level file in use, so the moves always fit the board.
-solve="$build/tools/solver/velmor-solve"
+solve=${VELMOR_SOLVE:-$build/tools/solver/velmor-solve}
+velmor=${VELMOR_BIN:-$build/app/velmor}
 [ -x "$solve" ] || fail "$solve is missing; build the target velmor-solve"
+[ -x "$velmor" ] || fail "$velmor is missing; build the target velmor"
 # Its verdict on the level's other limits is not this test's business; the moves are.
 (cd "$game" && "$solve" DAZODAR.TXT --level 1 --threads 1 --solutions "$work/solution.txt" >/dev/null 2>&1) || true
 [ -f "$work/solution.txt" ] || fail "the solver wrote no solution file"
@@ -69,7 +73,7 @@ done
 export DISPLAY=":$(head -n1 "$work/display")"
 
 # No sound card here: SDL's dummy output plays the music silently in real time.
-(cd "$game" && SDL_AUDIODRIVER=dummy exec "$build/app/velmor") >"$work/game.log" 2>&1 &
+(cd "$game" && SDL_AUDIODRIVER=dummy exec "$velmor") >"$work/game.log" 2>&1 &
 game_pid=$!
 window=""
 for _ in $(seq 100); do
@@ -141,19 +145,26 @@ for move in "${moves[@]}"; do
   key "${keys[@]}"
 done
 
+# Takes screenshots until `$1 SHOT` holds, for at most $2 tenths of a second; the last one is
+# kept as $3 in the screenshot folder.
+wait_for_screen() {
+  for _ in $(seq "$2"); do
+    shot "$work/poll.png"
+    if "$1" "$work/poll.png"; then
+      cp "$work/poll.png" "$shots/$3"
+      return 0
+    fi
+    sleep 0.1
+  done
+  cp "$work/poll.png" "$shots/not_$3"
+  return 1
+}
+is_score_panel() { [ "$(pixel "$1" 210 44)" = "#808080" ]; }
+
 # --- the victory screen -------------------------------------------------------------------------
 # The last slide's animation runs first; the screen then stays until the 5 s tune ends.
-seen=""
-for i in $(seq 60); do
-  shot "$work/poll.png"
-  if is_victory_screen "$work/poll.png"; then
-    cp "$work/poll.png" "$shots/victory.png"
-    seen=1
-    break
-  fi
-  sleep 0.1
-done
-[ -n "$seen" ] || { cp "$work/poll.png" "$shots/no_victory.png"; fail "the victory screen was not seen (last shot in $shots/no_victory.png)"; }
+wait_for_screen is_victory_screen 60 victory.png ||
+  fail "the victory screen was not seen (last shot in $shots/not_victory.png)"
 for xy in "5 5" "10 265" "100 480" "689 300"; do
   # shellcheck disable=SC2086
   [ "$(pixel "$shots/victory.png" $xy)" = "#000000" ] || fail "the victory screen is not black at ($xy)"
@@ -161,17 +172,8 @@ done
 echo "win_level1: the victory screen is up"
 
 # --- the high-score panel -----------------------------------------------------------------------
-panel=""
-for i in $(seq 100); do
-  shot "$work/poll.png"
-  if [ "$(pixel "$work/poll.png" 210 44)" = "#808080" ]; then
-    cp "$work/poll.png" "$shots/scores.png"
-    panel=1
-    break
-  fi
-  sleep 0.1
-done
-[ -n "$panel" ] || { cp "$work/poll.png" "$shots/no_panel.png"; fail "the high-score panel did not follow the victory screen"; }
+wait_for_screen is_score_panel 100 scores.png ||
+  fail "the high-score panel did not follow the victory screen (last shot in $shots/not_scores.png)"
 [ "$(pixel "$shots/scores.png" 11 270)" = "#FF0000" ] || fail "the side panel shows no victory banner"
 [ "$(pixel "$shots/scores.png" 346 356)" = "#C0C0C0" ] || fail "the panel has no Ok box"
 # The record's line stands on silver somewhere in the table's six rows.
