@@ -135,26 +135,36 @@ void SdlApplication::Run(Form& form) {
     Present(form);
     SDL_StartTextInput();
 
+    Loop(form, std::nullopt);
+    SDL_StopTextInput();
+}
+
+void SdlApplication::RunFor(Form& form, std::uint64_t milliseconds) {
+    form_ = &form;
+    Loop(form, NowMs() + milliseconds);
+}
+
+void SdlApplication::Loop(Form& form, std::optional<std::uint64_t> until) {
     while (!Terminated()) {
         RunPosted(form);
         FireDueTimers(form, NowMs());
         RunPosted(form);
-        if (Terminated()) {
+        if (Terminated() || (until && NowMs() >= *until)) {
             break;
         }
         // Idle, the program sleeps until the next event or the next timer tick.
-        std::optional<std::uint64_t> nextDue;
+        std::optional<std::uint64_t> wakeAt = until;
         for (Timer* timer : Timers()) {
             std::optional<std::uint64_t> due = timer->NextDue();
-            if (due && (!nextDue || *due < *nextDue)) {
-                nextDue = due;
+            if (due && (!wakeAt || *due < *wakeAt)) {
+                wakeAt = due;
             }
         }
         SDL_Event event;
         int got = 0;
-        if (nextDue) {
+        if (wakeAt) {
             const std::uint64_t now = NowMs();
-            const std::uint64_t wait = *nextDue > now ? *nextDue - now : 0;
+            const std::uint64_t wait = *wakeAt > now ? *wakeAt - now : 0;
             got = SDL_WaitEventTimeout(
                 &event, static_cast<int>(std::min<std::uint64_t>(wait, std::numeric_limits<int>::max())));
         } else {
@@ -164,7 +174,6 @@ void SdlApplication::Run(Form& form) {
             HandleEvent(form, event);
         }
     }
-    SDL_StopTextInput();
 }
 
 void SdlApplication::HandleEvent(Form& form, const SDL_Event& event) {

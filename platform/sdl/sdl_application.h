@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,10 @@ public:
     std::unique_ptr<MediaPlayer> CreateMediaPlayer() override;
     std::int64_t PauseCounterReading() override;
 
+    // Handles events for the form for a while without a window, as the loop does; for tests
+    // of what arrives through the event queue (the player's reports).
+    void RunFor(Form& form, std::uint64_t milliseconds);
+
     // Players register themselves so that the loop can hand them the mixer's reports.
     void AddPlayer(SdlMediaPlayer* player);
     void RemovePlayer(SdlMediaPlayer* player);
@@ -43,6 +48,8 @@ public:
 private:
     void CreateWindow(const Form& form);
     void ApplyWindowSettings(const Form& form);
+    // Handles events until the program ends or, when given, the clock reaches `until`.
+    void Loop(Form& form, std::optional<std::uint64_t> until);
     void HandleEvent(Form& form, const SDL_Event& event);
     void HandleKeyDown(Form& form, const SDL_Event& event);
     void HandleTextInput(Form& form, const char* utf8);

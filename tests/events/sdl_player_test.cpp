@@ -1,0 +1,115 @@
+// The real player on SDL's silent audio driver: its reports come back through the event queue.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/error.h"
+#include "platform/form.h"
+#include "platform/sdl/sdl_application.h"
+#include "tests/events/wav_file.h"
+
+namespace velmor::platform {
+namespace {
+
+class SdlPlayerTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        // No display and no sound card are needed: SDL's dummy drivers stand in for both.
+        ::setenv("SDL_VIDEODRIVER", "dummy", 1);
+        ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+        app = new SdlApplication();
+    }
+    static void TearDownTestSuite() {
+        delete app;
+        app = nullptr;
+    }
+    void SetUp() override {
+        dir = std::filesystem::temp_directory_path() /
+              ("velmor_sdl_player_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        std::filesystem::create_directories(dir);
+        music = (dir / "music.wav").string();
+        testing::WriteWav(music, 8000, 2000);  // a quarter of a second
+        form = std::make_unique<Form>(*app);
+        player = app->CreateMediaPlayer();
+        player->FileName = music;
+        player->OnNotify = [this](int request, NotifyValue value) { notes.emplace_back(request, value); };
+    }
+    void TearDown() override {
+        player.reset();
+        form.reset();
+        std::filesystem::remove_all(dir);
+    }
+    // Runs the loop until `count` notifications have come, or two seconds have passed.
+    void RunUntilNotes(std::size_t count) {
+        for (int waited = 0; notes.size() < count && waited < 2000; waited += 20) {
+            app->RunFor(*form, 20);
+        }
+    }
+    int PlayInHandler() {
+        int request = 0;
+        form->DispatchHandler([&] { request = player->Play(); });
+        return request;
+    }
+
+    static inline SdlApplication* app = nullptr;
+    std::filesystem::path dir;
+    std::string music;
+    std::unique_ptr<Form> form;
+    std::unique_ptr<MediaPlayer> player;
+    std::vector<std::pair<int, NotifyValue>> notes;
+};
+
+using Notes = std::vector<std::pair<int, NotifyValue>>;
+
+TEST_F(SdlPlayerTest, EndOfPlaybackIsReportedOnceThroughTheLoop) {
+    player->Open();
+    EXPECT_EQ(PlayInHandler(), 1);
+    EXPECT_TRUE(player->IsPlaying());
+    RunUntilNotes(1);
+    EXPECT_EQ(notes, (Notes{{1, NotifyValue::Successful}}));
+    EXPECT_FALSE(player->IsPlaying());
+    // Played again from the beginning after its end.
+    EXPECT_EQ(PlayInHandler(), 2);
+    RunUntilNotes(2);
+    EXPECT_EQ(notes, (Notes{{1, NotifyValue::Successful}, {2, NotifyValue::Successful}}));
+}
+
+TEST_F(SdlPlayerTest, NewerPlaySupersedesTheRunningOne) {
+    player->Open();
+    PlayInHandler();
+    PlayInHandler();
+    RunUntilNotes(2);
+    EXPECT_EQ(notes, (Notes{{1, NotifyValue::Superseded}, {2, NotifyValue::Successful}}));
+}
+
+TEST_F(SdlPlayerTest, CloseAbortsAndTheHaltIsNotTakenForAnEnd) {
+    player->Open();
+    PlayInHandler();
+    form->DispatchHandler([&] { player->Close(); });
+    // Opened and played again at once: the halted playback's report must not end this one.
+    player->Open();
+    PlayInHandler();
+    app->RunFor(*form, 100);
+    EXPECT_EQ(notes, (Notes{{1, NotifyValue::Aborted}}));
+    EXPECT_TRUE(player->IsPlaying());
+    RunUntilNotes(2);
+    EXPECT_EQ(notes, (Notes{{1, NotifyValue::Aborted}, {2, NotifyValue::Successful}}));
+}
+
+TEST_F(SdlPlayerTest, MissingFileRaisesAnErrorNamingIt) {
+    player->FileName = (dir / "missing.wav").string();
+    try {
+        player->Open();
+        FAIL() << "opening a missing file must raise";
+    } catch (const Error& error) {
+        EXPECT_NE(std::string(error.what()).find("missing.wav"), std::string::npos) << error.what();
+    }
+    EXPECT_FALSE(player->IsOpen());
+    EXPECT_THROW(player->Play(), Error);
+}
+
+}  // namespace
+}  // namespace velmor::platform
