@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <limits>
 #include <memory>
@@ -61,6 +62,8 @@ std::uint16_t ReadLe16(const unsigned char* p) {
 }
 
 std::vector<unsigned char> ReadWholeFile(const std::string& fileName) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(fileName, ec)) Fail(fileName, "is a folder, not a file");
     errno = 0;
     std::ifstream in(fileName, std::ios::binary);
     if (!in) {

@@ -178,6 +178,7 @@ void Canvas::Draw(int x, int y, const Bitmap& bitmap) {
 
 std::optional<TColor> Canvas::Pixel(int x, int y) const {
     if (x < 0 || y < 0 || x >= kWidth || y >= kHeight) return std::nullopt;
+    if (PointVisible && !PointVisible(x, y)) return std::nullopt;
     return pixels_[static_cast<std::size_t>(y) * kWidth + static_cast<std::size_t>(x)];
 }
 

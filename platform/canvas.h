@@ -1,6 +1,7 @@
 // The drawing surface of the window: a persistent framebuffer and the drawing state of the form.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -50,6 +51,9 @@ public:
 
     // A pixel of the client area; outside it there is no colour to read, and writes are dropped.
     std::optional<TColor> Pixel(int x, int y) const;
+    // Set by a backend that can tell where the window cannot be seen (minimised, off the screen):
+    // a read at a point for which it answers false gives no colour either, as on a real screen.
+    std::function<bool(int x, int y)> PointVisible;
     void SetPixel(int x, int y, TColor color);
 
     // The framebuffer, row-major kWidth x kHeight.

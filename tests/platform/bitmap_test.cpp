@@ -93,10 +93,9 @@ TEST_F(BitmapLoad, EveryUsualDepthDecodesToTheSamePixels) {
 
 TEST_F(BitmapLoad, MissingFileIsNamed) { ExpectError((dir_ / "ab03.bmp").string(), "file not found"); }
 
-TEST_F(BitmapLoad, DirectoryIsNoPicture) {
+TEST_F(BitmapLoad, FolderIsNoPicture) {
     std::filesystem::create_directories(dir_ / "folder.bmp");
-    Bitmap bitmap;
-    EXPECT_THROW(bitmap.LoadFromFile((dir_ / "folder.bmp").string()), Error);
+    ExpectError((dir_ / "folder.bmp").string(), "is a folder");
 }
 
 TEST_F(BitmapLoad, CorruptFilesAreRefusedWithTheirProblem) {

@@ -50,6 +50,15 @@ TEST_F(CanvasTest, PixelReadsOutsideTheClientAreaGiveNoColour) {
     ExpectBlock(0, 0, 692, 533, clBlack);
 }
 
+TEST_F(CanvasTest, PixelsWhereTheBackendSeesNoWindowGiveNoColour) {
+    canvas.SetPixel(238, 50, clNavy);
+    canvas.PointVisible = [](int x, int) { return x < 200; };
+    EXPECT_FALSE(canvas.Pixel(238, 50).has_value());
+    EXPECT_EQ(canvas.Pixel(199, 50), clBlack);
+    canvas.PointVisible = nullptr;
+    EXPECT_EQ(canvas.Pixel(238, 50), clNavy);
+}
+
 TEST_F(CanvasTest, TextOutFillsItsBoxWithTheBrushAndDrawsGlyphsInTheFontColour) {
     Clear(clWhite);
     canvas.Font.Name = "Arial";
