@@ -6,9 +6,10 @@ it reads as rooms and corridors. The molecule is assembled on it and then taken 
 backward slides, which keeps every candidate solvable; velmor-solve then finds the optimal move
 count, and the candidate closest to the wanted count wins.
 
-usage: design_levels.py --solver PATH --molecules data/molecules.txt --level N --target MOVES
-                        [--rows R --cols C] [--tries T] [--seed S] [--nodes N]
-Prints the chosen level (board, "+", molecule) and its optimal move count.
+usage: design_levels.py --solver PATH --molecules data/molecules.txt --out DIR [--levels 1-44]
+                        [--tries T] [--nodes N] [--seed S] [--jobs J] [--redo]
+Writes DIR/levelNN.txt (board, "+", molecule, with the optimal move count in a comment) for each
+level; assemble_levels.py then writes the level file.
 """
 import argparse
 import os
@@ -35,6 +36,10 @@ def read_molecules(path):
 
 PIECES = [
     [(0, 0)],
+    [(0, 0)],
+    [(0, 0), (0, 1), (0, 2), (0, 3)],
+    [(0, 0), (1, 0), (2, 0), (3, 0)],
+    [(0, 0), (0, 1), (0, 2), (1, 0), (2, 0)],
     [(0, 0), (0, 1)],
     [(0, 0), (1, 0)],
     [(0, 0), (0, 1), (0, 2)],
@@ -77,7 +82,7 @@ def connected(grid):
 
 def make_board(rng, rows, cols, density):
     grid = [["1" if r in (0, rows - 1) or c in (0, cols - 1) else "0" for c in range(cols)] for r in range(rows)]
-    symmetry = rng.choice(["lr", "ud", "rot", "both", "rot"])
+    symmetry = rng.choice(["lr", "lr", "both", "ud", "rot"])
     # Sometimes a dividing wall with doors makes two rooms.
     if rng.random() < 0.5 and rows >= 9:
         r = rng.randrange(3, rows - 3)
@@ -104,8 +109,12 @@ def make_board(rng, rows, cols, density):
     while walls < wanted and attempts < 400:
         attempts += 1
         piece = rng.choice(PIECES)
+        # Pieces start on every other row and column, which lines them up like built walls.
         r0 = rng.randrange(1, rows - 1)
         c0 = rng.randrange(1, cols - 1)
+        if rng.random() < 0.7:
+            r0 -= (r0 + 1) % 2
+            c0 -= (c0 + 1) % 2
         cells = [(r0 + dr, c0 + dc) for dr, dc in piece]
         if any(not (1 <= r < rows - 1 and 1 <= c < cols - 1) for r, c in cells):
             continue
@@ -173,63 +182,110 @@ def solve(solver, board, molecule, nodes):
         name = f.name
     try:
         out = subprocess.run([solver, name, "--threads", "1", "--nodes", str(nodes)], capture_output=True, text=True,
-                             timeout=600).stdout
+                             timeout=900).stdout
     finally:
         os.unlink(name)
     first = out.splitlines()[0] if out else ""
     if " moves," in first and "gave up" not in first:
-        return int(first.split(":")[1].split()[0]), first
-    return None, first
+        return int(first.split(":")[1].split()[0]), int(first.split(",")[1].split()[0]), first
+    return None, None, first
+
+
+def design(solver, molecule, level, target, rows, cols, tries, seed, nodes, density, log):
+    """Tries up to `tries` candidates; returns (moves, nodes, board, molecule) of the best."""
+    rng = random.Random(seed * 1000 + level)
+    best = None
+    tolerance = max(1, target // 10)
+    for attempt in range(tries):
+        r = rows or rng.randint(8, 12)
+        c = cols or rng.randint(8, 12)
+        grid = make_board(rng, r, c, density * rng.uniform(0.7, 1.3))
+        spots = placements(grid, molecule)
+        if not spots:
+            continue
+        goal = rng.choice(spots)
+        if len(goal) <= 6:
+            # With few atoms the shortest way is found at once, so any scattering will do and
+            # long solutions come from the walls alone.
+            moves = 0
+            free = [(rr, cc) for rr in range(1, r - 1) for cc in range(1, c - 1) if grid[rr][cc] == "0"]
+            pos = dict(zip(rng.sample(free, len(goal)), [ch for _, _, ch in goal]))
+        else:
+            moves = max(2, int(target * rng.uniform(0.9, 2.2)))
+            pos = scramble(rng, grid, {(rr, cc): ch for rr, cc, ch in goal}, moves)
+        board = [row[:] for row in grid]
+        for (rr, cc), ch in pos.items():
+            board[rr][cc] = ch
+        b, m = level_text(board, molecule)
+        n, searched, line = solve(solver, b, m, nodes)
+        log(f"level {level} try {attempt}: {r}x{c} scramble {moves}: {line}")
+        if n is None or n == 0:
+            continue
+        score = abs(n - target) + (0 if searched < nodes // 4 else 2)
+        if best is None or score < best[0]:
+            best = (score, n, searched, b, m)
+        if abs(n - target) <= tolerance and searched < nodes // 4:
+            break
+    return None if best is None else best[1:]
+
+
+def design_one(job):
+    solver, molecules_path, level, outdir, tries, nodes, seed = job
+    target, rows, cols = SCHEDULE[level]
+    molecule = read_molecules(molecules_path)[level]
+    logpath = os.path.join(outdir, f"level{level:02d}.log")
+    with open(logpath, "a") as logf:
+        def log(text):
+            logf.write(text + "\n")
+            logf.flush()
+        found = design(solver, molecule, level, target, rows, cols, tries, seed, nodes, 0.16, log)
+    if found is None:
+        return level, None
+    n, searched, b, m = found
+    with open(os.path.join(outdir, f"level{level:02d}.txt"), "w") as f:
+        f.write(f"# optimal {n} nodes {searched}\n" + "\n".join(b) + "\n+\n" + "\n".join(m) + "\n")
+    return level, n
+
+
+# The plan of the level file: for each level its wanted optimal move count and board size.
+# Early levels are small and short; the second round of known molecules (26 to 39) and the last
+# five ask for far more moves.
+SCHEDULE = {
+    1: (3, 7, 8), 2: (5, 8, 8), 3: (6, 8, 9), 4: (7, 8, 9), 5: (8, 9, 9),
+    6: (9, 9, 10), 7: (10, 9, 11), 8: (10, 9, 10), 9: (11, 10, 10), 10: (11, 9, 10),
+    11: (12, 10, 10), 12: (13, 10, 11), 13: (14, 10, 11), 14: (14, 10, 11), 15: (15, 10, 12),
+    16: (16, 12, 11), 17: (17, 11, 12), 18: (16, 10, 10), 19: (18, 10, 12), 20: (15, 10, 10),
+    21: (18, 10, 11), 22: (15, 10, 10), 23: (20, 12, 12), 24: (19, 11, 11), 25: (17, 10, 11),
+    26: (17, 11, 11), 27: (20, 11, 12), 28: (21, 12, 12), 29: (22, 11, 12), 30: (23, 12, 12),
+    31: (23, 12, 12), 32: (24, 12, 13), 33: (25, 12, 13), 34: (25, 12, 13), 35: (22, 12, 12),
+    36: (27, 13, 13), 37: (27, 13, 13), 38: (28, 13, 14), 39: (28, 13, 13), 40: (30, 13, 13),
+    41: (30, 13, 13), 42: (30, 13, 13), 43: (32, 14, 14), 44: (34, 14, 14),
+}
 
 
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--solver", required=True)
     ap.add_argument("--molecules", required=True)
-    ap.add_argument("--level", type=int, required=True)
-    ap.add_argument("--target", type=int, required=True)
-    ap.add_argument("--rows", type=int, default=0)
-    ap.add_argument("--cols", type=int, default=0)
-    ap.add_argument("--tries", type=int, default=12)
+    ap.add_argument("--out", required=True, help="folder for one file per designed level")
+    ap.add_argument("--levels", default="1-44", help="levels to design, e.g. 1-10 or 3,7")
+    ap.add_argument("--tries", type=int, default=30)
+    ap.add_argument("--nodes", type=int, default=1500000)
     ap.add_argument("--seed", type=int, default=1)
-    ap.add_argument("--nodes", type=int, default=3000000)
-    ap.add_argument("--density", type=float, default=0.16)
-    ap.add_argument("--scramble", type=int, default=0)
+    ap.add_argument("--jobs", type=int, default=2)
+    ap.add_argument("--redo", action="store_true", help="design levels again that already have a file")
     args = ap.parse_args()
-    molecule = read_molecules(args.molecules)[args.level]
-    rng = random.Random(args.seed * 1000 + args.level)
-    best = None
-    for attempt in range(args.tries):
-        rows = args.rows or rng.randint(8, 12)
-        cols = args.cols or rng.randint(8, 12)
-        grid = make_board(rng, rows, cols, args.density)
-        spots = placements(grid, molecule)
-        if not spots:
-            continue
-        goal = rng.choice(spots)
-        moves = args.scramble or max(2, int(args.target * rng.uniform(1.0, 1.8)))
-        pos = scramble(rng, grid, {(r, c): ch for r, c, ch in goal}, moves)
-        board = [row[:] for row in grid]
-        for (r, c), ch in pos.items():
-            board[r][c] = ch
-        b, m = level_text(board, molecule)
-        n, line = solve(args.solver, b, m, args.nodes)
-        print(f"try {attempt}: {rows}x{cols} scramble {moves}: {line}", file=sys.stderr)
-        if n is None or n == 0:
-            continue
-        score = abs(n - args.target)
-        if best is None or score < best[0]:
-            best = (score, n, b, m)
-        if score == 0:
-            break
-    if best is None:
-        print("no candidate", file=sys.stderr)
-        return 1
-    _, n, b, m = best
-    print(f"# optimal {n}")
-    print("\n".join(b))
-    print("+")
-    print("\n".join(m))
+    wanted = []
+    for part in args.levels.split(","):
+        lo, _, hi = part.partition("-")
+        wanted += list(range(int(lo), int(hi or lo) + 1))
+    os.makedirs(args.out, exist_ok=True)
+    jobs = [(args.solver, args.molecules, n, args.out, args.tries, args.nodes, args.seed) for n in wanted
+            if args.redo or not os.path.exists(os.path.join(args.out, f"level{n:02d}.txt"))]
+    import multiprocessing
+    with multiprocessing.Pool(args.jobs) as pool:
+        for level, n in pool.imap_unordered(design_one, jobs):
+            print(f"level {level}: {'no candidate' if n is None else str(n) + ' moves'}", flush=True)
     return 0
 
 

@@ -396,15 +396,37 @@ private:
         auto& childActive = actives_[static_cast<std::size_t>(g + 1)];
         auto& saved = saved_[static_cast<std::size_t>(g)];
         const int budget = bound_ - g - 1;
+        // All moves first, with their positions' table entries fetched ahead: the table is far
+        // larger than the caches and waiting for it one child at a time costs most of the time.
+        struct Child {
+            std::uint8_t Atom, Dir, To;
+            std::uint64_t Hash;
+        };
+        std::array<Child, kMaxAtoms * 4> children;
+        int childCount = 0;
         for (int i = 0; i < pb_.AtomCount; ++i) {
             const int from = p.Pos[static_cast<std::size_t>(i)];
             const int kind = pb_.AtomKind[static_cast<std::size_t>(i)];
             for (int dir = 0; dir < 4; ++dir) {
                 const int to = SlideEnd(p, from, kDelta[static_cast<std::size_t>(dir)]);
                 if (to == from) continue;
-                // A position already searched this round from as few moves needs no second look.
                 const std::uint64_t childHash = p.Hash ^ pb_.Zobrist[static_cast<std::size_t>(kind)][static_cast<std::size_t>(from)] ^
                                                 pb_.Zobrist[static_cast<std::size_t>(kind)][static_cast<std::size_t>(to)];
+                __builtin_prefetch(&table_[childHash & mask_]);
+                children[static_cast<std::size_t>(childCount++)] =
+                    Child{static_cast<std::uint8_t>(i), static_cast<std::uint8_t>(dir), static_cast<std::uint8_t>(to), childHash};
+            }
+        }
+        for (int ci = 0; ci < childCount; ++ci) {
+            const Child& child = children[static_cast<std::size_t>(ci)];
+            const int i = child.Atom;
+            const int dir = child.Dir;
+            const int to = child.To;
+            const int from = p.Pos[static_cast<std::size_t>(i)];
+            const int kind = pb_.AtomKind[static_cast<std::size_t>(i)];
+            {
+                // A position already searched this round from as few moves needs no second look.
+                const std::uint64_t childHash = child.Hash;
                 const Entry& seen = table_[childHash & mask_];
                 if (seen.Iteration == iteration_ && seen.Key == childHash && seen.Depth <= g + 1) continue;
                 const std::array<std::uint8_t, kMaxAtoms> before = p.Pos;
