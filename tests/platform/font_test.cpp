@@ -13,7 +13,7 @@ namespace {
 
 std::string FileName(const std::string& path) { return std::filesystem::path(path).filename().string(); }
 
-FontSpec Spec(const std::string& name, int size, bool bold = false) {
+FontSpec MakeFont(const std::string& name, int size, bool bold = false) {
     FontSpec font;
     font.Name = name;
     font.Size = size;
@@ -35,15 +35,15 @@ TEST(Fonts, GameFamiliesResolveToMetricCompatibleFiles) {
         {"courier new", true, "LiberationMono-Bold.ttf"},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(FileName(FontLibrary::Instance().FileFor(Spec(c.name, 10, c.bold))), c.file)
+        EXPECT_EQ(FileName(FontLibrary::Instance().FileFor(MakeFont(c.name, 10, c.bold))), c.file)
             << c.name << (c.bold ? " bold" : "");
     }
-    const std::string sans = FileName(FontLibrary::Instance().FileFor(Spec("MS Sans Serif", 8)));
+    const std::string sans = FileName(FontLibrary::Instance().FileFor(MakeFont("MS Sans Serif", 8)));
     EXPECT_TRUE(sans == "LiberationSans-Regular.ttf" || sans == "DejaVuSans.ttf") << sans;
 }
 
 TEST(Fonts, MissingFamilyIsAClearError) {
-    const FontSpec missing = Spec("Velmor No Such Family", 10);
+    const FontSpec missing = MakeFont("Velmor No Such Family", 10);
     try {
         FontLibrary::Instance().FileFor(missing);
         FAIL() << "a missing family resolved";
@@ -57,29 +57,29 @@ TEST(Fonts, MissingFamilyIsAClearError) {
 }
 
 TEST(Fonts, SizesArePointsAtNinetySixDpi) {
-    EXPECT_EQ(Spec("Arial", 10).PixelHeight(), 13);
-    EXPECT_EQ(Spec("Arial", 12).PixelHeight(), 16);
-    EXPECT_EQ(Spec("Arial", 8).PixelHeight(), 11);
+    EXPECT_EQ(MakeFont("Arial", 10).PixelHeight(), 13);
+    EXPECT_EQ(MakeFont("Arial", 12).PixelHeight(), 16);
+    EXPECT_EQ(MakeFont("Arial", 8).PixelHeight(), 11);
     auto& fonts = FontLibrary::Instance();
     // The line box is the face's ascent plus descent: for this family about 1.12 em.
-    EXPECT_EQ(fonts.LineHeight(Spec("Arial", 10)), 15);
-    EXPECT_EQ(fonts.Ascent(Spec("Arial", 10)), 12);
-    EXPECT_LT(fonts.LineHeight(Spec("Arial", 18)), fonts.LineHeight(Spec("Arial", 23)));
-    EXPECT_LT(fonts.TextWidth(Spec("Arial", 10), "Velmor"), fonts.TextWidth(Spec("Arial", 20), "Velmor"));
+    EXPECT_EQ(fonts.LineHeight(MakeFont("Arial", 10)), 15);
+    EXPECT_EQ(fonts.Ascent(MakeFont("Arial", 10)), 12);
+    EXPECT_LT(fonts.LineHeight(MakeFont("Arial", 18)), fonts.LineHeight(MakeFont("Arial", 23)));
+    EXPECT_LT(fonts.TextWidth(MakeFont("Arial", 10), "Velmor"), fonts.TextWidth(MakeFont("Arial", 20), "Velmor"));
 }
 
 TEST(Fonts, WidthsAddUpAndMonospaceIsFixed) {
     auto& fonts = FontLibrary::Instance();
-    const FontSpec courier = Spec("Courier new", 10);
+    const FontSpec courier = MakeFont("Courier new", 10);
     EXPECT_EQ(fonts.TextWidth(courier, "iiii"), fonts.TextWidth(courier, "WWWW"));
     EXPECT_EQ(fonts.TextWidth(courier, "space"), 5 * fonts.TextWidth(courier, "s"));
-    const FontSpec arial = Spec("Arial", 10);
+    const FontSpec arial = MakeFont("Arial", 10);
     EXPECT_LT(fonts.TextWidth(arial, "iiii"), fonts.TextWidth(arial, "WWWW"));
     // No kerning: a text is as wide as its characters one by one.
     EXPECT_EQ(fonts.TextWidth(arial, "AVAV"), 2 * fonts.TextWidth(arial, "A") + 2 * fonts.TextWidth(arial, "V"));
     EXPECT_EQ(fonts.TextWidth(arial, ""), 0);
     // Bold letters are wider.
-    EXPECT_LT(fonts.TextWidth(arial, "Step"), fonts.TextWidth(Spec("Arial", 10, true), "Step"));
+    EXPECT_LT(fonts.TextWidth(arial, "Step"), fonts.TextWidth(MakeFont("Arial", 10, true), "Step"));
     // Cyrillic bytes draw Cyrillic letters, which have width.
     EXPECT_GT(fonts.TextWidth(arial, "\xC6"), 0);
 }
