@@ -120,9 +120,33 @@ void SdlApplication::ApplyWindowSettings(const Form& form) {
     }
 }
 
+bool SdlApplication::PointOnScreen(int x, int y) const {
+    // What the system can tell: a hidden or minimised window shows nothing, and a point beyond
+    // the edges of every display is not shown. Other windows covering this one are not known.
+    if (window_ == nullptr || !shown_) {
+        return false;
+    }
+    if ((SDL_GetWindowFlags(window_) & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED)) != 0) {
+        return false;
+    }
+    int left = 0;
+    int top = 0;
+    SDL_GetWindowPosition(window_, &left, &top);
+    const SDL_Point point{left + x, top + y};
+    const int displays = SDL_GetNumVideoDisplays();
+    for (int i = 0; i < displays; ++i) {
+        SDL_Rect bounds;
+        if (SDL_GetDisplayBounds(i, &bounds) == 0 && SDL_PointInRect(&point, &bounds)) {
+            return true;
+        }
+    }
+    return false;
+}
+
 void SdlApplication::Run(Form& form) {
     form_ = &form;
     CreateWindow(form);
+    form.Canvas.PointVisible = [this](int x, int y) { return PointOnScreen(x, y); };
     form.DispatchCreate();
     if (Terminated()) {
         return;

@@ -48,6 +48,8 @@ public:
 private:
     void CreateWindow(const Form& form);
     void ApplyWindowSettings(const Form& form);
+    // Whether a client point is on screen, for the canvas's pixel reads.
+    bool PointOnScreen(int x, int y) const;
     // Handles events until the program ends or, when given, the clock reaches `until`.
     void Loop(Form& form, std::optional<std::uint64_t> until);
     void HandleEvent(Form& form, const SDL_Event& event);
