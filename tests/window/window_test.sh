@@ -3,13 +3,16 @@
 # reaching it, and its end when the window is closed.
 set -euo pipefail
 
-game=${1:?usage: window_test.sh VELMOR_BINARY BUILD_DIR WM_CLOSE_BINARY}
-build=${2:?usage: window_test.sh VELMOR_BINARY BUILD_DIR WM_CLOSE_BINARY}
-wm_close=${3:?usage: window_test.sh VELMOR_BINARY BUILD_DIR WM_CLOSE_BINARY}
+usage="usage: window_test.sh VELMOR_BINARY BUILD_DIR WM_CLOSE_BINARY [HEADLESS_DRIVER]"
+game=${1:?$usage}
+build=${2:?$usage}
+wm_close=${3:?$usage}
+headless=${4:-}
 root="$(cd "$(dirname "$0")/../.." && pwd)"
 game=$(realpath "$game")
 build=$(realpath "$build")
 wm_close=$(realpath "$wm_close")
+[ -z "$headless" ] || headless=$(realpath "$headless")
 
 fail() {
   echo "window test: $*" >&2
@@ -82,6 +85,16 @@ silver=$(convert "$box" -fill black +opaque 'rgb(192,192,192)' -fill white -opaq
 awk -v s="$silver" 'BEGIN { exit !(s >= 0.5) }' || fail "the name box is not silver ($silver of it is)"
 dark=$(convert "$box" -colorspace gray -threshold 40% -negate -format '%[fx:mean]' info:)
 awk -v d="$dark" 'BEGIN { exit !(d >= 0.03) }' || fail "the name box shows no text ($dark of it is dark)"
+
+# The window shows exactly what the game drew: the headless driver's picture of the same start.
+if [ -n "$headless" ]; then
+  cp -r "$gamedir" "$work/headless-game"
+  expected="$work/expected.png"
+  (cd "$work/headless-game" && printf 'shot %s\n' "$expected" | "$headless" >/dev/null) ||
+    fail "the headless driver could not take its picture"
+  differing=$(compare -metric AE "$shot" "$expected" null: 2>&1 || true)
+  [ "${differing%% *}" = "0" ] || fail "$differing pixels of the window differ from the game's own picture"
+fi
 
 # A key and a click reach the game: Enter commits the name, and a click on the high-scores box
 # brings up the high-score panel with its Ok box around (380, 372).
