@@ -71,9 +71,7 @@ SdlApplication::~SdlApplication() {
     if (window_ != nullptr) {
         SDL_DestroyWindow(window_);
     }
-    if (SDL_WasInit(SDL_INIT_AUDIO) != 0) {
-        Mix_CloseAudio();
-    }
+    CloseMixer();
     Mix_Quit();
     SDL_Quit();
 }

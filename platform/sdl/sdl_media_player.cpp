@@ -38,12 +38,14 @@ void OnChannelFinished(int channel) {
     SDL_PushEvent(&event);
 }
 
-bool OpenAudioWithDriver(const char* driver) {
-    if (SDL_AudioInit(driver) != 0) {
+bool OpenSilentAudio() {
+    // Chosen through the hint, so that the mixer's own start of the audio system picks it too.
+    SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         return false;
     }
     if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 2048) != 0) {
-        SDL_AudioQuit();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }
     return true;
@@ -64,13 +66,14 @@ void EnsureMixerOpen() {
         return;
     }
     ChannelFinishedEventType();
-    if (SDL_WasInit(SDL_INIT_AUDIO) == 0 && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        throw Error(std::string("The audio system cannot start: ") + SDL_GetError());
-    }
-    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 2048) != 0) {
-        const std::string message = Mix_GetError();
-        SDL_AudioQuit();
-        if (!OpenAudioWithDriver("dummy")) {
+    // The system's sound first; where it has none, or none that opens, the silent driver.
+    const bool audioStarted = SDL_WasInit(SDL_INIT_AUDIO) != 0 || SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+    if (!audioStarted || Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 2048) != 0) {
+        const std::string message = audioStarted ? Mix_GetError() : SDL_GetError();
+        if (audioStarted) {
+            SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        }
+        if (!OpenSilentAudio()) {
             throw Error("The audio device cannot be opened: " + message);
         }
         std::cerr << "velmor: no sound device (" << message << "); the music plays silently" << std::endl;
@@ -78,6 +81,14 @@ void EnsureMixerOpen() {
     Mix_AllocateChannels(kMaxChannels);
     Mix_ChannelFinished(OnChannelFinished);
     mixerOpen = true;
+}
+
+void CloseMixer() {
+    if (mixerOpen) {
+        Mix_CloseAudio();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        mixerOpen = false;
+    }
 }
 
 SdlMediaPlayer::SdlMediaPlayer(SdlApplication& app) : QueuedMediaPlayer(app), app_(app) { app_.AddPlayer(this); }
@@ -102,7 +113,12 @@ void SdlMediaPlayer::OpenFile() {
         channel_ = channelsInUse++;
     }
     const std::string path = ResolveSoundPath(FileName);
-    chunk_ = Mix_LoadWAV(path.c_str());
+    // Opened here rather than by the mixer, whose message for a missing file does not say why.
+    SDL_RWops* file = SDL_RWFromFile(path.c_str(), "rb");
+    if (file == nullptr) {
+        throw Error(SoundOpenErrorText(FileName, SDL_GetError()));
+    }
+    chunk_ = Mix_LoadWAV_RW(file, 1);
     if (chunk_ == nullptr) {
         throw Error(SoundOpenErrorText(FileName, Mix_GetError()));
     }

@@ -38,6 +38,9 @@ private:
 // Raises Error when not even that works.
 void EnsureMixerOpen();
 
+// Closes the audio device again, if EnsureMixerOpen opened it.
+void CloseMixer();
+
 // The event type through which the mixer's thread reports a finished channel.
 std::uint32_t ChannelFinishedEventType();
 

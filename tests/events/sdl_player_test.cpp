@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -99,16 +100,22 @@ TEST_F(SdlPlayerTest, CloseAbortsAndTheHaltIsNotTakenForAnEnd) {
     EXPECT_EQ(notes, (Notes{{1, NotifyValue::Aborted}, {2, NotifyValue::Successful}}));
 }
 
-TEST_F(SdlPlayerTest, MissingFileRaisesAnErrorNamingIt) {
-    player->FileName = (dir / "missing.wav").string();
-    try {
-        player->Open();
-        FAIL() << "opening a missing file must raise";
-    } catch (const Error& error) {
-        EXPECT_NE(std::string(error.what()).find("missing.wav"), std::string::npos) << error.what();
+TEST_F(SdlPlayerTest, FilesThatCannotBeOpenedRaiseErrorsNamingTheFileAndTheProblem) {
+    const std::string garbage = (dir / "garbage.wav").string();
+    std::ofstream(garbage) << "no sound here";
+    for (const std::string& name : {(dir / "missing.wav").string(), garbage}) {
+        player->FileName = name;
+        try {
+            player->Open();
+            FAIL() << "opening " << name << " must raise";
+        } catch (const Error& error) {
+            const std::string text = error.what();
+            EXPECT_NE(text.find(name), std::string::npos) << text;
+            EXPECT_GT(text.size(), name.size() + 30) << text;
+        }
+        EXPECT_FALSE(player->IsOpen());
+        EXPECT_THROW(player->Play(), Error);
     }
-    EXPECT_FALSE(player->IsOpen());
-    EXPECT_THROW(player->Play(), Error);
 }
 
 }  // namespace
