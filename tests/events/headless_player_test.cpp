@@ -8,7 +8,7 @@
 #include "platform/headless/headless_application.h"
 #include "platform/timer.h"
 #include "tests/events/event_log_form.h"
-#include "tests/events/wav_file.h"
+#include "tests/events/sound_files.h"
 
 namespace velmor::platform::testing {
 namespace {
@@ -142,22 +142,8 @@ TEST_F(HeadlessPlayerTest, ErrorInPlayIsShownInTheErrorBox) {
 }
 
 TEST_F(HeadlessPlayerTest, FilesThatCannotBeOpenedRaiseErrorsNamingTheFile) {
-    const std::string garbage = (dir / "garbage.wav").string();
-    std::ofstream(garbage) << "this is no sound at all";
-    const std::string empty = (dir / "empty.wav").string();
-    std::ofstream{empty};
-    for (const std::string& name : {(dir / "missing.wav").string(), garbage, empty}) {
-        player->FileName = name;
-        try {
-            player->Open();
-            FAIL() << "opening " << name << " must raise";
-        } catch (const Error& error) {
-            const std::string text = error.what();
-            EXPECT_NE(text.find(name), std::string::npos) << text;
-            // The audio library's own message follows the name.
-            EXPECT_GT(text.size(), name.size() + 30) << text;
-        }
-        EXPECT_FALSE(player->IsOpen());
+    for (const std::string& name : UnopenableSoundFiles(dir)) {
+        ExpectOpenFails(*player, name);
     }
 }
 

@@ -3,14 +3,13 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "platform/error.h"
 #include "platform/form.h"
 #include "platform/sdl/sdl_application.h"
-#include "tests/events/wav_file.h"
+#include "tests/events/sound_files.h"
 
 namespace velmor::platform {
 namespace {
@@ -101,20 +100,8 @@ TEST_F(SdlPlayerTest, CloseAbortsAndTheHaltIsNotTakenForAnEnd) {
 }
 
 TEST_F(SdlPlayerTest, FilesThatCannotBeOpenedRaiseErrorsNamingTheFileAndTheProblem) {
-    const std::string garbage = (dir / "garbage.wav").string();
-    std::ofstream(garbage) << "no sound here";
-    for (const std::string& name : {(dir / "missing.wav").string(), garbage}) {
-        player->FileName = name;
-        try {
-            player->Open();
-            FAIL() << "opening " << name << " must raise";
-        } catch (const Error& error) {
-            const std::string text = error.what();
-            EXPECT_NE(text.find(name), std::string::npos) << text;
-            EXPECT_GT(text.size(), name.size() + 30) << text;
-        }
-        EXPECT_FALSE(player->IsOpen());
-        EXPECT_THROW(player->Play(), Error);
+    for (const std::string& name : testing::UnopenableSoundFiles(dir)) {
+        testing::ExpectOpenFails(*player, name);
     }
 }
 
