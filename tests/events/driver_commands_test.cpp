@@ -7,6 +7,7 @@
 
 #include "platform/headless/headless_application.h"
 #include "tests/events/event_log_form.h"
+#include "tests/events/test_files.h"
 #include "tools/headless/driver.h"
 #include "tools/headless/driver_commands.h"
 
@@ -128,14 +129,14 @@ TEST_F(DriverScriptTest, CloseEndsTheProgram) {
 }
 
 TEST_F(DriverScriptTest, ShotWritesAPngAndAFailedShotIsAnError) {
-    const std::string path = (std::filesystem::temp_directory_path() / "velmor_driver_shot.png").string();
-    std::filesystem::remove(path);
+    const std::filesystem::path dir = platform::testing::ScratchFolder("velmor_driver");
+    const std::string path = (dir / "shot.png").string();
     EXPECT_EQ(Run("shot " + path + "\n"), kExitOk);
     std::ifstream png(path, std::ios::binary);
     char signature[4] = {};
     png.read(signature, 4);
     EXPECT_EQ(std::string(signature + 1, 3), "PNG");
-    std::filesystem::remove(path);
+    std::filesystem::remove_all(dir);
 
     EXPECT_EQ(Run("shot /nonexistent-dir/x.png\n"), kExitFailure);
     EXPECT_NE(err.str().find("x.png"), std::string::npos) << err.str();

@@ -8,7 +8,7 @@
 #include "platform/headless/headless_application.h"
 #include "platform/timer.h"
 #include "tests/events/event_log_form.h"
-#include "tests/events/sound_files.h"
+#include "tests/events/test_files.h"
 
 namespace velmor::platform::testing {
 namespace {
@@ -32,10 +32,7 @@ std::string ValueName(NotifyValue value) {
 class HeadlessPlayerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir = std::filesystem::temp_directory_path() /
-              ("velmor_player_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::create_directories(dir);
+        dir = ScratchFolder("velmor_player");
         music = (dir / "music.wav").string();
         WriteWav(music, 8000, 4000);  // half a second
         app.Run(form);

@@ -9,7 +9,7 @@
 #include "platform/error.h"
 #include "platform/form.h"
 #include "platform/sdl/sdl_application.h"
-#include "tests/events/sound_files.h"
+#include "tests/events/test_files.h"
 
 namespace velmor::platform {
 namespace {
@@ -27,9 +27,7 @@ protected:
         app = nullptr;
     }
     void SetUp() override {
-        dir = std::filesystem::temp_directory_path() /
-              ("velmor_sdl_player_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        std::filesystem::create_directories(dir);
+        dir = testing::ScratchFolder("velmor_sdl_player");
         music = (dir / "music.wav").string();
         testing::WriteWav(music, 8000, 2000);  // a quarter of a second
         form = std::make_unique<Form>(*app);

@@ -1,4 +1,4 @@
-// Sound files for the player tests: small PCM wave files, and the files no player can open.
+// Files for the event tests: scratch folders, small PCM wave files, and files no player can open.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -8,6 +8,8 @@
 #include <fstream>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 #include "platform/error.h"
 #include "platform/media_player.h"
@@ -42,6 +44,16 @@ inline void WriteWav(const std::string& path, std::uint32_t rate, std::uint32_t 
     bytes.resize(bytes.size() + dataSize, 0);
     std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
                                                 static_cast<std::streamsize>(bytes.size()));
+}
+
+// A fresh scratch folder for one test, unique to this process, so that builds testing at the
+// same time do not share it.
+inline std::filesystem::path ScratchFolder(const std::string& prefix) {
+    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::filesystem::path dir = std::filesystem::temp_directory_path() /
+                                (prefix + "_" + std::to_string(::getpid()) + "_" + test->name());
+    std::filesystem::create_directories(dir);
+    return dir;
 }
 
 // Files in `dir` that no player can open: one missing, one of text, one empty.
