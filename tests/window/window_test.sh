@@ -29,19 +29,18 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# A display number that no other X server holds.
-display=97
-while [ -e "/tmp/.X${display}-lock" ] || [ -e "/tmp/.X11-unix/X${display}" ]; do
-  display=$((display + 1))
-done
-Xvfb ":${display}" -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+# Xvfb picks a display number that no other X server holds and tells it when it is ready, so
+# that tests running at the same time never race for one.
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
 xvfb_pid=$!
-export DISPLAY=":${display}"
 for _ in $(seq 1 100); do
-  if xdpyinfo >/dev/null 2>&1; then break; fi
+  if [ -s "$work/display" ]; then break; fi
   kill -0 "$xvfb_pid" 2>/dev/null || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
   sleep 0.1
 done
+display=$(tr -d '[:space:]' <"$work/display")
+[ -n "$display" ] || fail "Xvfb named no display"
+export DISPLAY=":${display}"
 xdpyinfo >/dev/null 2>&1 || fail "the virtual display :${display} did not come up"
 
 # The game directory, prepared as the run command prepares it.
