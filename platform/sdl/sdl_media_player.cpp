@@ -56,7 +56,7 @@ bool OpenSilentAudio() {
 std::uint32_t ChannelFinishedEventType() {
     if (finishedEventType.load() == 0) {
         const std::uint32_t type = SDL_RegisterEvents(1);
-        finishedEventType.store(type == static_cast<std::uint32_t>(-1) ? SDL_USEREVENT : type);
+        finishedEventType.store(type == static_cast<std::uint32_t>(-1) ? static_cast<std::uint32_t>(SDL_USEREVENT) : type);
     }
     return finishedEventType.load();
 }
