@@ -12,11 +12,10 @@ cmake --build build -j"$jobs"
 
 # The readers of outside input, again with the sanitizers on.
 cmake -S . -B build-asan -DVELMOR_SANITIZE=ON -DVELMOR_BUILD_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug >/dev/null
-# Only the tests of the readers are built here; the list grows with the readers.
-sanitized_targets=(velmor_game_tests)
-for t in velmor_scores_tests velmor_platform_tests velmor_robustness_tests; do
-  if grep -q "add_executable($t" -r tests 2>/dev/null; then sanitized_targets+=("$t"); fi
-done
+# Only the test programs that carry the "sanitize" label are built here: the readers of
+# outside input and the rules they feed.
+mapfile -t sanitized_targets < <(grep -h -B4 'LABELS sanitize' tests/*/CMakeLists.txt |
+  grep -o 'gtest_discover_tests([A-Za-z0-9_]*' | sed 's/gtest_discover_tests(//' | sort -u)
 cmake --build build-asan -j"$jobs" --target "${sanitized_targets[@]}"
 (cd build-asan && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --output-on-failure -j"$jobs" -L sanitize)
