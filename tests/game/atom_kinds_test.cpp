@@ -8,6 +8,8 @@
 
 #include "game/atom_kinds.h"
 #include "game/cell_sprites.h"
+#include "game/level_file.h"
+#include "game/text_lines.h"
 
 namespace velmor::game {
 namespace {
@@ -80,6 +82,15 @@ TEST(AtomKinds, EveryMoleculeDrawingHoldsTogether) {
             EXPECT_LE(row.size(), 8u) << name;
         }
         EXPECT_EQ(CheckMoleculeBonds(rows), "") << name;
+    }
+}
+
+// Every molecule of the shipped level file holds together, with no dangling bond.
+TEST(AtomKinds, EveryMoleculeOfTheLevelFileHoldsTogether) {
+    const std::vector<LevelLayout> levels = ParseLevelLines(ReadTextLines(VELMOR_LEVEL_FILE));
+    ASSERT_FALSE(levels.empty()) << "no levels in " << VELMOR_LEVEL_FILE;
+    for (std::size_t i = 0; i < levels.size(); ++i) {
+        EXPECT_EQ(CheckMoleculeBonds(levels[i].MoleculeLines), "") << "level " << i + 1;
     }
 }
 

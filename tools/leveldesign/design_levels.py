@@ -140,11 +140,30 @@ def placements(grid, molecule):
     return out
 
 
-def scramble(rng, grid, atoms, moves):
+def rook_distances(grid, start):
+    """Least straight-line moves from start to every cell for an atom that could stop anywhere."""
+    dist = {start: 0}
+    queue = [start]
+    for cell in queue:
+        for dr, dc in ((1, 0), (-1, 0), (0, 1), (0, -1)):
+            r, c = cell[0] + dr, cell[1] + dc
+            while grid[r][c] != "1":
+                if (r, c) not in dist:
+                    dist[(r, c)] = dist[cell] + 1
+                    queue.append((r, c))
+                r, c = r + dr, c + dc
+    return dist
+
+
+def scramble(rng, grid, atoms, moves, greed=0.0):
     """Backward slides: an atom resting against an obstacle may have come from any free cell
-    behind it along that line."""
+    behind it along that line. With greed above 0 the slides that carry an atom further from
+    its place in the molecule are preferred, which makes the solution long without making it
+    hard to prove."""
     rows, cols = len(grid), len(grid[0])
     pos = dict(atoms)  # cell -> code
+    home = {cell: cell for cell in atoms}  # current cell -> the atom's cell in the molecule
+    away = {cell: rook_distances(grid, cell) for cell in atoms}
     last = None
     for _ in range(moves):
         options = []
@@ -165,9 +184,14 @@ def scramble(rng, grid, atoms, moves):
         if not options:
             break
         # Prefer long backward slides: they scatter the atoms.
-        weights = [1 + k for _, _, k in options]
+        weights = []
+        for frm, to, k in options:
+            d = away[home[frm]]
+            gain = d.get(to, 0) - d.get(frm, 0)
+            weights.append((1 + k) * (1 + greed * max(gain, 0)) ** 3)
         (frm, to, _) = rng.choices(options, weights)[0]
         pos[to] = pos.pop(frm)
+        home[to] = home.pop(frm)
         last = to
     return pos
 
@@ -191,7 +215,7 @@ def solve(solver, board, molecule, nodes):
     return None, None, first
 
 
-def design(solver, molecule, level, target, rows, cols, tries, seed, nodes, density, log):
+def design(solver, molecule, level, target, rows, cols, tries, seed, nodes, density, log, random_max=6, greed=0.0):
     """Tries up to `tries` candidates; returns (moves, nodes, board, molecule) of the best."""
     rng = random.Random(seed * 1000 + level)
     best = None
@@ -204,7 +228,7 @@ def design(solver, molecule, level, target, rows, cols, tries, seed, nodes, dens
         if not spots:
             continue
         goal = rng.choice(spots)
-        if len(goal) <= 6:
+        if len(goal) <= random_max:
             # With few atoms the shortest way is found at once, so any scattering will do and
             # long solutions come from the walls alone.
             moves = 0
@@ -212,7 +236,7 @@ def design(solver, molecule, level, target, rows, cols, tries, seed, nodes, dens
             pos = dict(zip(rng.sample(free, len(goal)), [ch for _, _, ch in goal]))
         else:
             moves = max(2, int(target * rng.uniform(0.9, 2.2)))
-            pos = scramble(rng, grid, {(rr, cc): ch for rr, cc, ch in goal}, moves)
+            pos = scramble(rng, grid, {(rr, cc): ch for rr, cc, ch in goal}, moves, greed)
         board = [row[:] for row in grid]
         for (rr, cc), ch in pos.items():
             board[rr][cc] = ch
@@ -230,7 +254,7 @@ def design(solver, molecule, level, target, rows, cols, tries, seed, nodes, dens
 
 
 def design_one(job):
-    solver, molecules_path, level, outdir, tries, nodes, seed = job
+    solver, molecules_path, level, outdir, tries, nodes, seed, random_max, greed = job
     target, rows, cols = SCHEDULE[level]
     molecule = read_molecules(molecules_path)[level]
     logpath = os.path.join(outdir, f"level{level:02d}.log")
@@ -238,7 +262,7 @@ def design_one(job):
         def log(text):
             logf.write(text + "\n")
             logf.flush()
-        found = design(solver, molecule, level, target, rows, cols, tries, seed, nodes, 0.16, log)
+        found = design(solver, molecule, level, target, rows, cols, tries, seed, nodes, 0.16, log, random_max, greed)
     if found is None:
         return level, None
     n, searched, b, m = found
@@ -274,13 +298,15 @@ def main():
     ap.add_argument("--seed", type=int, default=1)
     ap.add_argument("--jobs", type=int, default=2)
     ap.add_argument("--redo", action="store_true", help="design levels again that already have a file")
+    ap.add_argument("--random-max", type=int, default=6, help="scatter molecules of up to this many atoms at random")
+    ap.add_argument("--greed", type=float, default=0.0, help="prefer backward slides that carry atoms away")
     args = ap.parse_args()
     wanted = []
     for part in args.levels.split(","):
         lo, _, hi = part.partition("-")
         wanted += list(range(int(lo), int(hi or lo) + 1))
     os.makedirs(args.out, exist_ok=True)
-    jobs = [(args.solver, args.molecules, n, args.out, args.tries, args.nodes, args.seed) for n in wanted
+    jobs = [(args.solver, args.molecules, n, args.out, args.tries, args.nodes, args.seed, args.random_max, args.greed) for n in wanted
             if args.redo or not os.path.exists(os.path.join(args.out, f"level{n:02d}.txt"))]
     import multiprocessing
     with multiprocessing.Pool(args.jobs) as pool:

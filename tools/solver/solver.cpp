@@ -193,6 +193,12 @@ int KindCost(const Problem& pb, const std::uint8_t* targets, int targetCount, co
         const int d = dist[targets[0] * kCells + atoms[0]];
         return d == 255 ? kInfinity : d;
     }
+    if (targetCount == 2 && atomCount == 2) {
+        const int a = dist[targets[0] * kCells + atoms[0]] + dist[targets[1] * kCells + atoms[1]];
+        const int b = dist[targets[0] * kCells + atoms[1]] + dist[targets[1] * kCells + atoms[0]];
+        const int best = std::min(a, b);
+        return best >= 255 ? kInfinity : best;
+    }
     if (atomCount > 8) {
         int sum = 0;
         for (int t = 0; t < targetCount; ++t) {
@@ -310,7 +316,10 @@ bool IsGoal(const Problem& pb, const Position& p) {
 
 SolveMove MoveOf(int cell, int dir) { return SolveMove{cell / kStride + 1, cell % kStride + 1, kDirLetter[static_cast<std::size_t>(dir)]}; }
 
-// IDA*: depth-first searches with a rising bound on moves made plus the lower bound.
+// IDA*: depth-first searches with a rising bound on moves made plus the lower bound. The
+// transposition table remembers for each position the best lower bound on its remaining moves
+// that a finished search below it has proven, so that no position is searched twice within a
+// round and later rounds start from the stronger bound.
 class IdaSearch {
 public:
     IdaSearch(const Problem& pb, const SolveOptions& options) : pb_(pb), options_(options) {
@@ -326,12 +335,12 @@ public:
         Position p = StartPosition(pb_);
         for (int pl = 0; pl < pb_.PlacementCount; ++pl) {
             for (int k = 0; k < pb_.KindCount; ++k) {
-                const int c = CostOf(pb_, p, pl, k);
-                costs_[static_cast<std::size_t>(pl * pb_.KindCount + k)] = static_cast<std::uint16_t>(std::min(c, kInfinity));
+                const int c = std::min(CostOf(pb_, p, pl, k), kInfinity);
+                costs_[static_cast<std::size_t>(pl * pb_.KindCount + k)] = static_cast<std::uint16_t>(c);
                 totals_[static_cast<std::size_t>(pl)] += c;
             }
         }
-        const int h0 = pb_.PlacementCount == 0 ? kInfinity : *std::min_element(totals_.begin(), totals_.end());
+        int h0 = pb_.PlacementCount == 0 ? kInfinity : *std::min_element(totals_.begin(), totals_.end());
         if (!pb_.Feasible || h0 >= kInfinity) {
             result.Status = SolveStatus::Unsolvable;
             return result;
@@ -345,8 +354,6 @@ public:
                 result.Status = SolveStatus::GaveUp;
                 break;
             }
-            ++iteration_;
-            nextBound_ = kInfinity;
             path_.clear();
             auto& root = actives_[0];
             root.clear();
@@ -354,48 +361,61 @@ public:
                 if (totals_[static_cast<std::size_t>(pl)] <= bound_) root.push_back(static_cast<std::uint16_t>(pl));
             }
             const int found = Search(p, 0, h0);
-            if (found == 1) {
+            if (found == kFound) {
                 result.Status = SolveStatus::Solved;
                 result.Moves = path_;
                 result.LowerBound = static_cast<int>(path_.size());
                 break;
             }
-            if (found == 2) {
+            if (found == kLimit) {
                 result.Status = SolveStatus::GaveUp;
                 break;
             }
-            if (nextBound_ >= kInfinity) {
+            if (found >= kInfinity) {
                 result.Status = SolveStatus::Unsolvable;
                 break;
             }
-            bound_ = nextBound_;
+            // The search proved that no solution is shorter than `found` moves.
+            bound_ = found;
+            h0 = found;
         }
         result.Nodes = nodes_;
         return result;
     }
 
 private:
+    static constexpr int kFound = -1;
+    static constexpr int kLimit = -2;
+
     struct Entry {
         std::uint64_t Key = 0;
-        std::uint32_t Iteration = 0;
-        std::uint16_t Depth = 0;
+        std::uint16_t Bound = 0;  // no solution from this position takes fewer moves
     };
 
-    // 0: not found below this node, 1: found (path_ holds the moves), 2: node limit reached.
+    int KnownBound(std::uint64_t hash) const {
+        const Entry& e = table_[hash & mask_];
+        return e.Key == hash ? e.Bound : 0;
+    }
+
+    // Returns kFound (path_ holds the moves), kLimit, or a proven lower bound on the moves
+    // still needed from this position, larger than the round's bound allows.
     int Search(Position& p, int g, int h) {
         ++nodes_;
-        if (options_.NodeLimit != 0 && nodes_ > options_.NodeLimit) return 2;
-        if (h == 0 && IsGoal(pb_, p)) return 1;
-        Entry& e = table_[p.Hash & mask_];
-        if (e.Iteration == iteration_ && e.Key == p.Hash && e.Depth <= g) return 0;
-        e.Key = p.Hash;
-        e.Iteration = iteration_;
-        e.Depth = static_cast<std::uint16_t>(g);
+        if (options_.NodeLimit != 0 && nodes_ > options_.NodeLimit) return kLimit;
+        if (h == 0 && IsGoal(pb_, p)) return kFound;
+        h = std::max(h, KnownBound(p.Hash));
+        if (g + h > bound_) return h;
+        // While this position is being searched, meeting it again deeper down is a detour.
+        Entry& entry = table_[p.Hash & mask_];
+        entry.Key = p.Hash;
+        entry.Bound = static_cast<std::uint16_t>(bound_ - g + 1);
 
         const auto& active = actives_[static_cast<std::size_t>(g)];
         auto& childActive = actives_[static_cast<std::size_t>(g + 1)];
         auto& saved = saved_[static_cast<std::size_t>(g)];
         const int budget = bound_ - g - 1;
+        int best = kInfinity;
+
         // All moves first, with their positions' table entries fetched ahead: the table is far
         // larger than the caches and waiting for it one child at a time costs most of the time.
         struct Child {
@@ -419,89 +439,89 @@ private:
         }
         for (int ci = 0; ci < childCount; ++ci) {
             const Child& child = children[static_cast<std::size_t>(ci)];
+            const int known = KnownBound(child.Hash);
+            if (g + 1 + known > bound_) {
+                best = std::min(best, 1 + known);
+                continue;
+            }
             const int i = child.Atom;
-            const int dir = child.Dir;
             const int to = child.To;
             const int from = p.Pos[static_cast<std::size_t>(i)];
             const int kind = pb_.AtomKind[static_cast<std::size_t>(i)];
-            {
-                // A position already searched this round from as few moves needs no second look.
-                const std::uint64_t childHash = child.Hash;
-                const Entry& seen = table_[childHash & mask_];
-                if (seen.Iteration == iteration_ && seen.Key == childHash && seen.Depth <= g + 1) continue;
-                const std::array<std::uint8_t, kMaxAtoms> before = p.Pos;
-                const std::uint64_t hashBefore = p.Hash;
-                MoveAtom(pb_, p, i, to);
-                const int targetCount = pb_.TargetCount[static_cast<std::size_t>(kind)];
-                const int targetFirst = pb_.TargetFirst[static_cast<std::size_t>(kind)];
-                const std::uint8_t* distFrom = &pb_.Dist[static_cast<std::size_t>(from)];
-                const std::uint8_t* distTo = &pb_.Dist[static_cast<std::size_t>(to)];
-                // Only the moved kind's costs change; placements that can no longer be finished
-                // within the bound are dropped for the whole subtree.
-                childActive.clear();
-                saved.clear();
-                int childH = kInfinity;
-                int lowest = kInfinity;
-                for (std::uint16_t pl : active) {
-                    const std::size_t slot = static_cast<std::size_t>(pl) * static_cast<std::size_t>(pb_.KindCount) + static_cast<std::size_t>(kind);
-                    const int old = costs_[slot];
-                    // The cost can only change when the moved atom's distance to one of the
-                    // kind's targets changed; most slides leave it as it was.
-                    const std::uint8_t* targets = &pb_.Targets[static_cast<std::size_t>(pl * pb_.TargetsPerPlacement + targetFirst)];
-                    bool changed = false;
-                    for (int t = 0; t < targetCount && !changed; ++t) {
-                        const std::size_t row = static_cast<std::size_t>(targets[t]) * kCells;
-                        changed = distFrom[row] != distTo[row];
-                    }
-                    const int now = changed ? std::min(CostOf(pb_, p, pl, kind), kInfinity) : old;
-                    saved.push_back(static_cast<std::uint16_t>(old));
-                    costs_[slot] = static_cast<std::uint16_t>(now);
-                    int& total = totals_[pl];
-                    total += now - old;
-                    lowest = std::min(lowest, total);
-                    if (total <= budget) {
-                        childActive.push_back(pl);
-                        childH = std::min(childH, total);
-                    }
+            const std::array<std::uint8_t, kMaxAtoms> before = p.Pos;
+            const std::uint64_t hashBefore = p.Hash;
+            MoveAtom(pb_, p, i, to);
+            const int targetCount = pb_.TargetCount[static_cast<std::size_t>(kind)];
+            const int targetFirst = pb_.TargetFirst[static_cast<std::size_t>(kind)];
+            const std::uint8_t* distFrom = &pb_.Dist[static_cast<std::size_t>(from)];
+            const std::uint8_t* distTo = &pb_.Dist[static_cast<std::size_t>(to)];
+            // Only the moved kind's costs change; placements that can no longer be finished
+            // within the bound are dropped for the whole subtree.
+            childActive.clear();
+            saved.clear();
+            int childH = kInfinity;
+            int lowest = kInfinity;
+            for (std::uint16_t pl : active) {
+                const std::size_t slot = static_cast<std::size_t>(pl) * static_cast<std::size_t>(pb_.KindCount) + static_cast<std::size_t>(kind);
+                const int old = costs_[slot];
+                // The cost can only change when the moved atom's distance to one of the kind's
+                // targets changed; most slides leave it as it was.
+                const std::uint8_t* targets = &pb_.Targets[static_cast<std::size_t>(pl * pb_.TargetsPerPlacement + targetFirst)];
+                bool changed = false;
+                for (int t = 0; t < targetCount && !changed; ++t) {
+                    const std::size_t row = static_cast<std::size_t>(targets[t]) * kCells;
+                    changed = distFrom[row] != distTo[row];
                 }
-                int found = 0;
-                if (!childActive.empty()) {
-                    path_.push_back(MoveOf(from, dir));
-                    found = Search(p, g + 1, childH);
-                    if (found == 0) path_.pop_back();
-                } else if (lowest < kInfinity) {
-                    nextBound_ = std::min(nextBound_, g + 1 + lowest);
+                const int now = changed ? std::min(CostOf(pb_, p, pl, kind), kInfinity) : old;
+                saved.push_back(static_cast<std::uint16_t>(old));
+                costs_[slot] = static_cast<std::uint16_t>(now);
+                int& total = totals_[pl];
+                total += now - old;
+                lowest = std::min(lowest, total);
+                if (total <= budget) {
+                    childActive.push_back(pl);
+                    childH = std::min(childH, total);
                 }
-                // Put back the moved kind's costs as they were before the move.
-                std::size_t idx = 0;
-                for (std::uint16_t pl : active) {
-                    const std::size_t slot = static_cast<std::size_t>(pl) * static_cast<std::size_t>(pb_.KindCount) + static_cast<std::size_t>(kind);
-                    totals_[pl] += saved[idx] - costs_[slot];
-                    costs_[slot] = saved[idx];
-                    ++idx;
-                }
-                p.Occupied[static_cast<std::size_t>(to)] = 0;
-                p.Occupied[static_cast<std::size_t>(from)] = 1;
-                p.Pos = before;
-                p.Hash = hashBefore;
-                if (found != 0) return found;
             }
+            int result = 0;
+            if (!childActive.empty()) {
+                path_.push_back(MoveOf(from, child.Dir));
+                result = Search(p, g + 1, std::max(childH, known));
+                if (result != kFound) path_.pop_back();
+            } else {
+                // Placements dropped earlier cost more than the bound left at this depth.
+                result = std::max(known, std::min(lowest, bound_ - g));
+            }
+            std::size_t idx = 0;
+            for (std::uint16_t pl : active) {
+                const std::size_t slot = static_cast<std::size_t>(pl) * static_cast<std::size_t>(pb_.KindCount) + static_cast<std::size_t>(kind);
+                totals_[pl] += saved[idx] - costs_[slot];
+                costs_[slot] = saved[idx];
+                ++idx;
+            }
+            p.Occupied[static_cast<std::size_t>(to)] = 0;
+            p.Occupied[static_cast<std::size_t>(from)] = 1;
+            p.Pos = before;
+            p.Hash = hashBefore;
+            if (result == kFound || result == kLimit) return result;
+            best = std::min(best, 1 + result);
         }
-        return 0;
+        Entry& done = table_[p.Hash & mask_];
+        done.Key = p.Hash;
+        done.Bound = static_cast<std::uint16_t>(std::min(best, kInfinity));
+        return best;
     }
 
     const Problem& pb_;
     const SolveOptions& options_;
     std::vector<Entry> table_;
     std::uint64_t mask_ = 0;
-    std::uint32_t iteration_ = 0;
     std::vector<std::uint16_t> costs_;
     std::vector<int> totals_;
     std::vector<std::vector<std::uint16_t>> actives_;
     std::vector<std::vector<std::uint16_t>> saved_;
     std::vector<SolveMove> path_;
     int bound_ = 0;
-    int nextBound_ = kInfinity;
     std::uint64_t nodes_ = 0;
 };
 

@@ -1,0 +1,113 @@
+// The level checker: each limit broken by a small level, and unreadable level files.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "tools/solver/level_check.h"
+
+namespace velmor::tools {
+namespace {
+
+game::LevelLayout Layout(std::vector<std::string> board, std::vector<std::string> molecule, bool closed = true) {
+    game::LevelLayout l;
+    l.BoardLines = std::move(board);
+    l.MoleculeLines = std::move(molecule);
+    l.BoardClosed = closed;
+    return l;
+}
+
+std::string Joined(const std::vector<std::string>& problems) {
+    std::string all;
+    for (const std::string& p : problems) all += p + "\n";
+    return all;
+}
+
+TEST(CheckLevel, FindsEachBrokenLimit) {
+    struct Case {
+        const char* name;
+        game::LevelLayout level;
+        const char* problem;  // a part of the expected message; empty for a sound level
+    };
+    const std::string wide(15, '1');
+    const Case cases[] = {
+        {"sound", Layout({"1111111", "120L031", "1111111"}, {"2L3"}), ""},
+        {"no plus line", Layout({"1111111", "120L031", "1111111"}, {"2L3"}, false), "no \"+\" line"},
+        {"next header eaten by the board", Layout({"1111111", "120L031", "*next"}, {"2L3"}), "before the next header"},
+        {"board too wide", Layout({wide, "12L30000000" "0001", wide}, {"2L3"}), "15 columns wide"},
+        {"board too tall", Layout(std::vector<std::string>(15, "11111"), {"2L3"}), "15 rows"},
+        {"unequal rows", Layout({"1111111", "120L031", "111111"}, {"2L3"}), "row 3 is 6 long"},
+        {"molecule too wide", Layout({"1111111", "120L031", "1111111"}, {"2L300000"  "0"}), "9 columns wide"},
+        {"molecule rows unequal", Layout({"1111111", "120L031", "1111111"}, {"2L3", "0"}), "molecule's row 2"},
+        {"atom on the border", Layout({"1111111", "20L0031", "1111111"}, {"2L3"}), "border"},
+        {"atom can reach the border", Layout({"1111111", "120L030", "1111111"}, {"2L3"}), "border"},
+        {"spare atom", Layout({"11111111", "120L0321", "11111111"}, {"2L3"}), "'2' board 2 molecule 1"},
+        {"missing atom", Layout({"1111111", "120L001", "1111111"}, {"2L3"}), "'3' board 0 molecule 1"},
+        {"code without a picture", Layout({"1111111", "120Lx31", "1111111"}, {"2L3"}), "no cell code"},
+        {"bonds that do not meet", Layout({"1111111", "130L021", "1111111"}, {"3L2"}), "bonds do not meet"},
+        {"empty molecule", Layout({"11111", "10001", "11111"}, {"000"}), "no atom"},
+        {"already complete", Layout({"1111111", "12L3001", "1111111"}, {"2L3"}), "already complete"},
+    };
+    for (const Case& c : cases) {
+        const std::string problems = Joined(CheckLevel(c.level));
+        if (std::string(c.problem).empty()) {
+            EXPECT_EQ(problems, "") << c.name;
+        } else {
+            EXPECT_NE(problems.find(c.problem), std::string::npos) << c.name << ": " << problems;
+        }
+    }
+}
+
+class LevelFileTest : public ::testing::Test {
+protected:
+    std::string Write(const std::string& name, const std::string& contents) {
+        const auto path = std::filesystem::temp_directory_path() / ("velmor_levels_" + name);
+        std::ofstream(path, std::ios::binary) << contents;
+        paths_.push_back(path);
+        return path.string();
+    }
+    void TearDown() override {
+        for (const auto& p : paths_) std::filesystem::remove(p);
+    }
+    std::vector<std::filesystem::path> paths_;
+};
+
+TEST_F(LevelFileTest, UnreadableFilesGetAnErrorNamingTheFile) {
+    struct Case {
+        const char* name;
+        std::string contents;
+        const char* problem;
+    };
+    const Case cases[] = {
+        {"lf.TXT", "*\n111\n+\n", "must end with CR LF"},
+        {"none.TXT", "just text\r\n", "holds no level"},
+        {"empty.TXT", "", "holds no level"},
+    };
+    for (const Case& c : cases) {
+        const std::string path = Write(c.name, c.contents);
+        const LevelFileContents file = ReadLevelFile(path);
+        EXPECT_NE(file.Error.find(path), std::string::npos) << c.name << ": " << file.Error;
+        EXPECT_NE(file.Error.find(c.problem), std::string::npos) << c.name << ": " << file.Error;
+    }
+    const LevelFileContents missing = ReadLevelFile("/nonexistent/DAZODAR.TXT");
+    EXPECT_NE(missing.Error.find("/nonexistent/DAZODAR.TXT: no such level file"), std::string::npos) << missing.Error;
+}
+
+TEST_F(LevelFileTest, SharedPicturesNeedTheSameMolecule) {
+    std::string contents;
+    for (int n = 1; n <= kShippedLevelCount; ++n) {
+        contents += "*\r\n1111111\r\n120L031\r\n1111111\r\n+\r\n";
+        contents += n == 27 ? "2L\r\n03\r\n" : "2L3\r\n";
+    }
+    const LevelFileContents file = ReadLevelFile(Write("pairs.TXT", contents));
+    ASSERT_EQ(file.Error, "");
+    EXPECT_EQ(Joined(CheckLevelFile(file)), "levels 2 and 27 show the same picture but have different molecules\n");
+
+    const LevelFileContents few = ReadLevelFile(Write("few.TXT", "*\r\n1111111\r\n120L031\r\n1111111\r\n+\r\n2L3\r\n"));
+    EXPECT_EQ(Joined(CheckLevelFile(few)), "the file holds 1 levels; the game names 44\n");
+}
+
+}  // namespace
+}  // namespace velmor::tools
