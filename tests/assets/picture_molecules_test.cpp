@@ -134,6 +134,21 @@ TEST(PictureMolecules, ThePictureShrinksItsCellsToFitAndNeverGrowsPastTheLargest
     EXPECT_THROW(DrawMoleculePicture({"AAAAAAAA"}, 20, 100, 26), std::runtime_error);
 }
 
+TEST(PictureMolecules, TheGamesLevelFileGivesEveryPictureAMoleculeThatFits) {
+    const std::filesystem::path levelFile = VELMOR_LEVEL_FILE_PATH;
+    if (!std::filesystem::exists(levelFile)) {
+        GTEST_SKIP() << levelFile << " is not there yet";
+    }
+    const auto pictures = ReadPictureMolecules(levelFile.string());
+    EXPECT_EQ(pictures.size(), 29u);
+    for (const auto& [use, molecule] : pictures) {
+        const RgbImage image = DrawPanelPicture(use, molecule).Image();
+        EXPECT_LE(use.X + image.Width - 1, kPictureRight) << PictureFileName(use.Picture);
+        EXPECT_LE(kPictureY + image.Height - 1, kPictureBottom) << PictureFileName(use.Picture);
+        EXPECT_GE(image.Height, 12 * static_cast<int>(molecule.size())) << "cells too small to read";
+    }
+}
+
 TEST(PictureMolecules, APictureKeepsToTheMiddleOfThePanelUnlessThatShrinksItTooMuch) {
     struct Case {
         MoleculeRows Molecule;

@@ -71,9 +71,7 @@ void GenerateAssets(const AssetOptions& options) {
         Save(MakeCellSprite(n), game::SpriteFileName(n), options);
     }
     for (const auto& [use, molecule] : molecules) {
-        const int maxWidth = PictureMaxWidth(molecule, use.X, kPictureCellMax);
-        const int maxHeight = kPictureBottom + 1 - kPictureY;
-        Save(DrawMoleculePicture(molecule, maxWidth, maxHeight, kPictureCellMax), PictureFileName(use.Picture), options);
+        Save(DrawPanelPicture(use, molecule), PictureFileName(use.Picture), options);
     }
     Save(MakeChooserButtons(), kButtonFile, options);
     Save(MakeTitlePicture(), kTitleFile, options);

@@ -12,8 +12,6 @@ inline constexpr const char* kTitleFile = "dazodar.bmp";
 inline constexpr const char* kFinishFile = "finish.bmp";
 inline constexpr const char* kIconFile = "velmor_icon.bmp";
 inline constexpr const char* kMusicFile = "dazodar.wav";
-// The largest cell a molecule picture uses, so that small molecules do not look swollen.
-inline constexpr int kPictureCellMax = 30;
 
 struct AssetOptions {
     std::filesystem::path LevelFile;

@@ -181,4 +181,9 @@ Canvas DrawMoleculePicture(const MoleculeRows& molecule, int maxWidth, int maxHe
     return canvas;
 }
 
+Canvas DrawPanelPicture(const PanelPicture& use, const MoleculeRows& molecule) {
+    return DrawMoleculePicture(molecule, PictureMaxWidth(molecule, use.X, kPictureCellMax),
+                               kPictureBottom + 1 - kPictureY, kPictureCellMax);
+}
+
 }  // namespace velmor::tools

@@ -20,6 +20,8 @@ inline constexpr int kPictureY = 340;
 inline constexpr int kPictureRight = 175;
 inline constexpr int kPictureBottom = 439;
 inline constexpr int kPanelLevelCount = 44;
+// The largest cell a molecule picture uses, so that small molecules do not look swollen.
+inline constexpr int kPictureCellMax = 30;
 
 // The 44 levels in order.
 std::span<const PanelPicture> PanelPictures();
@@ -44,5 +46,9 @@ int PictureMaxWidth(const MoleculeRows& molecule, int x, int maxCell);
 // The molecule drawn in the board's style, each cell as large as fits in maxWidth x maxHeight
 // (and no larger than maxCell), on black.
 Canvas DrawMoleculePicture(const MoleculeRows& molecule, int maxWidth, int maxHeight, int maxCell);
+
+// The picture of a level's molecule for its place on the panel: as large as fits between its x
+// and the board and above the name box, centred under the level name where that costs little.
+Canvas DrawPanelPicture(const PanelPicture& use, const MoleculeRows& molecule);
 
 }  // namespace velmor::tools
