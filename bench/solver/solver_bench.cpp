@@ -68,7 +68,7 @@ void BM_SolveLevel(benchmark::State& state) {
     state.counters["nodes_per_second"] = benchmark::Counter(static_cast<double>(nodes), benchmark::Counter::kIsRate);
     state.SetLabel(options.AStar ? "A*" : "IDA*");
 }
-BENCHMARK(BM_SolveLevel)->ArgsProduct({{10, 23, 40, 44}, {0, 1}})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SolveLevel)->ArgsProduct({{10, 23, 27}, {0, 1}})->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
