@@ -23,7 +23,7 @@ void Usage() {
                  "  --level N      solve level N only\n"
                  "  --check        check every level's limits and solve all; exit 1 on any problem\n"
                  "  --astar        search with A* instead of IDA*\n"
-                 "  --nodes N      give up on a level after N nodes\n"
+                 "  --nodes N      give up on a level after N nodes (default 50000000; 0 for no limit)\n"
                  "  --threads N    levels solved at the same time (default: one per core)\n"
                  "  --solutions OUT  write each level's optimal moves to OUT\n";
 }
@@ -43,6 +43,9 @@ int main(int argc, char** argv) {
     bool check = false;
     unsigned threads = std::max(1u, std::thread::hardware_concurrency());
     SolveOptions options;
+    // A level that cannot be solved but has moves to make would keep IDA* busy for ages; the
+    // default limit ends such a search after a minute or two with a clear message instead.
+    options.NodeLimit = 50'000'000;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         unsigned long long n = 0;

@@ -4,10 +4,11 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
-#include <cstring>
+#include <tuple>
 #include <map>
 #include <queue>
 #include <random>
+#include <string>
 #include <unordered_map>
 
 #include "game/match.h"
