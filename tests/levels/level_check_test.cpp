@@ -60,6 +60,28 @@ TEST(CheckLevel, FindsEachBrokenLimit) {
     }
 }
 
+TEST(CanSearch, OnlyLevelsWhoseWallsHoldTheAtoms) {
+    struct Case {
+        const char* name;
+        game::LevelLayout level;
+        bool searchable;
+    };
+    const std::string wide(15, '1');
+    const Case cases[] = {
+        {"sound", Layout({"1111111", "120L031", "1111111"}, {"2L3"}), true},
+        {"wider than the screen but sealed", Layout({wide, "12L30000000" "0001", wide}, {"2L3"}), true},
+        {"atoms that do not match", Layout({"1111111", "120L001", "1111111"}, {"2L3"}), true},
+        {"no plus line", Layout({"1111111", "120L031", "1111111"}, {"2L3"}, false), false},
+        {"unequal rows", Layout({"1111111", "120L031", "111111"}, {"2L3"}), false},
+        {"atom can reach the border", Layout({"1111111", "120L030", "1111111"}, {"2L3"}), false},
+        {"wider than the game's rows", Layout({wide + "1", "12L30000000" "00001", wide + "1"}, {"2L3"}), false},
+        {"no board", Layout({}, {"2L3"}), false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(CanSearch(c.level), c.searchable) << c.name;
+    }
+}
+
 class LevelFileTest : public ::testing::Test {
 protected:
     std::string Write(const std::string& name, const std::string& contents) {

@@ -254,7 +254,7 @@ def design(solver, molecule, level, target, rows, cols, tries, seed, nodes, dens
 
 
 def design_one(job):
-    solver, molecules_path, level, outdir, tries, nodes, seed, random_max, greed = job
+    solver, molecules_path, level, outdir, tries, nodes, seed, random_max, greed, density = job
     target, rows, cols = SCHEDULE[level]
     molecule = read_molecules(molecules_path)[level]
     logpath = os.path.join(outdir, f"level{level:02d}.log")
@@ -262,7 +262,7 @@ def design_one(job):
         def log(text):
             logf.write(text + "\n")
             logf.flush()
-        found = design(solver, molecule, level, target, rows, cols, tries, seed, nodes, 0.16, log, random_max, greed)
+        found = design(solver, molecule, level, target, rows, cols, tries, seed, nodes, density, log, random_max, greed)
     if found is None:
         return level, None
     n, searched, b, m = found
@@ -300,13 +300,14 @@ def main():
     ap.add_argument("--redo", action="store_true", help="design levels again that already have a file")
     ap.add_argument("--random-max", type=int, default=6, help="scatter molecules of up to this many atoms at random")
     ap.add_argument("--greed", type=float, default=0.0, help="prefer backward slides that carry atoms away")
+    ap.add_argument("--density", type=float, default=0.16, help="share of the inside covered by wall pieces")
     args = ap.parse_args()
     wanted = []
     for part in args.levels.split(","):
         lo, _, hi = part.partition("-")
         wanted += list(range(int(lo), int(hi or lo) + 1))
     os.makedirs(args.out, exist_ok=True)
-    jobs = [(args.solver, args.molecules, n, args.out, args.tries, args.nodes, args.seed, args.random_max, args.greed) for n in wanted
+    jobs = [(args.solver, args.molecules, n, args.out, args.tries, args.nodes, args.seed, args.random_max, args.greed, args.density) for n in wanted
             if args.redo or not os.path.exists(os.path.join(args.out, f"level{n:02d}.txt"))]
     import multiprocessing
     with multiprocessing.Pool(args.jobs) as pool:

@@ -47,6 +47,42 @@ namespace {
 
 std::string CodeText(char code) { return std::string("'") + code + "'"; }
 
+// Whether some atom stands on the border or could get there over cells that are not walls; the
+// first such border cell is given from 1. The rows must be of equal length.
+bool ReachesBorder(const std::vector<std::string>& board, int& borderRow, int& borderCol) {
+    const int rows = static_cast<int>(board.size());
+    const int cols = rows == 0 ? 0 : static_cast<int>(board[0].size());
+    std::vector<char> seen(static_cast<std::size_t>(rows * cols), 0);
+    std::vector<std::pair<int, int>> stack;
+    for (int r = 0; r < rows; ++r) {
+        for (int c = 0; c < cols; ++c) {
+            if (game::IsAtom(static_cast<std::uint8_t>(board[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)]))) {
+                stack.push_back({r, c});
+                seen[static_cast<std::size_t>(r * cols + c)] = 1;
+            }
+        }
+    }
+    while (!stack.empty()) {
+        const auto [r, c] = stack.back();
+        stack.pop_back();
+        if (r == 0 || c == 0 || r == rows - 1 || c == cols - 1) {
+            borderRow = r + 1;
+            borderCol = c + 1;
+            return true;
+        }
+        constexpr int dr[] = {-1, 1, 0, 0};
+        constexpr int dc[] = {0, 0, -1, 1};
+        for (int d = 0; d < 4; ++d) {
+            const int nr = r + dr[d];
+            const int nc = c + dc[d];
+            if (board[static_cast<std::size_t>(nr)][static_cast<std::size_t>(nc)] == '1' || seen[static_cast<std::size_t>(nr * cols + nc)]) continue;
+            seen[static_cast<std::size_t>(nr * cols + nc)] = 1;
+            stack.push_back({nr, nc});
+        }
+    }
+    return false;
+}
+
 // Checks a block of lines for equal lengths within limits; adds problems with the section's name.
 void CheckRows(const std::vector<std::string>& rows, const char* what, std::size_t rowsMax, std::size_t colsMax,
                std::vector<std::string>& problems) {
@@ -125,45 +161,30 @@ std::vector<std::string> CheckLevel(const game::LevelLayout& level) {
 
     // Walls must seal every atom in: no cell an atom could ever pass through, moving over
     // anything that is not a wall, may lie on the border.
-    const int rows = static_cast<int>(board.size());
-    const int cols = static_cast<int>(board[0].size());
-    std::vector<char> seen(static_cast<std::size_t>(rows * cols), 0);
-    std::vector<std::pair<int, int>> stack;
-    for (int r = 0; r < rows; ++r) {
-        for (int c = 0; c < cols; ++c) {
-            if (game::IsAtom(static_cast<std::uint8_t>(board[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)]))) {
-                stack.push_back({r, c});
-                seen[static_cast<std::size_t>(r * cols + c)] = 1;
-            }
-        }
-    }
-    bool reachesBorder = false;
-    while (!stack.empty()) {
-        const auto [r, c] = stack.back();
-        stack.pop_back();
-        if (r == 0 || c == 0 || r == rows - 1 || c == cols - 1) {
-            if (!reachesBorder) {
-                problems.push_back("an atom stands on or can reach the border (row " + std::to_string(r + 1) +
-                                   " column " + std::to_string(c + 1) + ")");
-            }
-            reachesBorder = true;
-            continue;
-        }
-        const int dr[] = {-1, 1, 0, 0};
-        const int dc[] = {0, 0, -1, 1};
-        for (int d = 0; d < 4; ++d) {
-            const int nr = r + dr[d];
-            const int nc = c + dc[d];
-            if (board[static_cast<std::size_t>(nr)][static_cast<std::size_t>(nc)] == '1' || seen[static_cast<std::size_t>(nr * cols + nc)]) continue;
-            seen[static_cast<std::size_t>(nr * cols + nc)] = 1;
-            stack.push_back({nr, nc});
-        }
+    int borderRow = 0;
+    int borderCol = 0;
+    if (ReachesBorder(board, borderRow, borderCol)) {
+        problems.push_back("an atom stands on or can reach the border (row " + std::to_string(borderRow) + " column " +
+                           std::to_string(borderCol) + ")");
     }
     if (problems.empty()) {
         game::GameState state = StateOfLevel(level);
         if (game::MatchMolecule(state).Complete()) problems.push_back("the molecule is already complete at the start");
     }
     return problems;
+}
+
+bool CanSearch(const game::LevelLayout& level) {
+    const auto& board = level.BoardLines;
+    if (!level.BoardClosed || board.empty() || board.size() > game::kBoardRowsMax ||
+        board[0].size() > game::kBoardColsMax) {
+        return false;
+    }
+    for (const std::string& row : board) {
+        if (row.size() != board[0].size() || row[0] == '*') return false;
+    }
+    int r = 0, c = 0;
+    return !ReachesBorder(board, r, c);
 }
 
 std::vector<std::string> CheckLevelFile(const LevelFileContents& file) {

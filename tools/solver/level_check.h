@@ -35,6 +35,12 @@ LevelFileContents ReadLevelFile(const std::string& path);
 // molecule's, a molecule whose bonds do not meet, a level already solved at its start.
 std::vector<std::string> CheckLevel(const game::LevelLayout& level);
 
+// Whether the solver may search a level: the board is closed by its "+" line, its rows are of
+// equal length within the game's 16 x 15 cells, and walls seal every atom in, so that no slide
+// can leave the board. Other problems (a molecule that does not match, a board larger than the
+// screen) leave the level searchable.
+bool CanSearch(const game::LevelLayout& level);
+
 // Problems of the file as a whole: the level count, boards without their "+" line, and levels
 // that share a picture but not a molecule.
 std::vector<std::string> CheckLevelFile(const LevelFileContents& file);

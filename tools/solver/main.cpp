@@ -102,14 +102,7 @@ int main(int argc, char** argv) {
             failures.push_back(path + ": level " + std::to_string(n) + ": " + p);
         }
         // A level whose walls do not hold its atoms cannot be searched safely.
-        bool searchable = true;
-        for (const std::string& p : levelProblems[static_cast<std::size_t>(n - 1)]) {
-            if (p.find("border") != std::string::npos || p.find("\"+\"") != std::string::npos ||
-                p.find("rows") != std::string::npos || p.find("wide") != std::string::npos ||
-                p.find("long") != std::string::npos || p.find("no lines") != std::string::npos) {
-                searchable = false;
-            }
-        }
+        const bool searchable = CanSearch(file.Levels[static_cast<std::size_t>(n - 1)]);
         if (searchable) toSolve.push_back(n);
     }
 
