@@ -48,6 +48,34 @@ TEST(ShippedLevels, KeepTheLimits) {
     }
 }
 
+// The molecules of the level file are the drawings that the atom documentation shows.
+TEST(ShippedLevels, MoleculesAreTheDocumentedDrawings) {
+    const LevelFileContents file = ReadLevelFile(VELMOR_LEVEL_FILE);
+    ASSERT_EQ(file.Error, "");
+    std::ifstream in(VELMOR_MOLECULES_FILE);
+    ASSERT_TRUE(in) << VELMOR_MOLECULES_FILE;
+    std::map<int, std::vector<std::string>> drawings;
+    std::vector<int> current;
+    std::string line;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line[0] == '*') {
+            current.clear();
+            std::istringstream words(line.substr(1));
+            std::string word;
+            while (words >> word) {
+                if (word.find_first_not_of("0123456789") == std::string::npos) current.push_back(std::stoi(word));
+            }
+        } else if (!line.empty()) {
+            for (int level : current) drawings[level].push_back(line);
+        }
+    }
+    EXPECT_EQ(drawings.size(), file.Levels.size());
+    for (const auto& [level, rows] : drawings) {
+        ASSERT_LE(static_cast<std::size_t>(level), file.Levels.size());
+        EXPECT_EQ(file.Levels[static_cast<std::size_t>(level - 1)].MoleculeLines, rows) << "level " << level;
+    }
+}
+
 TEST(ShippedLevels, StoredSolutionsSolveInExactlyTheirMoves) {
     const LevelFileContents file = ReadLevelFile(VELMOR_LEVEL_FILE);
     ASSERT_EQ(file.Error, "");
