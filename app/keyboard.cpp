@@ -19,9 +19,7 @@ void TGameForm::FormKeyDown(std::uint16_t& key, platform::ShiftState /*shift*/) 
     }
     const bool closesPanel = key == game::kKeyEnter || key == game::kKeySpace || key == game::kKeyEsc;
     if (closesPanel && State.ScorePanelShown == 1) {
-        State.ScorePanelShown = 0;
-        ClearWindow();
-        DrawBoard();
+        CloseScorePanel();
         return;
     }
     if (key == game::kKeyEsc) {
