@@ -99,6 +99,35 @@ fi
 # brings up the high-score panel with its Ok box around (380, 372).
 xdotool key --window "$wid" Return
 sleep 0.3
+
+# Play one move as a player would: Ctrl+Right jumps to the next atom, Enter picks it up and Right
+# slides it. The window must end up showing what the game's own headless run of the same keys
+# draws, with the yellow marker on the moved atom.
+if [ -n "$headless" ]; then
+  xdotool keydown --window "$wid" ctrl key --window "$wid" Right keyup --window "$wid" ctrl
+  sleep 0.3
+  xdotool key --window "$wid" Return
+  sleep 0.3
+  xdotool key --window "$wid" Right
+  cp -r "$gamedir" "$work/headless-move"
+  moved="$work/moved-expected.png"
+  state=$(cd "$work/headless-move" &&
+    printf 'key Enter\ndown Ctrl\nkey Right\nup Ctrl\nkey Enter\nkey Right\nstate\nshot %s\n' "$moved" |
+    "$headless") || fail "the headless driver could not play the move"
+  row=$(printf '%s' "$state" | grep -o '"CursorRow":[0-9]*' | cut -d: -f2)
+  col=$(printf '%s' "$state" | grep -o '"CursorCol":[0-9]*' | cut -d: -f2)
+  printf '%s' "$state" | grep -q '"Steps":1' || fail "the headless run of the move did not count one move: $state"
+  differing="unknown"
+  for _ in $(seq 1 40); do
+    sleep 0.25
+    import -window "$wid" "png:$work/moved.png" || fail "could not take the screenshot after the move"
+    differing=$(compare -metric AE "$work/moved.png" "$moved" null: 2>&1 || true)
+    [ "${differing%% *}" = "0" ] && break
+  done
+  [ "${differing%% *}" = "0" ] || fail "after the move $differing pixels differ from the game's own picture"
+  marker=$(convert "$work/moved.png" -format "%[fx:int(255*p{$((36 * col + 166)),$((36 * row - 22))}.r)],%[fx:int(255*p{$((36 * col + 166)),$((36 * row - 22))}.g)],%[fx:int(255*p{$((36 * col + 166)),$((36 * row - 22))}.b)]" info:)
+  [ "$marker" = "255,255,0" ] || fail "the marker on the moved atom at row $row, column $col is $marker, not yellow"
+fi
 xdotool mousemove --window "$wid" 110 490 click 1
 sleep 1
 kill -0 "$game_pid" 2>/dev/null || fail "the game ended after a key and a click: $(cat "$work/game.log")"
