@@ -388,14 +388,20 @@ private:
     static constexpr int kFound = -1;
     static constexpr int kLimit = -2;
 
+    // One table entry is eight bytes, so that more of the table stays in the caches: the high
+    // 48 bits of the position's hash and, in the low 16 bits, the proven bound (no solution from
+    // this position takes fewer moves).
     struct Entry {
-        std::uint64_t Key = 0;
-        std::uint16_t Bound = 0;  // no solution from this position takes fewer moves
+        std::uint64_t Packed = 0;
     };
 
     int KnownBound(std::uint64_t hash) const {
-        const Entry& e = table_[hash & mask_];
-        return e.Key == hash ? e.Bound : 0;
+        const std::uint64_t packed = table_[hash & mask_].Packed;
+        return ((packed ^ hash) >> 16) == 0 ? static_cast<int>(packed & 0xFFFF) : 0;
+    }
+
+    void StoreBound(std::uint64_t hash, int bound) {
+        table_[hash & mask_].Packed = (hash & ~std::uint64_t{0xFFFF}) | static_cast<std::uint64_t>(std::min(bound, kInfinity));
     }
 
     // Returns kFound (path_ holds the moves), kLimit, or a proven lower bound on the moves
@@ -407,9 +413,7 @@ private:
         h = std::max(h, KnownBound(p.Hash));
         if (g + h > bound_) return h;
         // While this position is being searched, meeting it again deeper down is a detour.
-        Entry& entry = table_[p.Hash & mask_];
-        entry.Key = p.Hash;
-        entry.Bound = static_cast<std::uint16_t>(bound_ - g + 1);
+        StoreBound(p.Hash, bound_ - g + 1);
 
         const auto& active = actives_[static_cast<std::size_t>(g)];
         auto& childActive = actives_[static_cast<std::size_t>(g + 1)];
@@ -507,9 +511,7 @@ private:
             if (result == kFound || result == kLimit) return result;
             best = std::min(best, 1 + result);
         }
-        Entry& done = table_[p.Hash & mask_];
-        done.Key = p.Hash;
-        done.Bound = static_cast<std::uint16_t>(std::min(best, kInfinity));
+        StoreBound(p.Hash, best);
         return best;
     }
 
