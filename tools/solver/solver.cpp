@@ -4,6 +4,9 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <cstdlib>
+#include <memory>
+#include <new>
 #include <tuple>
 #include <map>
 #include <queue>
@@ -324,8 +327,7 @@ SolveMove MoveOf(int cell, int dir) { return SolveMove{cell / kStride + 1, cell 
 class IdaSearch {
 public:
     IdaSearch(const Problem& pb, const SolveOptions& options) : pb_(pb), options_(options) {
-        table_.assign(std::size_t{1} << options.TableBits, Entry{});
-        mask_ = (std::uint64_t{1} << options.TableBits) - 1;
+        ResizeTable(std::min(options.TableBits, kFirstTableBits));
         const std::size_t placements = static_cast<std::size_t>(pb.PlacementCount);
         costs_.assign(placements * static_cast<std::size_t>(pb.KindCount), 0);
         totals_.assign(placements, 0);
@@ -385,6 +387,24 @@ public:
     }
 
 private:
+    // The table starts small, so that the many easy levels do not pay for clearing a large
+    // one, and grows as the search grows. Its entries are only remembered bounds, so starting a
+    // larger table empty, even in the middle of a round, loses nothing but time.
+    static constexpr int kFirstTableBits = 16;
+
+    void ResizeTable(int bits) {
+        table_.reset(static_cast<Entry*>(std::calloc(std::size_t{1} << bits, sizeof(Entry))));
+        if (!table_) throw std::bad_alloc();
+        tableBits_ = bits;
+        mask_ = (std::uint64_t{1} << bits) - 1;
+    }
+
+    void GrowTableIfFull() {
+        int bits = tableBits_;
+        while (bits < options_.TableBits && (std::uint64_t{1} << bits) < 16 * nodes_) ++bits;
+        if (bits > tableBits_) ResizeTable(bits);
+    }
+
     static constexpr int kFound = -1;
     static constexpr int kLimit = -2;
 
@@ -409,6 +429,10 @@ private:
     int Search(Position& p, int g, int h) {
         ++nodes_;
         if (options_.NodeLimit != 0 && nodes_ > options_.NodeLimit) return kLimit;
+        if (nodes_ >= growAt_) {
+            GrowTableIfFull();
+            growAt_ = 4 * nodes_;
+        }
         if (h == 0 && IsGoal(pb_, p)) return kFound;
         h = std::max(h, KnownBound(p.Hash));
         if (g + h > bound_) return h;
@@ -517,7 +541,12 @@ private:
 
     const Problem& pb_;
     const SolveOptions& options_;
-    std::vector<Entry> table_;
+    struct FreeTable {
+        void operator()(Entry* table) const { std::free(table); }
+    };
+    std::unique_ptr<Entry[], FreeTable> table_;
+    int tableBits_ = 0;
+    std::uint64_t growAt_ = std::uint64_t{1} << 14;
     std::uint64_t mask_ = 0;
     std::vector<std::uint16_t> costs_;
     std::vector<int> totals_;
