@@ -4,7 +4,7 @@
 usage: assemble_levels.py OUTPUT_FILE DESIGN_DIR...
 Each DESIGN_DIR holds levelNN.txt files as written by design_levels.py. Where several folders
 hold a design of the same level, the one nearest to the planned move count wins (a level that
-needs over a million positions searched counts as two moves further off), the quicker to prove
+needs over three million positions searched counts as two moves further off), the quicker to prove
 on a tie.
 """
 import os
@@ -38,7 +38,7 @@ def main():
                 words = text[0].split()
                 moves, nodes = int(words[2]), int(words[4])
                 # A level that takes the solver long to prove counts as two moves further off.
-                candidates.append((abs(moves - SCHEDULE[n][0]) + (2 if nodes > 1000000 else 0), nodes, text[1:]))
+                candidates.append((abs(moves - SCHEDULE[n][0]) + (2 if nodes > 3000000 else 0), nodes, text[1:]))
         if not candidates:
             print(f"no design of level {n}", file=sys.stderr)
             return 1
