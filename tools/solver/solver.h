@@ -25,7 +25,7 @@ struct SolveOptions {
     bool AStar = false;            // best-first search with a closed set instead of IDA*
     std::uint64_t NodeLimit = 0;   // give up after this many nodes; 0 for no limit
     int MaxMoves = 200;            // give up when the proven lower bound passes this
-    int TableBits = 22;            // the transposition table has 2^TableBits entries
+    int TableBits = 22;            // the transposition table grows to at most 2^TableBits entries
 };
 
 enum class SolveStatus {
