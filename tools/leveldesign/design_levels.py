@@ -215,8 +215,10 @@ def solve(solver, board, molecule, nodes):
     return None, None, first
 
 
-def design(solver, molecule, level, target, rows, cols, tries, seed, nodes, density, log, random_max=6, greed=0.0):
-    """Tries up to `tries` candidates; returns (moves, nodes, board, molecule) of the best."""
+def design(solver, molecule, level, target, rows, cols, tries, seed, nodes, density, log, random_max=6, greed=0.0,
+           keep=None):
+    """Tries up to `tries` candidates; returns (moves, nodes, board, molecule) of the best. `keep`,
+    when given, is called with each new best, so that a long run stopped early loses nothing."""
     rng = random.Random(seed * 1000 + level)
     best = None
     tolerance = max(1, target // 10)
@@ -248,6 +250,8 @@ def design(solver, molecule, level, target, rows, cols, tries, seed, nodes, dens
         score = abs(n - target) + (0 if searched < nodes // 4 else 2)
         if best is None or score < best[0]:
             best = (score, n, searched, b, m)
+            if keep is not None:
+                keep(best[1:])
         if abs(n - target) <= tolerance and searched < nodes // 4:
             break
     return None if best is None else best[1:]
@@ -262,13 +266,15 @@ def design_one(job):
         def log(text):
             logf.write(text + "\n")
             logf.flush()
-        found = design(solver, molecule, level, target, rows, cols, tries, seed, nodes, density, log, random_max, greed)
-    if found is None:
-        return level, None
+        found = design(solver, molecule, level, target, rows, cols, tries, seed, nodes, density, log, random_max, greed,
+                       lambda best: write_design(outdir, level, best))
+    return level, None if found is None else found[0]
+
+
+def write_design(outdir, level, found):
     n, searched, b, m = found
     with open(os.path.join(outdir, f"level{level:02d}.txt"), "w") as f:
         f.write(f"# optimal {n} nodes {searched}\n" + "\n".join(b) + "\n+\n" + "\n".join(m) + "\n")
-    return level, n
 
 
 # The plan of the level file: for each level its wanted optimal move count and board size.
@@ -283,7 +289,7 @@ SCHEDULE = {
     26: (17, 11, 11), 27: (20, 11, 12), 28: (21, 12, 12), 29: (22, 11, 12), 30: (23, 12, 12),
     31: (23, 12, 12), 32: (24, 12, 13), 33: (25, 12, 13), 34: (25, 12, 13), 35: (22, 12, 12),
     36: (27, 13, 13), 37: (27, 13, 13), 38: (28, 13, 14), 39: (28, 13, 13), 40: (30, 13, 13),
-    41: (30, 13, 13), 42: (30, 13, 13), 43: (32, 14, 14), 44: (34, 14, 14),
+    41: (34, 13, 13), 42: (34, 13, 13), 43: (37, 14, 14), 44: (40, 14, 14),
 }
 
 
