@@ -40,6 +40,11 @@ public:
     // The full path of the current directory.
     static std::string CurrentDirectory();
 
+    // The clipboard's text, UTF-8 (empty when it holds no text), and putting text on it. This
+    // one lives inside the program; a backend with a system clipboard uses that instead.
+    virtual std::string ClipboardText() const { return clipboard_; }
+    virtual void SetClipboardText(const std::string& utf8) { clipboard_ = utf8; }
+
     // Events that arrive between handlers (timer ticks, end of playback) are queued here and
     // run by the loop in order.
     void Post(std::function<void()> event) { posted_.push_back(std::move(event)); }
@@ -58,6 +63,7 @@ protected:
     std::deque<std::function<void()>> posted_;
     std::vector<Timer*> timers_;
     bool terminated_ = false;
+    std::string clipboard_;
 };
 
 }  // namespace velmor::platform

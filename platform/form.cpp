@@ -23,13 +23,21 @@ void Form::AddControl(EditBox& control) {
 
 void Form::SetFocus(EditBox* control) {
     if (control && !control->CanFocus()) return;
+    MoveFocus(control, false);
+}
+
+void Form::MoveFocus(EditBox* control, bool byMouse) {
+    if (control == focused_) return;
+    EditBox* previous = focused_;
     focused_ = control;
+    if (previous) previous->FocusLeft();
+    if (control) control->FocusEntered(byMouse);
 }
 
 void Form::FocusFirstControl() {
     for (EditBox* control : controls_) {
         if (control->CanFocus()) {
-            focused_ = control;
+            MoveFocus(control, false);
             return;
         }
     }
@@ -104,14 +112,14 @@ void Form::DispatchPaste(const std::string& text) {
     });
 }
 
-void Form::DispatchMouseDown(MouseButton button, ShiftState shift, int x, int y) {
+void Form::DispatchMouseDown(MouseButton button, ShiftState shift, int x, int y, int clicks) {
     RunGuarded([&] {
         // The topmost control under the pointer takes the press; controls added later lie above.
         for (auto it = controls_.rbegin(); it != controls_.rend(); ++it) {
             EditBox* control = *it;
             if (control->CanFocus() && control->Contains(x, y)) {
-                SetFocus(control);
-                if (button == MouseButton::Left) control->MouseDown(x, y);
+                MoveFocus(control, true);
+                if (button == MouseButton::Left) control->MouseDown(x, y, shift.Shift, clicks);
                 mouseCapture_ = control;
                 return;
             }
@@ -125,11 +133,18 @@ void Form::DispatchMouseUp(MouseButton button, ShiftState shift, int x, int y) {
     RunGuarded([&] {
         // A release belongs to whoever took the press, wherever the pointer is now.
         if (mouseCapture_) {
+            mouseCapture_->MouseUp();
             mouseCapture_ = nullptr;
             return;
         }
         FormMouseUp(button, shift, x, y);
     });
+}
+
+void Form::DispatchMouseMove(int x, int y) {
+    // Moves over the window with no control holding the press change nothing and draw nothing.
+    if (mouseCapture_ == nullptr || mouseCapture_ != focused_ || !mouseCapture_->Selecting()) return;
+    RunGuarded([&] { mouseCapture_->MouseMove(x, y); });
 }
 
 void Form::DispatchActivate() {

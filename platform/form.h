@@ -63,6 +63,8 @@ public:
 
     // The control holding the keyboard focus, or nullptr when the window itself holds it.
     EditBox* FocusedControl() const { return focused_; }
+    // Gives the focus to a control (it selects its text, as for focus that comes from the
+    // keyboard), or to the window with nullptr.
     void SetFocus(EditBox* control);
     // Gives the focus to the first control in tab order that can take it, if any.
     void FocusFirstControl();
@@ -82,8 +84,12 @@ public:
     void DispatchChar(char ch);
     void DispatchKeyUp(std::uint16_t key, ShiftState shift);
     void DispatchPaste(const std::string& text);
-    void DispatchMouseDown(MouseButton button, ShiftState shift, int x, int y);
+    // clicks counts the presses of a double or triple click (1 for a single press).
+    void DispatchMouseDown(MouseButton button, ShiftState shift, int x, int y, int clicks = 1);
     void DispatchMouseUp(MouseButton button, ShiftState shift, int x, int y);
+    // The pointer moved. Only a control that took a press with the left button sees it (a drag
+    // that selects text); the form has no handler for it.
+    void DispatchMouseMove(int x, int y);
     void DispatchActivate();
     void DispatchDeactivate();
     // Runs any callable as a handler, with the same error handling and presenting.
@@ -94,6 +100,8 @@ public:
 
 private:
     void RunGuarded(const std::function<void()>& handler);
+    // Moves the focus and tells the controls that lose and gain it.
+    void MoveFocus(EditBox* control, bool byMouse);
 
     Application& app_;
     std::vector<EditBox*> controls_;

@@ -2,6 +2,7 @@
 #include "platform/headless/headless_application.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "platform/text_codec.h"
 #include "platform/timer.h"
@@ -123,7 +124,19 @@ void HeadlessApplication::Press(int x, int y, MouseButton button, ShiftState shi
     if (!Live()) {
         return;
     }
-    form_->DispatchMouseDown(button, shift, x, y);
+    const bool repeated = lastPress_.Clicks > 0 && lastPress_.Button == button && now_ - lastPress_.AtMs <= kDoubleClickMs &&
+                          std::llabs(static_cast<long long>(x) - lastPress_.X) <= kDoubleClickDistance &&
+                          std::llabs(static_cast<long long>(y) - lastPress_.Y) <= kDoubleClickDistance;
+    lastPress_ = LastPress{button, x, y, now_, repeated ? lastPress_.Clicks + 1 : 1};
+    form_->DispatchMouseDown(button, shift, x, y, lastPress_.Clicks);
+    AfterEvent();
+}
+
+void HeadlessApplication::Move(int x, int y) {
+    if (!Live()) {
+        return;
+    }
+    form_->DispatchMouseMove(x, y);
     AfterEvent();
 }
 

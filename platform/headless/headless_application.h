@@ -45,9 +45,13 @@ public:
     void Type(const std::string& utf8);
     // Text that reaches the focused box without being typed.
     void Paste(const std::string& utf8);
+    // A press that follows a press of the same button at nearly the same place within
+    // kDoubleClickMs of the virtual clock counts as the second (third, ...) of a multiple click.
     void Press(int x, int y, MouseButton button, ShiftState shift = {});
     void Release(int x, int y, MouseButton button, ShiftState shift = {});
     void Click(int x, int y, MouseButton button, ShiftState shift = {});
+    // The pointer moved to (x, y), with whatever buttons are held.
+    void Move(int x, int y);
     void Paint();
     void Activate();
     void Deactivate();
@@ -55,6 +59,10 @@ public:
     void Close();
     // Advances the virtual clock; timer ticks and ends of playback fall due in order.
     void Wait(std::uint64_t milliseconds);
+
+    // How close in time and place two presses must be to make a double click.
+    static constexpr std::uint64_t kDoubleClickMs = 500;
+    static constexpr int kDoubleClickDistance = 4;
 
     // The player made by CreateMediaPlayer, if any, for inspection.
     MediaPlayer* Player() const { return player_; }
@@ -84,6 +92,14 @@ private:
     std::vector<TColor> screen_;
     MediaPlayer* player_ = nullptr;
     std::vector<HeadlessMediaPlayer*> players_;
+    // The last press, for counting multiple clicks.
+    struct LastPress {
+        MouseButton Button = MouseButton::Left;
+        int X = 0;
+        int Y = 0;
+        std::uint64_t AtMs = 0;
+        int Clicks = 0;
+    } lastPress_;
 };
 
 }  // namespace velmor::platform

@@ -242,12 +242,18 @@ void SdlApplication::HandleEvent(Form& form, const SDL_Event& event) {
             }
             const ShiftState shift = ShiftFromModifiers(static_cast<std::uint16_t>(SDL_GetModState()));
             if (event.type == SDL_MOUSEBUTTONDOWN) {
-                form.DispatchMouseDown(*button, shift, event.button.x, event.button.y);
+                form.DispatchMouseDown(*button, shift, event.button.x, event.button.y, event.button.clicks);
             } else {
                 form.DispatchMouseUp(*button, shift, event.button.x, event.button.y);
             }
             return;
         }
+        case SDL_MOUSEMOTION:
+            // Only a drag with the left button can select text in the name box.
+            if ((event.motion.state & SDL_BUTTON_LMASK) != 0) {
+                form.DispatchMouseMove(event.motion.x, event.motion.y);
+            }
+            return;
         default:
             if (event.type == ChannelFinishedEventType()) {
                 const auto serial = static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(event.user.data1));
@@ -278,18 +284,6 @@ void SdlApplication::HandleKeyDown(Form& form, const SDL_Event& event) {
             return;
         }
         form.DispatchChar(static_cast<char>(vk - 'A' + 1));
-        // Ctrl+V in the name box pastes from the clipboard.
-        if (vk == 'V' && form.FocusedControl() != nullptr && SDL_HasClipboardText()) {
-            char* text = SDL_GetClipboardText();
-            if (text != nullptr) {
-                const std::string utf8 = text;
-                SDL_free(text);
-                RunPosted(form);
-                if (!Terminated()) {
-                    form.DispatchPaste(Utf8ToCp1251(utf8));
-                }
-            }
-        }
     }
 }
 
@@ -328,6 +322,21 @@ void SdlApplication::ShowError(const std::string& text) {
     const std::string title = caption_.empty() ? std::string("Error") : caption_;
     SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), text.c_str(), shown_ ? window_ : nullptr);
 }
+
+std::string SdlApplication::ClipboardText() const {
+    if (SDL_HasClipboardText() != SDL_TRUE) {
+        return {};
+    }
+    char* text = SDL_GetClipboardText();
+    if (text == nullptr) {
+        return {};
+    }
+    std::string utf8 = text;
+    SDL_free(text);
+    return utf8;
+}
+
+void SdlApplication::SetClipboardText(const std::string& utf8) { SDL_SetClipboardText(utf8.c_str()); }
 
 std::unique_ptr<MediaPlayer> SdlApplication::CreateMediaPlayer() { return std::make_unique<SdlMediaPlayer>(*this); }
 

@@ -36,6 +36,9 @@ public:
     void ShowError(const std::string& text) override;
     std::unique_ptr<MediaPlayer> CreateMediaPlayer() override;
     std::int64_t PauseCounterReading() override;
+    // The system clipboard.
+    std::string ClipboardText() const override;
+    void SetClipboardText(const std::string& utf8) override;
 
     // Handles events for the form for a while without a window, as the loop does; for tests
     // of what arrives through the event queue (the player's reports).

@@ -329,6 +329,7 @@ TEST(NameBox, ABlankNameKeepsTheFocus) {
 TEST(NameBox, AStarIsNeverTyped) {
     Game g;
     TGameForm& f = *g.form;
+    g.app.Key(35);  // End: keep the start text and type after it
     g.app.Type("a*b*cdef");
     EXPECT_EQ(f.Edit1.Text(), "NoNameabcd");
     // Pasted text does not pass through the key handler, but the paste filter drops "*" too.

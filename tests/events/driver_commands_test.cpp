@@ -45,7 +45,7 @@ TEST(DriverCommands, ParsesEveryCommand) {
         {"activate", CommandKind::Activate},   {"deactivate", CommandKind::Deactivate},
         {"close", CommandKind::Close},         {"state", CommandKind::State},
         {"shot a.png", CommandKind::Shot},     {"  state  ", CommandKind::State},
-        {"state\r", CommandKind::State},
+        {"state\r", CommandKind::State},      {"move 3 4", CommandKind::Move},
     };
     for (const Case& c : cases) {
         ParsedLine parsed = ParseCommandLine(c.line);
@@ -77,7 +77,8 @@ TEST(DriverCommands, BlankLinesAndCommentsAreSkipped) {
 TEST(DriverCommands, BadLinesAreErrors) {
     for (const char* line : {"jump", "Key Enter", "key", "key Enter Esc", "key Foo", "wait", "wait -1",
                              "wait 1.5", "wait soon", "press 1 2", "press 1 2 centre", "click a 2 left",
-                             "paint now", "state 1", "shot", "close window"}) {
+                             "paint now", "state 1", "shot", "close window", "move 1", "move 1 2 left",
+                             "move a 2"}) {
         EXPECT_TRUE(std::holds_alternative<ParseError>(ParseCommandLine(line))) << line;
     }
 }

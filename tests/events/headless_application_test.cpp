@@ -140,5 +140,62 @@ TEST_F(HeadlessApplicationTest, WaitMovesTheClock) {
     EXPECT_EQ(app.NowMs(), 1239u);
 }
 
+TEST_F(HeadlessApplicationTest, PressesCloseInTimeAndPlaceMakeADoubleClick) {
+    // The box tells a double click by the word it selects.
+    struct Case {
+        const char* what;
+        std::uint64_t waitMs;
+        int secondX;
+        MouseButton secondButton;
+        bool doubleClick;
+    };
+    const Case cases[] = {
+        {"at once, same place", 0, 100, MouseButton::Left, true},
+        {"within the time, a few pixels off", HeadlessApplication::kDoubleClickMs, 104, MouseButton::Left, true},
+        {"too late", HeadlessApplication::kDoubleClickMs + 1, 100, MouseButton::Left, false},
+        {"too far", 0, 105, MouseButton::Left, false},
+        {"another button between", 0, 100, MouseButton::Middle, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        form.Edit.SetText("abc def");
+        app.Wait(1000);  // nothing before counts
+        app.Click(100, 450, MouseButton::Left);
+        app.Wait(c.waitMs);
+        if (c.secondButton != MouseButton::Left) app.Click(c.secondX, 450, c.secondButton);
+        app.Click(c.secondX, 450, MouseButton::Left);
+        EXPECT_EQ(form.Edit.SelLength() > 0, c.doubleClick);
+    }
+}
+
+TEST_F(HeadlessApplicationTest, TheCaretBlinksForAWhileAfterInputThenStaysAndNothingWakes) {
+    form.SetFocus(&form.Edit);
+    EXPECT_TRUE(form.Edit.CaretShown());
+    std::vector<bool> shown;
+    for (int i = 0; i < 4; ++i) {
+        app.Wait(EditBox::kBlinkMs);
+        shown.push_back(form.Edit.CaretShown());
+    }
+    EXPECT_EQ(shown, (std::vector<bool>{false, true, false, true}));
+    // A key shows the caret at once and starts the blinking again.
+    app.Wait(EditBox::kBlinkMs);
+    ASSERT_FALSE(form.Edit.CaretShown());
+    app.Key(39);
+    EXPECT_TRUE(form.Edit.CaretShown());
+    app.Wait(EditBox::kBlinkMs);
+    EXPECT_FALSE(form.Edit.CaretShown());
+    // Left alone, it stops blinking shown, and no tick comes any more.
+    app.Wait(EditBox::kBlinkForMs);
+    EXPECT_TRUE(form.Edit.CaretShown());
+    const int presents = app.PresentCount();
+    app.Wait(60'000);
+    EXPECT_EQ(app.PresentCount(), presents);
+    // Without the focus the caret does not blink at all.
+    form.Edit.KeyDown(39, false, false);
+    form.SetFocus(nullptr);
+    app.Wait(10'000);
+    EXPECT_EQ(app.PresentCount(), presents);
+}
+
 }  // namespace
 }  // namespace velmor::platform::testing

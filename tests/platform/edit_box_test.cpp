@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/form.h"
+#include "platform/raster.h"
 #include "tests/platform/fake_application.h"
 
 namespace velmor::platform {
@@ -89,6 +90,7 @@ TEST_F(EditBoxTest, KeyHandlersSeeEveryKeyBeforeTheBox) {
     std::vector<std::uint16_t> ups;
     box.OnKeyDown = [&](std::uint16_t& key) { downs.push_back(key); };
     box.OnKeyUp = [&](std::uint16_t& key) { ups.push_back(key); };
+    box.SetText("NoName");
     box.KeyDown(17, false, true);
     box.KeyDown(kBack, false, false);
     box.KeyUp(17);
@@ -162,6 +164,7 @@ TEST_F(EditBoxTest, AClickPutsTheCaretAtTheNearestCharacter) {
 }
 
 TEST_F(EditBoxTest, RenderDrawsBackgroundBorderTextAndCaret) {
+    box.SetText("NoName");  // nothing selected
     std::vector<TColor> screen(static_cast<std::size_t>(Canvas::kWidth) * Canvas::kHeight, clBlack);
     auto surface = Surface{screen.data(), Canvas::kWidth, Canvas::kHeight, 0, 0, Canvas::kWidth, Canvas::kHeight};
     auto at = [&](const std::vector<TColor>& s, int x, int y) { return s[static_cast<std::size_t>(y) * Canvas::kWidth + x]; };
@@ -206,6 +209,134 @@ TEST_F(EditBoxTest, RenderDrawsBackgroundBorderTextAndCaret) {
     box.SetVisible(false);
     box.Render(blankSurface);
     EXPECT_EQ(blank, std::vector<TColor>(screen.size(), clBlack));
+}
+
+TEST_F(EditBoxTest, FocusFromTheKeyboardSelectsEverythingAndAPressDoesNot) {
+    // The fixture gave the box the focus as the window does at startup.
+    EXPECT_EQ(box.SelStart(), 0);
+    EXPECT_EQ(box.SelLength(), 6);
+    form.SetFocus(nullptr);
+    box.SetText("NoName");
+    form.FocusFirstControl();  // the window activated again
+    EXPECT_EQ(box.SelLength(), 6);
+    form.SetFocus(nullptr);
+    const int charWidth = FontLibrary::Instance().TextWidth(box.Font, "N");
+    form.DispatchMouseDown(MouseButton::Left, {}, box.Left + 3 + 2 * charWidth, 450);
+    form.DispatchMouseUp(MouseButton::Left, {}, box.Left + 3 + 2 * charWidth, 450);
+    EXPECT_TRUE(box.Focused());
+    EXPECT_EQ(box.SelStart(), 2);
+    EXPECT_EQ(box.SelLength(), 0);
+    // A right-button press gives the focus without selecting or moving the caret.
+    form.SetFocus(nullptr);
+    box.SetSelection(3, 3);
+    form.DispatchMouseDown(MouseButton::Right, {}, box.Left + 5, 450);
+    EXPECT_TRUE(box.Focused());
+    EXPECT_EQ(box.SelStart(), 3);
+    EXPECT_EQ(box.SelLength(), 0);
+}
+
+TEST_F(EditBoxTest, DraggingWithTheLeftButtonSelects) {
+    const int charWidth = FontLibrary::Instance().TextWidth(box.Font, "N");
+    auto at = [&](int boundary) { return box.Left + 3 + boundary * charWidth; };
+    form.DispatchMouseDown(MouseButton::Left, {}, at(4), 450);
+    form.DispatchMouseMove(at(1), 460);
+    EXPECT_EQ(box.SelStart(), 1);
+    EXPECT_EQ(box.SelLength(), 3);
+    EXPECT_EQ(box.CaretPosition(), 1);
+    // Past the box's edges the selection runs to the ends of the text.
+    form.DispatchMouseMove(at(40), 500);
+    EXPECT_EQ(box.SelStart(), 4);
+    EXPECT_EQ(box.SelLength(), 2);
+    form.DispatchMouseUp(MouseButton::Left, {}, at(40), 500);
+    form.DispatchMouseMove(at(0), 450);  // the button is up: moving selects nothing more
+    EXPECT_EQ(box.SelLength(), 2);
+    // Shift with a press extends the selection from its anchor.
+    form.DispatchMouseDown(MouseButton::Left, {true, false, false}, at(0), 450);
+    form.DispatchMouseUp(MouseButton::Left, {}, at(0), 450);
+    EXPECT_EQ(box.SelStart(), 0);
+    EXPECT_EQ(box.SelLength(), 4);
+    // Moves with no press on the box reach nothing and draw nothing.
+    const int presents = app.Presents;
+    form.DispatchMouseMove(at(2), 450);
+    EXPECT_EQ(app.Presents, presents);
+}
+
+TEST_F(EditBoxTest, DoubleAndTripleClicksSelectAWordAndTheText) {
+    box.SetText("ab  cde f");
+    const int charWidth = FontLibrary::Instance().TextWidth(box.Font, "N");
+    struct Case {
+        int charIndex;  // the character under the pointer (its middle)
+        int clicks;
+        int selStart;
+        int selLength;
+    };
+    const Case cases[] = {
+        {0, 2, 0, 2}, {1, 2, 0, 2}, {5, 2, 4, 3}, {2, 2, 2, 2},  // blanks select as a run of their own
+        {8, 2, 8, 1}, {12, 2, 8, 1},                             // past the end: the last word
+        {5, 3, 0, 9},
+    };
+    for (const Case& c : cases) {
+        box.SetSelection(0, 0);
+        box.MouseDown(box.Left + 3 + c.charIndex * charWidth + charWidth / 2 - 1, 450, false, c.clicks);
+        EXPECT_EQ(box.SelStart(), c.selStart) << c.charIndex << " x" << c.clicks;
+        EXPECT_EQ(box.SelLength(), c.selLength) << c.charIndex << " x" << c.clicks;
+    }
+    box.SetText("");
+    box.MouseDown(box.Left + 20, 450, false, 2);
+    EXPECT_EQ(box.SelLength(), 0);
+}
+
+TEST_F(EditBoxTest, ClipboardKeysUseTheApplicationsClipboardInUtf8) {
+    box.SetText("\xC6\xE5\xED\xFF!");  // "Женя!" in Windows-1251
+    box.SetSelection(0, 4);
+    box.KeyDown('C', false, true);
+    EXPECT_EQ(app.ClipboardText(), "\xD0\x96\xD0\xB5\xD0\xBD\xD1\x8F");
+    box.KeyDown(kEnd, false, false);
+    box.KeyDown('V', false, true);
+    EXPECT_EQ(box.Text(), "\xC6\xE5\xED\xFF!\xC6\xE5\xED\xFF");
+    // Ctrl+Shift+V is no clipboard key.
+    box.KeyDown('V', true, true);
+    EXPECT_EQ(box.Text().size(), 9u);
+    // Paste goes through OnPaste like any text that is not typed.
+    box.OnPaste = [](std::string& text) { text = "#"; };
+    box.SetText("");
+    app.SetClipboardText("anything");
+    box.KeyDown(45 /* Insert */, true, false);
+    EXPECT_EQ(box.Text(), "#");
+}
+
+TEST_F(EditBoxTest, TheSelectionIsDrawnWhiteOnNavyOnlyWhileFocused) {
+    std::vector<TColor> screen(static_cast<std::size_t>(Canvas::kWidth) * Canvas::kHeight, clBlack);
+    auto surface = WholeSurface(screen.data(), Canvas::kWidth, Canvas::kHeight);
+    auto at = [&](int x, int y) { return screen[static_cast<std::size_t>(y) * Canvas::kWidth + x]; };
+    const int charWidth = FontLibrary::Instance().TextWidth(box.Font, "N");
+    const int lineHeight = FontLibrary::Instance().LineHeight(box.Font);
+    const int textTop = box.Top + (box.Height - lineHeight) / 2;
+    box.SetSelection(2, 4);  // "Na"
+    box.Render(surface);
+    const int selLeft = box.Left + 3 + 2 * charWidth;
+    const int selRight = box.Left + 3 + 4 * charWidth;
+    int navy = 0;
+    int white = 0;
+    for (int y = textTop; y < textTop + lineHeight; ++y) {
+        for (int x = selLeft; x < selRight; ++x) {
+            navy += at(x, y) == clNavy;
+            white += at(x, y) == clWhite;
+        }
+        // Just outside the selection the box is silver or black text, never navy.
+        EXPECT_NE(at(selLeft - 1, y), clNavy);
+        EXPECT_NE(at(selRight + 1, y), clNavy);
+    }
+    EXPECT_GT(navy, (selRight - selLeft) * lineHeight / 2);
+    EXPECT_GT(white, 10);
+    // The caret, a one-pixel line in the text's colour, stands at the moving end (4).
+    for (int y = textTop; y < textTop + lineHeight; ++y) EXPECT_EQ(at(selRight, y), clBlack) << y;
+    EXPECT_NE(at(selRight + 1, textTop + 1), clBlack);
+
+    form.SetFocus(nullptr);
+    box.Render(surface);
+    for (int y = textTop; y < textTop + lineHeight; ++y)
+        for (int x = selLeft; x < selRight; ++x) ASSERT_NE(at(x, y), clNavy) << x << "," << y;
 }
 
 }  // namespace

@@ -62,14 +62,15 @@ TEST_F(FormTest, KeysGoToTheFocusedBoxOrElseToTheForm) {
     form.DispatchChar('a');
     form.DispatchKeyUp(65, {});
     EXPECT_EQ(TakeLog(), (Log{"Edit1KeyDown 65", "Edit1KeyPress a", "Edit1KeyUp 65"}));
-    EXPECT_EQ(form.Edit1.Text(), "NoNamea");
+    // The activation gave the box the focus with its text selected, so the key replaced it.
+    EXPECT_EQ(form.Edit1.Text(), "a");
 
     form.SetFocus(nullptr);
     form.DispatchKeyDown(40, {false, true, false});
     form.DispatchChar('b');
     form.DispatchKeyUp(40, {});
     EXPECT_EQ(TakeLog(), (Log{"FormKeyDown 40 ctrl", "FormKeyPress b", "FormKeyUp 40"}));
-    EXPECT_EQ(form.Edit1.Text(), "NoNamea");
+    EXPECT_EQ(form.Edit1.Text(), "a");
 }
 
 TEST_F(FormTest, HandoverInsideTheBoxKeyHandlerSendsTheReleaseToTheForm) {
@@ -89,7 +90,7 @@ TEST_F(FormTest, PasteReachesOnlyAFocusedBox) {
     EXPECT_EQ(form.Edit1.Text(), "NoName");
     form.FocusFirstControl();
     form.DispatchPaste("xy");
-    EXPECT_EQ(form.Edit1.Text(), "NoNamexy");
+    EXPECT_EQ(form.Edit1.Text(), "xy");  // in place of the text the focus selected
 }
 
 TEST_F(FormTest, PressOnTheBoxFocusesItAndItsReleaseStaysThere) {

@@ -112,8 +112,8 @@ shot "$shots/start.png"
 
 # --- the play -----------------------------------------------------------------------------------
 key() { xdotool key --delay 25 "$@"; }
-# The name: the box holds "NoName" and the keyboard focus at the start.
-key End BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace
+# The name: the box holds the keyboard focus at the start with its "NoName" selected, so the
+# name typed replaces it.
 xdotool type --delay 25 "$player"
 key Return  # hands the keyboard to the game
 
@@ -189,6 +189,7 @@ record=$(printf '%-10s%5d' "$player" "$move_count")
 # Level 1's section: the lines after the first header up to the next one.
 section=$(tr -d '\r' <"$game/VELMORRES.TXT" | awk '/^\*/ { n++; next } n == 1')
 grep -qxF "$record" <<<"$section" || fail "level 1's section lacks \"$record\": $(cat "$game/VELMORRES.TXT")"
+! grep -q "NoName" <<<"$section" || fail "the start text \"NoName\" was recorded with the name: $section"
 records_after=$(grep -c "^$player " "$game/VELMORRES.TXT" || true)
 [ "$records_after" -eq $((records_before + 1)) ] || fail "expected one new record of $player"
 echo "win_level1: the score file holds \"$record\""

@@ -68,6 +68,11 @@ kill -0 "$game_pid" 2>/dev/null || fail "the game ended on its own: $(cat "$work
 
 shot="$work/first.png"
 import -window "$wid" "png:$shot" || fail "could not take a screenshot"
+# The name box's caret blinks for a few seconds after the window shows; the picture to compare
+# with the game's own is one with the caret shown, which every blink and its end bring back.
+startup_shot() {
+  import -window "$wid" "png:$shot" || fail "could not take a screenshot"
+}
 
 size=$(convert "$shot" -format '%w %h' info:)
 [ "$size" = "692 533" ] || fail "the client area is $size, not 692 533"
@@ -76,12 +81,16 @@ size=$(convert "$shot" -format '%w %h' info:)
 black=$(convert "$shot" -fill white +opaque black -colorspace gray -format '%[fx:1-mean]' info:)
 awk -v b="$black" 'BEGIN { exit !(b >= 0.30) }' || fail "only $black of the window is black"
 
-# The name box at (61, 440), 106 x 26: mostly silver, with dark text on it.
+# The name box at (61, 440), 106 x 26: silver, its start text selected (white on navy).
 box="$work/box.png"
 convert "$shot" -crop 106x26+61+440 +repage "$box"
-silver=$(convert "$box" -fill black +opaque 'rgb(192,192,192)' -fill white -opaque 'rgb(192,192,192)' \
-  -colorspace gray -format '%[fx:mean]' info:)
-awk -v s="$silver" 'BEGIN { exit !(s >= 0.5) }' || fail "the name box is not silver ($silver of it is)"
+share_of() {
+  convert "$box" -fill black +opaque "$1" -fill white -opaque "$1" -colorspace gray -format '%[fx:mean]' info:
+}
+silver=$(share_of 'rgb(192,192,192)')
+awk -v s="$silver" 'BEGIN { exit !(s >= 0.3) }' || fail "the name box is not silver ($silver of it is)"
+navy=$(share_of 'rgb(0,0,128)')
+awk -v n="$navy" 'BEGIN { exit !(n >= 0.2) }' || fail "the name box shows no selected text ($navy of it is navy)"
 dark=$(convert "$box" -colorspace gray -threshold 40% -negate -format '%[fx:mean]' info:)
 awk -v d="$dark" 'BEGIN { exit !(d >= 0.03) }' || fail "the name box shows no text ($dark of it is dark)"
 
@@ -91,12 +100,22 @@ if [ -n "$headless" ]; then
   expected="$work/expected.png"
   (cd "$work/headless-game" && printf 'shot %s\n' "$expected" | "$headless" >/dev/null) ||
     fail "the headless driver could not take its picture"
-  differing=$(compare -metric AE "$shot" "$expected" null: 2>&1 || true)
+  differing="unknown"
+  for _ in $(seq 1 40); do
+    differing=$(compare -metric AE "$shot" "$expected" null: 2>&1 || true)
+    [ "${differing%% *}" = "0" ] && break
+    sleep 0.2
+    startup_shot
+  done
   [ "${differing%% *}" = "0" ] || fail "$differing pixels of the window differ from the game's own picture"
 fi
 
-# A key and a click reach the game: Enter commits the name, and a click on the high-scores box
-# brings up the high-score panel with its Ok box around (380, 372).
+# Keys and a click reach the game: the name typed at the start replaces the selected "NoName",
+# the clipboard keys copy and paste it, Enter commits it, and a click on the high-scores box brings up the high-score panel with its
+# Ok box around (380, 372).
+xdotool type --window "$wid" --delay 30 Ada
+# The system clipboard: Ctrl+A, Ctrl+C, End, Ctrl+V doubles the name.
+xdotool key --window "$wid" --delay 30 ctrl+a ctrl+c End ctrl+v
 xdotool key --window "$wid" Return
 sleep 0.3
 
@@ -112,11 +131,14 @@ if [ -n "$headless" ]; then
   cp -r "$gamedir" "$work/headless-move"
   moved="$work/moved-expected.png"
   state=$(cd "$work/headless-move" &&
-    printf 'key Enter\ndown Ctrl\nkey Right\nup Ctrl\nkey Enter\nkey Right\nstate\nshot %s\n' "$moved" |
+    printf 'type Ada\ndown Ctrl\nkey A\nkey C\nup Ctrl\nkey End\ndown Ctrl\nkey V\nup Ctrl\nkey Enter\ndown Ctrl\nkey Right\nup Ctrl\nkey Enter\nkey Right\nstate\nshot %s\n' "$moved" |
     "$headless") || fail "the headless driver could not play the move"
   row=$(printf '%s' "$state" | grep -o '"CursorRow":[0-9]*' | cut -d: -f2)
   col=$(printf '%s' "$state" | grep -o '"CursorCol":[0-9]*' | cut -d: -f2)
   printf '%s' "$state" | grep -q '"Steps":1' || fail "the headless run of the move did not count one move: $state"
+  printf '%s' "$state" | grep -q '"EditText":"AdaAda"' || fail "the headless run did not take the name AdaAda: $state"
+  # The window shows the same picture, so its name box holds the typed name twice over and
+  # nothing of the start text.
   differing="unknown"
   for _ in $(seq 1 40); do
     sleep 0.25

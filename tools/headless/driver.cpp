@@ -77,6 +77,9 @@ int RunScript(std::istream& in, std::ostream& out, std::ostream& err, platform::
             case CommandKind::Click:
                 app.Click(command.X, command.Y, command.Button, shift);
                 break;
+            case CommandKind::Move:
+                app.Move(command.X, command.Y);
+                break;
             case CommandKind::Wait:
                 app.Wait(command.Milliseconds);
                 break;

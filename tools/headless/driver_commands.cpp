@@ -230,6 +230,21 @@ ParsedLine ParseCommandLine(std::string_view line) {
             return command;
         }
     }
+    if (word == "move") {
+        std::optional<int> x;
+        std::optional<int> y;
+        if (args.size() == 2) {
+            x = ParseNumber<int>(args[0]);
+            y = ParseNumber<int>(args[1]);
+        }
+        if (!x || !y) {
+            return Usage(word, "move X Y");
+        }
+        command.Kind = CommandKind::Move;
+        command.X = *x;
+        command.Y = *y;
+        return command;
+    }
     if (word == "wait") {
         std::optional<std::uint64_t> ms;
         if (args.size() == 1) {

@@ -20,6 +20,7 @@ enum class CommandKind {
     Press,       // press X Y B
     Release,     // release X Y B
     Click,       // click X Y B
+    Move,        // move X Y
     Wait,        // wait MS
     Paint,       // paint
     Activate,    // activate
@@ -33,7 +34,7 @@ struct Command {
     CommandKind Kind = CommandKind::Paint;
     std::uint16_t VirtualKey = 0;                               // key, down, up
     std::string Text;                                           // type, paste, shot
-    int X = 0;                                                  // press, release, click
+    int X = 0;                                                  // press, release, click, move
     int Y = 0;
     platform::MouseButton Button = platform::MouseButton::Left;
     std::uint64_t Milliseconds = 0;                             // wait

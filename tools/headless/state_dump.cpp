@@ -85,6 +85,9 @@ std::string StateJson(const app::TGameForm& form, const platform::HeadlessApplic
 
     j["Focus"] = form.FocusedControl() == &form.Edit1 ? "edit" : "window";
     j["EditText"] = platform::Cp1251ToUtf8(form.Edit1.Text());
+    // Positions count Windows-1251 characters, one byte each, as the box holds them.
+    j["EditSelStart"] = form.Edit1.SelStart();
+    j["EditSelLength"] = form.Edit1.SelLength();
     j["EditVisible"] = form.Edit1.Visible();
     j["EditEnabled"] = form.Edit1.Enabled();
     j["Timer1Enabled"] = form.Timer1.Enabled();
