@@ -20,76 +20,74 @@ void StoreRow(Row& row, const std::string& line, int width, std::uint8_t filler)
     }
 }
 
+// The index of every header line.
+std::vector<std::size_t> HeaderLines(const std::vector<std::string>& lines) {
+    std::vector<std::size_t> headers;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (StartsWith(lines[i], '*')) {
+            headers.push_back(i);
+        }
+    }
+    return headers;
+}
+
+// The level whose header is lines[header].
+LevelLayout ParseAfterHeader(const std::vector<std::string>& lines, std::size_t header) {
+    LevelLayout level;
+    std::size_t i = header + 1;
+    while (i < lines.size()) {
+        const std::string& line = lines[i++];
+        if (StartsWith(line, '+')) {
+            level.BoardClosed = true;
+            break;
+        }
+        if (!line.empty()) {
+            level.BoardLines.push_back(line);
+        }
+    }
+    while (i < lines.size()) {
+        const std::string& line = lines[i++];
+        if (StartsWith(line, '*') || StartsWith(line, '#')) {
+            break;
+        }
+        if (!line.empty()) {
+            level.MoleculeLines.push_back(line);
+        }
+    }
+    return level;
+}
+
 }  // namespace
+
+std::optional<LevelLayout> ParseLevel(const std::vector<std::string>& lines, int level) {
+    int headers = 0;
+    for (std::size_t i = 0; i < lines.size() && level >= 1; ++i) {
+        if (StartsWith(lines[i], '*') && ++headers == level) {
+            return ParseAfterHeader(lines, i);
+        }
+    }
+    return std::nullopt;
+}
 
 std::vector<LevelLayout> ParseLevelLines(const std::vector<std::string>& lines) {
     std::vector<LevelLayout> levels;
-    enum class Section { Preamble, Board, Molecule, Comment } section = Section::Preamble;
-    for (const std::string& line : lines) {
-        if (section != Section::Board && StartsWith(line, '*')) {
-            levels.emplace_back();
-            section = Section::Board;
-            continue;
-        }
-        switch (section) {
-            case Section::Preamble:
-            case Section::Comment:
-                break;
-            case Section::Board:
-                if (StartsWith(line, '+')) {
-                    levels.back().BoardClosed = true;
-                    section = Section::Molecule;
-                } else if (!line.empty()) {
-                    levels.back().BoardLines.push_back(line);
-                }
-                break;
-            case Section::Molecule:
-                if (StartsWith(line, '#')) {
-                    section = Section::Comment;
-                } else if (!line.empty()) {
-                    levels.back().MoleculeLines.push_back(line);
-                }
-                break;
-        }
+    for (std::size_t header : HeaderLines(lines)) {
+        levels.push_back(ParseAfterHeader(lines, header));
     }
     return levels;
 }
 
 std::uint8_t CountLevels(const std::vector<std::string>& lines) {
-    const auto headers = std::count_if(lines.begin(), lines.end(), [](const std::string& l) { return StartsWith(l, '*'); });
-    return static_cast<std::uint8_t>(std::min<std::ptrdiff_t>(headers, kLevelCountMax));
+    return static_cast<std::uint8_t>(std::min<std::size_t>(HeaderLines(lines).size(), kLevelCountMax));
 }
 
 std::uint8_t CountLevels(const std::string& path) { return CountLevels(ReadTextLines(path)); }
 
-void LoadLevel(GameState& state, const std::vector<std::string>& lines) {
-    if (!lines.empty()) {
-        state.VictoryBanner = false;
-    }
-    // The header search counts every line that begins with "*", as the level count does, so
-    // level n is always the n-th header of the file.
-    std::size_t i = 0;
-    int headers = 0;
-    bool found = false;
-    while (i < lines.size() && state.Level != 0) {
-        const std::string& line = lines[i++];
-        if (StartsWith(line, '*') && ++headers == state.Level) {
-            found = true;
-            break;
-        }
-    }
-    if (!found) {
-        i = lines.size();
-    }
-
+void StoreLevel(GameState& state, const LevelLayout& level) {
     state.BoardRows = 0;
-    while (i < lines.size()) {
-        const std::string& line = lines[i++];
-        if (StartsWith(line, '+')) {
+    for (const std::string& line : level.BoardLines) {
+        if (state.BoardRows >= kBoardRowsMax) {
             break;
-        }
-        if (line.empty() || state.BoardRows >= kBoardRowsMax) {
-            continue;
         }
         ++state.BoardRows;
         if (state.BoardRows == 1) {
@@ -97,23 +95,24 @@ void LoadLevel(GameState& state, const std::vector<std::string>& lines) {
         }
         StoreRow(state.Board[state.BoardRows], line, state.BoardWidth, kWall);
     }
-
     state.MoleculeRows = 0;
-    while (i < lines.size()) {
-        const std::string& line = lines[i++];
-        if (StartsWith(line, '*') || StartsWith(line, '#')) {
+    for (const std::string& line : level.MoleculeLines) {
+        if (state.MoleculeRows >= kMoleculeRowsMax) {
             break;
-        }
-        if (line.empty() || state.MoleculeRows >= kMoleculeRowsMax) {
-            continue;
         }
         ++state.MoleculeRows;
         if (state.MoleculeRows == 1) {
-            state.MoleculeWidth =
-                static_cast<std::uint8_t>(std::min<std::size_t>(line.size(), kMoleculeColsMax));
+            state.MoleculeWidth = static_cast<std::uint8_t>(std::min<std::size_t>(line.size(), kMoleculeColsMax));
         }
         StoreRow(state.Molecule[state.MoleculeRows], line, state.MoleculeWidth, kFloor);
     }
+}
+
+void LoadLevel(GameState& state, const std::vector<std::string>& lines) {
+    if (!lines.empty()) {
+        state.VictoryBanner = false;
+    }
+    StoreLevel(state, ParseLevel(lines, state.Level).value_or(LevelLayout{}));
 }
 
 void LoadLevel(GameState& state, const std::string& path) { LoadLevel(state, ReadTextLines(path)); }

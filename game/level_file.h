@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,26 +13,37 @@ namespace velmor::game {
 inline constexpr const char* kLevelFileName = "DAZODAR.TXT";
 inline constexpr int kLevelCountMax = 255;
 
-// One level as the file holds it, before any cut to the board's limits. Used by the level
-// checker to report levels that break the limits; the game itself loads through LoadLevel.
+// One level as the file holds it, before any cut to the board's limits: what the level checker
+// reports on and what the game stores.
 struct LevelLayout {
     std::vector<std::string> BoardLines;
     std::vector<std::string> MoleculeLines;
     bool BoardClosed = false;  // a "+" line ended the board section
 };
 
-// Every level of a file's lines, in file order: level n is the one the n-th header opens.
+// The one reading of the file's grammar. Level n is the level that the n-th line beginning with
+// "*" opens, counting every such line of the file. Its board lines run up to a line beginning
+// with "+" (a board without one takes every following line, later headers included); its
+// molecule lines then run up to a line beginning with "*" or "#", or the end. Empty lines carry
+// no cells and are passed over. None when the file has fewer than n headers, or n is 0.
+std::optional<LevelLayout> ParseLevel(const std::vector<std::string>& lines, int level);
+
+// Every level of a file's lines, in file order, each read by ParseLevel.
 std::vector<LevelLayout> ParseLevelLines(const std::vector<std::string>& lines);
 
 // The number of header lines, held at 255 when a file has more.
 std::uint8_t CountLevels(const std::vector<std::string>& lines);
 std::uint8_t CountLevels(const std::string& path);
 
-// Loads level state.Level from the lines of a level file into the board and molecule grids and
-// their dimensions. Levels beyond the limits are cut to 16 x 15 board cells and 8 x 8 molecule
-// cells; a board row shorter than the first is filled up with wall, a molecule row with "0".
-// Empty lines carry no cells and are passed over. A level that is not in the file loads as
-// empty. Every load clears the victory banner when the file holds any line.
+// Stores a level into the board and molecule grids and their dimensions. Levels beyond the
+// limits are cut to 16 x 15 board cells and 8 x 8 molecule cells; a board row shorter than the
+// first is filled up with wall, a molecule row with "0". A width changes only when the level has
+// a first row to take it from.
+void StoreLevel(GameState& state, const LevelLayout& level);
+
+// Loads level state.Level from the lines of a level file: ParseLevel, then StoreLevel. A level
+// that is not in the file loads as empty. Every load clears the victory banner when the file
+// holds any line.
 void LoadLevel(GameState& state, const std::vector<std::string>& lines);
 void LoadLevel(GameState& state, const std::string& path);
 

@@ -6,29 +6,13 @@
 
 #include "game/level_file.h"
 #include "game/text_lines.h"
+#include "tests/game/board_text.h"
 
 namespace velmor::game {
 namespace {
 
-std::vector<std::string> Rows(const GameState& s) {
-    std::vector<std::string> rows;
-    for (int r = 1; r <= s.BoardRows; ++r) {
-        std::string row;
-        for (int c = 1; c <= s.BoardWidth; ++c) row.push_back(static_cast<char>(BoardCell(s, r, c)));
-        rows.push_back(row);
-    }
-    return rows;
-}
-
-std::vector<std::string> MoleculeRowsOf(const GameState& s) {
-    std::vector<std::string> rows;
-    for (int r = 1; r <= s.MoleculeRows; ++r) {
-        std::string row;
-        for (int c = 1; c <= s.MoleculeWidth; ++c) row.push_back(static_cast<char>(MoleculeCell(s, r, c)));
-        rows.push_back(row);
-    }
-    return rows;
-}
+using testing::BoardRowsOf;
+using testing::MoleculeRowsOf;
 
 TEST(SplitTextLines, LineEnds) {
     struct Case {
@@ -96,7 +80,7 @@ TEST(LevelFile, LoadsEachLevelWithItsDimensions) {
         s.Level = static_cast<std::uint8_t>(c.level);
         s.VictoryBanner = true;
         LoadLevel(s, kTwoLevels);
-        EXPECT_EQ(Rows(s), c.board) << "level " << c.level;
+        EXPECT_EQ(BoardRowsOf(s), c.board) << "level " << c.level;
         EXPECT_EQ(MoleculeRowsOf(s), c.molecule) << "level " << c.level;
         EXPECT_FALSE(s.VictoryBanner);
     }
@@ -164,7 +148,7 @@ TEST(LevelFile, LevelsBeyondTheLimitsAreCut) {
     EXPECT_EQ(s.BoardRows, kBoardRowsMax);
     EXPECT_EQ(s.MoleculeWidth, kMoleculeColsMax);
     EXPECT_EQ(s.MoleculeRows, kMoleculeRowsMax);
-    EXPECT_EQ(Rows(s)[1], "12" + std::string(13, '1')) << "a short row is filled up with wall";
+    EXPECT_EQ(BoardRowsOf(s)[1], "12" + std::string(13, '1')) << "a short row is filled up with wall";
     EXPECT_EQ(MoleculeRowsOf(s)[1], "5" + std::string(7, '0')) << "a short molecule row asks for nothing more";
     EXPECT_EQ(BoardCell(s, 17, 1), kWall);
     EXPECT_EQ(BoardCell(s, 1, 16), kWall);
@@ -182,12 +166,39 @@ TEST(LevelFile, BoardWithoutPlusTakesFollowingLinesAsRows) {
     EXPECT_FALSE(ParseLevelLines(lines)[0].BoardClosed);
 }
 
+TEST(LevelFile, EveryReaderFindsLevelNAtTheNthHeader) {
+    // Level 1 lacks its "+" line, so its board runs on over level 2's header; level 2 is still
+    // the one the second header opens, for the count, the loader and the checker's parse alike.
+    const std::vector<std::string> lines = {"*1", "111", "121", "*2", "1111", "1301", "1111", "+", "3", "#", "*3", "11", "+", "0"};
+    EXPECT_EQ(CountLevels(lines), 3);
+    const std::vector<LevelLayout> levels = ParseLevelLines(lines);
+    ASSERT_EQ(levels.size(), 3u);
+    EXPECT_EQ(levels[0].BoardLines, (std::vector<std::string>{"111", "121", "*2", "1111", "1301", "1111"}));
+    EXPECT_EQ(levels[0].MoleculeLines, std::vector<std::string>{"3"});
+    EXPECT_EQ(levels[1].BoardLines, (std::vector<std::string>{"1111", "1301", "1111"}));
+    EXPECT_TRUE(levels[1].BoardClosed);
+    for (int n = 1; n <= 3; ++n) {
+        const auto parsed = ParseLevel(lines, n);
+        ASSERT_TRUE(parsed.has_value()) << n;
+        EXPECT_EQ(parsed->BoardLines, levels[static_cast<std::size_t>(n - 1)].BoardLines) << n;
+        EXPECT_EQ(parsed->MoleculeLines, levels[static_cast<std::size_t>(n - 1)].MoleculeLines) << n;
+    }
+    EXPECT_FALSE(ParseLevel(lines, 0).has_value());
+    EXPECT_FALSE(ParseLevel(lines, 4).has_value());
+
+    GameState s;
+    s.Level = 2;
+    LoadLevel(s, lines);
+    EXPECT_EQ(BoardRowsOf(s), levels[1].BoardLines);
+    EXPECT_EQ(MoleculeRowsOf(s), levels[1].MoleculeLines);
+}
+
 TEST(LevelFile, EmptyLinesArePassedOver) {
     const std::vector<std::string> lines = {"*", "111", "", "121", "+", "", "2", ""};
     GameState s;
     s.Level = 1;
     LoadLevel(s, lines);
-    EXPECT_EQ(Rows(s), (std::vector<std::string>{"111", "121"}));
+    EXPECT_EQ(BoardRowsOf(s), (std::vector<std::string>{"111", "121"}));
     EXPECT_EQ(MoleculeRowsOf(s), (std::vector<std::string>{"2"}));
 }
 
@@ -195,12 +206,12 @@ TEST(LevelFile, ReloadingGivesTheSameBoard) {
     GameState s;
     s.Level = 2;
     LoadLevel(s, kTwoLevels);
-    const auto second = Rows(s);
+    const auto second = BoardRowsOf(s);
     s.Level = 1;
     LoadLevel(s, kTwoLevels);
     s.Level = 2;
     LoadLevel(s, kTwoLevels);
-    EXPECT_EQ(Rows(s), second);
+    EXPECT_EQ(BoardRowsOf(s), second);
 }
 
 TEST(LevelFile, ReadsAFileByPath) {
