@@ -7,7 +7,7 @@
 namespace velmor::app {
 namespace {
 
-bool IsArrow(std::uint16_t key) { return key >= game::kKeyLeft && key <= game::kKeyDown; }
+bool IsArrow(std::uint16_t key) { return game::DirectionOfKey(key).has_value(); }
 
 }  // namespace
 
@@ -60,9 +60,9 @@ void TGameForm::FormKeyDown(std::uint16_t& key, platform::ShiftState /*shift*/) 
         return;
     }
     RestoreCursorBackground();
-    if (IsArrow(key)) {
+    if (const auto dir = game::DirectionOfKey(key)) {
         if (State.CtrlHeld == 0) {
-            game::StepCursor(State);
+            game::StepCursor(State, *dir);
         } else {
             JumpCursor();
         }
@@ -92,6 +92,10 @@ void TGameForm::ApplicationDeactivated() {
     State.CtrlHeld = 0;
 }
 
-void TGameForm::JumpCursor() { game::JumpCursor(State); }
+void TGameForm::JumpCursor() {
+    if (const auto dir = game::DirectionOfKey(State.KeyCode)) {
+        game::JumpCursor(State, *dir);
+    }
+}
 
 }  // namespace velmor::app

@@ -2,6 +2,7 @@
 #include "app/game_form.h"
 
 #include "game/match.h"
+#include "game/slide.h"
 
 namespace velmor::app {
 namespace {
@@ -13,32 +14,26 @@ constexpr int kFrameShift = 9;
 }  // namespace
 
 void TGameForm::SlideAtom() {
-    const game::Direction dir = game::DirectionOf(State.KeyCode);
-    bool counted = false;
-    for (;;) {
-        const int r = State.CursorRow;
-        const int c = State.CursorCol;
-        // A cell outside the level counts as an obstacle, so no level file can send an atom off
-        // the board, whatever its walls; nor does a cursor outside the level move anything.
-        const bool cursorInLevel = r >= 1 && c >= 1 && r <= State.BoardRows && c <= State.BoardWidth;
-        if (!cursorInLevel || (dir.dRow == 0 && dir.dCol == 0) ||
-            !game::CanSlideInto(State, r + dir.dRow, c + dir.dCol)) {
-            DrawCursorMarker(r, c, platform::clYellow);
-            break;
-        }
-        if (!counted && State.Solved == 0) {
-            ++State.Steps;
-        }
-        counted = true;
+    // The callers pass only arrows; any other command moves nothing, like an atom against a wall.
+    const game::CellPos from{State.CursorRow, State.CursorCol};
+    const auto dir = game::DirectionOfKey(State.KeyCode);
+    const game::SlidePath path = dir ? game::TraceSlide(State, from, *dir) : game::SlidePath{from};
 
-        const std::uint8_t atom = State.Board[r][c];
-        State.Board[r][c] = game::kFloor;
+    // A move of any length counts once, and only while the level is unsolved.
+    if (path.Length > 0 && State.Solved == 0) {
+        ++State.Steps;
+    }
+    for (int k = 1; k <= path.Length; ++k) {
+        const game::CellPos cell = path.At(k - 1);
+        const game::CellPos next = path.At(k);
+        const std::uint8_t atom = State.Board[cell.Row][cell.Col];
+        State.Board[cell.Row][cell.Col] = game::kFloor;
         State.VictoryBanner = false;
 
-        const int x = 36 * c + 140;
-        const int y = 36 * r - 30;
-        const int dx = dir.dCol * kFrameShift;
-        const int dy = dir.dRow * kFrameShift;
+        const int x = 36 * cell.Col + 140;
+        const int y = 36 * cell.Row - 30;
+        const int dx = game::ColStep(path.Dir) * kFrameShift;
+        const int dy = game::RowStep(path.Dir) * kFrameShift;
         DrawCell(game::kFloor, x, y);
         AnimationPause();
         DrawCell(atom, x + dx, y + dy);
@@ -52,11 +47,12 @@ void TGameForm::SlideAtom() {
         DrawCell(atom, x + 3 * dx, y + 3 * dy);
         AnimationPause();
 
-        State.CursorRow = static_cast<std::uint8_t>(r + dir.dRow);
-        State.CursorCol = static_cast<std::uint8_t>(c + dir.dCol);
-        State.Board[State.CursorRow][State.CursorCol] = atom;
+        State.CursorRow = static_cast<std::uint8_t>(next.Row);
+        State.CursorCol = static_cast<std::uint8_t>(next.Col);
+        State.Board[next.Row][next.Col] = atom;
         DrawBoard();
     }
+    DrawCursorMarker(State.CursorRow, State.CursorCol, platform::clYellow);
 
     const game::MatchCounts counts = game::MatchMolecule(State);
     if (counts.Complete() && State.Solved != 1) {

@@ -5,26 +5,24 @@
 
 namespace velmor::game {
 
-void StepCursor(GameState& state) {
-    switch (state.KeyCode) {
-        case kKeyUp:
+void StepCursor(GameState& state, Direction dir) {
+    switch (dir) {
+        case Direction::Up:
             if (state.CursorRow > 1) --state.CursorRow;
             break;
-        case kKeyDown:
+        case Direction::Down:
             if (state.CursorRow < state.BoardRows) ++state.CursorRow;
             break;
-        case kKeyLeft:
+        case Direction::Left:
             if (state.CursorCol > 1) --state.CursorCol;
             break;
-        case kKeyRight:
+        case Direction::Right:
             if (state.CursorCol < state.BoardWidth) ++state.CursorCol;
-            break;
-        default:
             break;
     }
 }
 
-bool JumpCursor(GameState& state) {
+bool JumpCursor(GameState& state, Direction dir) {
     const int row = state.CursorRow;
     const int col = state.CursorCol;
     const int rows = state.BoardRows;
@@ -45,8 +43,8 @@ bool JumpCursor(GameState& state) {
     // further on, wrapping at the board's edge. Every whole line is taken once, the cursor's own
     // line last: that is one full pass, after which searching on would only repeat itself, so a
     // board without atoms ends the search with the cursor where it was.
-    switch (state.KeyCode) {
-        case kKeyRight:
+    switch (dir) {
+        case Direction::Right:
             for (int c = col + 1; c <= width; ++c)
                 if (found(row, c)) return true;
             for (int r = row + 1; r <= rows; ++r)
@@ -57,7 +55,7 @@ bool JumpCursor(GameState& state) {
                     if (found(r, c)) return true;
             return false;
 
-        case kKeyDown:
+        case Direction::Down:
             for (int r = row + 1; r <= rows; ++r)
                 if (found(r, col)) return true;
             for (int c = col + 1; c <= width; ++c)
@@ -70,7 +68,7 @@ bool JumpCursor(GameState& state) {
 
         // Left and Up walk whole lines from one short of the far edge: no atom can stand in the
         // level's last column or last row, as walls close every level in.
-        case kKeyLeft:
+        case Direction::Left:
             for (int c = col - 1; c >= 1; --c)
                 if (found(row, c)) return true;
             for (int r = row - 1; r >= 1; --r)
@@ -81,7 +79,7 @@ bool JumpCursor(GameState& state) {
                     if (found(r, c)) return true;
             return false;
 
-        case kKeyUp:
+        case Direction::Up:
             for (int r = row - 1; r >= 1; --r)
                 if (found(r, col)) return true;
             for (int c = col - 1; c >= 1; --c)
@@ -91,10 +89,8 @@ bool JumpCursor(GameState& state) {
                 for (int r = rows - 1; r >= 1; --r)
                     if (found(r, c)) return true;
             return false;
-
-        default:
-            return false;
     }
+    return false;
 }
 
 }  // namespace velmor::game

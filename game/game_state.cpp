@@ -1,4 +1,4 @@
-// Cell access, the chooser step, directions and the initial values of the game state.
+// Cell access, the chooser step and the initial values of the game state.
 #include "game/game_state.h"
 
 namespace velmor::game {
@@ -26,18 +26,6 @@ std::uint8_t ChooserStepUp(std::uint8_t chosen, std::uint8_t levelCount) {
 std::uint8_t ChooserStepDown(std::uint8_t chosen, std::uint8_t levelCount) {
     return chosen > 1 ? static_cast<std::uint8_t>(chosen - 1) : levelCount;
 }
-
-Direction DirectionOf(std::uint16_t keyCode) {
-    switch (keyCode) {
-        case kKeyUp: return {-1, 0};
-        case kKeyDown: return {1, 0};
-        case kKeyLeft: return {0, -1};
-        case kKeyRight: return {0, 1};
-        default: return {0, 0};
-    }
-}
-
-bool CanSlideInto(const GameState& state, int row, int col) { return BoardCell(state, row, col) == kFloor; }
 
 void SetInitialValues(GameState& state) {
     state.CursorRow = 2;

@@ -82,18 +82,6 @@ constexpr bool IsAtom(std::uint8_t code) { return code != kFloor && code != kWal
 std::uint8_t ChooserStepUp(std::uint8_t chosen, std::uint8_t levelCount);
 std::uint8_t ChooserStepDown(std::uint8_t chosen, std::uint8_t levelCount);
 
-// A direction of movement by its key code, and the neighbour it leads to.
-struct Direction {
-    int dRow = 0;
-    int dCol = 0;
-};
-// The direction for an arrow key code (37 to 40); any other code gives no movement.
-Direction DirectionOf(std::uint16_t keyCode);
-
-// The slide rule: an atom may enter the neighbouring cell only when that cell is floor.
-// Cells outside the level count as obstacles.
-bool CanSlideInto(const GameState& state, int row, int col);
-
 // The values the startup sequence gives the game fields, in the order it sets them.
 void SetInitialValues(GameState& state);
 

@@ -72,7 +72,7 @@ inline const std::vector<std::string> kLevelLines = {
 
 class GameDir {
 public:
-    GameDir() {
+    explicit GameDir(const std::vector<std::string>& levelLines = kLevelLines) {
         std::string pattern = (std::filesystem::temp_directory_path() / "velmor-app-XXXXXX").string();
         if (::mkdtemp(pattern.data()) == nullptr) {
             throw std::runtime_error("cannot create a temporary directory");
@@ -80,7 +80,7 @@ public:
         path_ = pattern;
         previous_ = std::filesystem::current_path();
         std::filesystem::current_path(path_);
-        WriteLevels(kLevelLines);
+        WriteLevels(levelLines);
         WritePictures();
         WriteTune();
     }
@@ -150,9 +150,11 @@ private:
     std::filesystem::path previous_;
 };
 
-// A started game on the headless backend in a fresh game directory.
+// A started game on the headless backend in a fresh game directory, with the tests' levels or
+// the given lines of a level file.
 struct Game {
-    explicit Game(std::int64_t pauseCounter = 0) {
+    explicit Game(std::int64_t pauseCounter = 0, const std::vector<std::string>& levelLines = kLevelLines)
+        : dir(levelLines) {
         app.SetPauseCounterReading(pauseCounter);
         form = std::make_unique<TGameForm>(app);
         app.Run(*form);

@@ -6,25 +6,13 @@
 #include <vector>
 
 #include "game/cursor.h"
+#include "tests/game/board_text.h"
 
 namespace velmor::game {
 namespace {
 
 using Cell = std::pair<int, int>;
-
-// A state holding the given board rows, 1-based as the game addresses them.
-GameState BoardOf(const std::vector<std::string>& rows) {
-    GameState s;
-    s.BoardRows = static_cast<std::uint8_t>(rows.size());
-    s.BoardWidth = rows.empty() ? 0 : static_cast<std::uint8_t>(rows[0].size());
-    for (std::size_t r = 0; r < rows.size(); ++r) {
-        s.Board[r + 1][0] = static_cast<std::uint8_t>(rows[r].size());
-        for (std::size_t c = 0; c < rows[r].size(); ++c) {
-            s.Board[r + 1][c + 1] = static_cast<std::uint8_t>(rows[r][c]);
-        }
-    }
-    return s;
-}
+using testing::BoardOf;
 
 // A walled board, 7 rows by 12 columns, with atoms only where `atoms` says.
 GameState WalledBoard(const std::vector<Cell>& atoms) {
@@ -41,21 +29,22 @@ Cell CursorOf(const GameState& s) { return {s.CursorRow, s.CursorCol}; }
 TEST(StepCursor, MovesOneCellAndStopsAtTheEdge) {
     struct Case {
         Cell from;
-        std::uint16_t key;
+        Direction dir;
         Cell to;
     };
     const Case cases[] = {
-        {{2, 2}, kKeyUp, {1, 2}},    {{1, 2}, kKeyUp, {1, 2}},    {{4, 3}, kKeyDown, {5, 3}},
-        {{5, 3}, kKeyDown, {5, 3}},  {{3, 2}, kKeyLeft, {3, 1}},  {{3, 1}, kKeyLeft, {3, 1}},
-        {{3, 5}, kKeyRight, {3, 6}}, {{3, 6}, kKeyRight, {3, 6}}, {{3, 3}, kKeyEnter, {3, 3}},
+        {{2, 2}, Direction::Up, {1, 2}},     {{1, 2}, Direction::Up, {1, 2}},
+        {{4, 3}, Direction::Down, {5, 3}},   {{5, 3}, Direction::Down, {5, 3}},
+        {{3, 2}, Direction::Left, {3, 1}},   {{3, 1}, Direction::Left, {3, 1}},
+        {{3, 5}, Direction::Right, {3, 6}},  {{3, 6}, Direction::Right, {3, 6}},
     };
     for (const Case& c : cases) {
         GameState s = BoardOf({"111111", "100001", "1H0001", "100001", "111111"});
         s.CursorRow = static_cast<std::uint8_t>(c.from.first);
         s.CursorCol = static_cast<std::uint8_t>(c.from.second);
-        s.KeyCode = c.key;
-        StepCursor(s);
-        EXPECT_EQ(CursorOf(s), c.to) << "from " << c.from.first << "," << c.from.second << " key " << c.key;
+        StepCursor(s, c.dir);
+        EXPECT_EQ(CursorOf(s), c.to) << "from " << c.from.first << "," << c.from.second << " towards "
+                                     << LetterOf(c.dir);
     }
 }
 
@@ -72,23 +61,22 @@ const std::vector<std::string> kSpread = {
 
 TEST(JumpCursor, EachDirectionVisitsTheAtomsInItsOrder) {
     struct Case {
-        std::uint16_t key;
+        Direction dir;
         std::vector<Cell> visits;  // the cursor after each jump, from (2, 2)
     };
     const Case cases[] = {
-        {kKeyRight, {{2, 5}, {3, 3}, {4, 4}, {4, 6}, {5, 2}, {6, 7}, {2, 2}}},
-        {kKeyDown, {{5, 2}, {3, 3}, {4, 4}, {2, 5}, {4, 6}, {6, 7}, {2, 2}}},
-        {kKeyLeft, {{6, 7}, {5, 2}, {4, 6}, {4, 4}, {3, 3}, {2, 5}, {2, 2}}},
-        {kKeyUp, {{6, 7}, {4, 6}, {2, 5}, {4, 4}, {3, 3}, {5, 2}, {2, 2}}},
+        {Direction::Right, {{2, 5}, {3, 3}, {4, 4}, {4, 6}, {5, 2}, {6, 7}, {2, 2}}},
+        {Direction::Down, {{5, 2}, {3, 3}, {4, 4}, {2, 5}, {4, 6}, {6, 7}, {2, 2}}},
+        {Direction::Left, {{6, 7}, {5, 2}, {4, 6}, {4, 4}, {3, 3}, {2, 5}, {2, 2}}},
+        {Direction::Up, {{6, 7}, {4, 6}, {2, 5}, {4, 4}, {3, 3}, {5, 2}, {2, 2}}},
     };
     for (const Case& c : cases) {
         GameState s = BoardOf(kSpread);
         s.CursorRow = 2;
         s.CursorCol = 2;
-        s.KeyCode = c.key;
         for (std::size_t i = 0; i < c.visits.size(); ++i) {
-            EXPECT_TRUE(JumpCursor(s));
-            EXPECT_EQ(CursorOf(s), c.visits[i]) << "key " << c.key << ", jump " << i + 1;
+            EXPECT_TRUE(JumpCursor(s, c.dir));
+            EXPECT_EQ(CursorOf(s), c.visits[i]) << "towards " << LetterOf(c.dir) << ", jump " << i + 1;
         }
     }
 }
@@ -98,24 +86,23 @@ TEST(JumpCursor, ExamplesOfTheSearchOrders) {
         const char* what;
         std::vector<Cell> atoms;
         Cell from;
-        std::uint16_t key;
+        Direction dir;
         Cell to;
     };
     const Case cases[] = {
-        {"right to the next atom in the row", {{3, 5}, {3, 9}}, {3, 5}, kKeyRight, {3, 9}},
-        {"right wraps past the last row back to the first atom", {{3, 5}, {3, 9}}, {3, 9}, kKeyRight, {3, 5}},
-        {"down wraps to column 1 and reaches the cursor's column again", {{6, 4}, {2, 4}}, {6, 4}, kKeyDown, {2, 4}},
-        {"up from column 1 wraps to the last column", {{2, 3}, {5, 6}}, {3, 1}, kKeyUp, {5, 6}},
-        {"left from a floor cell finds the atom before it", {{4, 4}, {4, 9}}, {4, 6}, kKeyLeft, {4, 4}},
-        {"right from a wall cell of row 1", {{2, 2}}, {1, 1}, kKeyRight, {2, 2}},
-        {"the only atom returns to itself", {{4, 6}}, {4, 6}, kKeyDown, {4, 6}},
+        {"right to the next atom in the row", {{3, 5}, {3, 9}}, {3, 5}, Direction::Right, {3, 9}},
+        {"right wraps past the last row back to the first atom", {{3, 5}, {3, 9}}, {3, 9}, Direction::Right, {3, 5}},
+        {"down wraps to column 1 and reaches the cursor's column again", {{6, 4}, {2, 4}}, {6, 4}, Direction::Down, {2, 4}},
+        {"up from column 1 wraps to the last column", {{2, 3}, {5, 6}}, {3, 1}, Direction::Up, {5, 6}},
+        {"left from a floor cell finds the atom before it", {{4, 4}, {4, 9}}, {4, 6}, Direction::Left, {4, 4}},
+        {"right from a wall cell of row 1", {{2, 2}}, {1, 1}, Direction::Right, {2, 2}},
+        {"the only atom returns to itself", {{4, 6}}, {4, 6}, Direction::Down, {4, 6}},
     };
     for (const Case& c : cases) {
         GameState s = WalledBoard(c.atoms);
         s.CursorRow = static_cast<std::uint8_t>(c.from.first);
         s.CursorCol = static_cast<std::uint8_t>(c.from.second);
-        s.KeyCode = c.key;
-        EXPECT_TRUE(JumpCursor(s)) << c.what;
+        EXPECT_TRUE(JumpCursor(s, c.dir)) << c.what;
         EXPECT_EQ(CursorOf(s), c.to) << c.what;
     }
 }
@@ -126,39 +113,33 @@ TEST(JumpCursor, UpSkipsTheLastRowAndLeftTheLastColumn) {
     GameState s = BoardOf({"11111", "10001", "10001", "10H01"});
     s.CursorRow = 2;
     s.CursorCol = 2;
-    s.KeyCode = kKeyUp;
-    EXPECT_FALSE(JumpCursor(s));
+    EXPECT_FALSE(JumpCursor(s, Direction::Up));
     EXPECT_EQ(CursorOf(s), Cell(2, 2));
-    s.KeyCode = kKeyDown;
-    EXPECT_TRUE(JumpCursor(s));
+    EXPECT_TRUE(JumpCursor(s, Direction::Down));
     EXPECT_EQ(CursorOf(s), Cell(4, 3));
 
     GameState t = BoardOf({"11111", "1000H", "10001", "11111"});
     t.CursorRow = 3;
     t.CursorCol = 2;
-    t.KeyCode = kKeyLeft;
-    EXPECT_FALSE(JumpCursor(t));
+    EXPECT_FALSE(JumpCursor(t, Direction::Left));
     EXPECT_EQ(CursorOf(t), Cell(3, 2));
-    t.KeyCode = kKeyRight;
-    EXPECT_TRUE(JumpCursor(t));
+    EXPECT_TRUE(JumpCursor(t, Direction::Right));
     EXPECT_EQ(CursorOf(t), Cell(2, 5));
 }
 
 TEST(JumpCursor, ABoardWithoutAtomsEndsTheSearchAndKeepsTheCursor) {
-    for (std::uint16_t key : {kKeyLeft, kKeyUp, kKeyRight, kKeyDown}) {
+    for (Direction dir : kDirections) {
         GameState s = WalledBoard({});
         s.CursorRow = 3;
         s.CursorCol = 4;
-        s.KeyCode = key;
-        EXPECT_FALSE(JumpCursor(s)) << "key " << key;
-        EXPECT_EQ(CursorOf(s), Cell(3, 4)) << "key " << key;
+        EXPECT_FALSE(JumpCursor(s, dir)) << LetterOf(dir);
+        EXPECT_EQ(CursorOf(s), Cell(3, 4)) << LetterOf(dir);
 
         GameState empty;  // the empty level of a file without levels
         empty.CursorRow = 2;
         empty.CursorCol = 2;
-        empty.KeyCode = key;
-        EXPECT_FALSE(JumpCursor(empty)) << "key " << key;
-        EXPECT_EQ(CursorOf(empty), Cell(2, 2)) << "key " << key;
+        EXPECT_FALSE(JumpCursor(empty, dir)) << LetterOf(dir);
+        EXPECT_EQ(CursorOf(empty), Cell(2, 2)) << LetterOf(dir);
     }
 }
 
@@ -167,8 +148,7 @@ TEST(JumpCursor, CodesWithoutASpriteAreAtomsToo) {
     s.Board[5][8] = 'a';
     s.CursorRow = 2;
     s.CursorCol = 2;
-    s.KeyCode = kKeyRight;
-    EXPECT_TRUE(JumpCursor(s));
+    EXPECT_TRUE(JumpCursor(s, Direction::Right));
     EXPECT_EQ(CursorOf(s), Cell(5, 8));
 }
 

@@ -1,4 +1,4 @@
-// The chooser step, directions, the slide rule at the board's edge and the startup values.
+// The chooser step, the atom test and the startup values.
 #include <gtest/gtest.h>
 
 #include "game/game_state.h"
@@ -19,34 +19,6 @@ TEST(Chooser, StepsCyclically) {
         EXPECT_EQ(ChooserStepUp(chosen, count), c.up) << c.chosen << " of " << c.count;
         EXPECT_EQ(ChooserStepDown(chosen, count), c.down) << c.chosen << " of " << c.count;
     }
-}
-
-TEST(Direction, ArrowKeys) {
-    EXPECT_EQ(DirectionOf(kKeyUp).dRow, -1);
-    EXPECT_EQ(DirectionOf(kKeyDown).dRow, 1);
-    EXPECT_EQ(DirectionOf(kKeyLeft).dCol, -1);
-    EXPECT_EQ(DirectionOf(kKeyRight).dCol, 1);
-    EXPECT_EQ(DirectionOf(kKeyEnter).dRow, 0);
-    EXPECT_EQ(DirectionOf(kKeyEnter).dCol, 0);
-}
-
-TEST(SlideRule, OnlyFloorInsideTheLevelIsOpen) {
-    GameState s;
-    s.BoardRows = 2;
-    s.BoardWidth = 2;
-    s.Board[1][1] = kFloor;
-    s.Board[1][2] = kWall;
-    s.Board[2][1] = '2';
-    s.Board[2][2] = kFloor;
-    EXPECT_TRUE(CanSlideInto(s, 1, 1));
-    EXPECT_FALSE(CanSlideInto(s, 1, 2));
-    EXPECT_FALSE(CanSlideInto(s, 2, 1));
-    EXPECT_TRUE(CanSlideInto(s, 2, 2));
-    s.Board[1][3] = kFloor;  // a stale cell beyond the level's width
-    s.Board[3][1] = kFloor;
-    EXPECT_FALSE(CanSlideInto(s, 1, 3));
-    EXPECT_FALSE(CanSlideInto(s, 3, 1));
-    EXPECT_FALSE(CanSlideInto(s, 0, 1));
 }
 
 TEST(AtomTest, NeitherFloorNorWall) {

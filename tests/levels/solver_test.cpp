@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "game/match.h"
+#include "game/slide.h"
 #include "tools/solver/solver.h"
 
 namespace velmor::tools {
@@ -34,9 +35,9 @@ int BreadthFirstOptimum(const game::LevelLayout& level) {
         const int d = depth[BoardKey(s)];
         for (int r = 1; r <= s.BoardRows; ++r) {
             for (int c = 1; c <= s.BoardWidth; ++c) {
-                for (char dir : {'U', 'D', 'L', 'R'}) {
+                for (game::Direction dir : game::kDirections) {
                     game::GameState next = s;
-                    if (!PlayMove(next, SolveMove{r, c, dir})) continue;
+                    if (!game::PlayMove(next, game::Move{{r, c}, dir})) continue;
                     if (!depth.emplace(BoardKey(next), d + 1).second) continue;
                     if (game::MatchMolecule(next).Complete()) return d + 1;
                     queue.push_back(next);
@@ -49,11 +50,11 @@ int BreadthFirstOptimum(const game::LevelLayout& level) {
 
 // Replays moves with the game's rules: every move must shift an atom, and the molecule must be
 // complete after the last move and not before.
-void ExpectReplaySolves(const game::LevelLayout& level, const std::vector<SolveMove>& moves, const std::string& name) {
+void ExpectReplaySolves(const game::LevelLayout& level, const std::vector<game::Move>& moves, const std::string& name) {
     game::GameState s = StateOfLevel(level);
     for (std::size_t i = 0; i < moves.size(); ++i) {
         EXPECT_FALSE(game::MatchMolecule(s).Complete()) << name << ": complete before move " << i + 1;
-        ASSERT_TRUE(PlayMove(s, moves[i])) << name << ": move " << FormatMove(moves[i]) << " shifts nothing";
+        ASSERT_TRUE(game::PlayMove(s, moves[i])) << name << ": move " << game::FormatMove(moves[i]) << " shifts nothing";
     }
     EXPECT_TRUE(game::MatchMolecule(s).Complete()) << name << ": not complete after the last move";
 }
@@ -144,22 +145,6 @@ TEST(Solver, GivesUpAtTheNodeLimit) {
     const SolveResult result = SolveLevel(levels[1].level, options);
     EXPECT_EQ(result.Status, SolveStatus::GaveUp);
     EXPECT_TRUE(result.Moves.empty());
-}
-
-TEST(MoveNotation, RoundTrips) {
-    struct Case {
-        std::string text;
-        bool valid;
-    };
-    const Case cases[] = {
-        {"r3c5R", true}, {"r12c14U", true}, {"r1c1D", true}, {"r3c5", false}, {"r3c5X", false},
-        {"c5r3R", false}, {"r3c5RR", false}, {"rc5R", false}, {"", false}, {"r3x5L", false},
-    };
-    for (const Case& c : cases) {
-        SolveMove move;
-        EXPECT_EQ(ParseMove(c.text, move), c.valid) << c.text;
-        if (c.valid) EXPECT_EQ(FormatMove(move), c.text);
-    }
 }
 
 }  // namespace

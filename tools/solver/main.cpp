@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "tools/solver/level_check.h"
+#include "tools/solver/solutions_file.h"
 #include "tools/solver/solver.h"
 
 namespace {
@@ -138,12 +139,10 @@ int main(int argc, char** argv) {
         std::printf("level %d: ", n);
         if (r.Status == SolveStatus::Solved) {
             std::printf("%zu moves, %llu nodes, %.3f s\n ", r.Moves.size(), static_cast<unsigned long long>(r.Nodes), r.Seconds);
-            for (const SolveMove& m : r.Moves) std::printf(" %s", FormatMove(m).c_str());
+            for (const velmor::game::Move& m : r.Moves) std::printf(" %s", velmor::game::FormatMove(m).c_str());
             std::printf("\n");
             if (solutions.is_open()) {
-                solutions << n << " " << r.Moves.size();
-                for (const SolveMove& m : r.Moves) solutions << " " << FormatMove(m);
-                solutions << "\n";
+                solutions << SolutionLine(n, r.Moves) << "\n";
             }
             if (check && r.Moves.empty()) failures.push_back(path + ": level " + std::to_string(n) + ": already solved at the start");
         } else if (r.Status == SolveStatus::Unsolvable) {

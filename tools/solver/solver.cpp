@@ -27,10 +27,11 @@ constexpr int kStride = 16;
 constexpr int kCells = 256;
 constexpr int kMaxAtoms = 40;
 constexpr int kInfinity = 1000;
+// The cell steps of the four directions, in the order of game::kDirections.
 constexpr std::array<int, 4> kDelta = {-kStride, kStride, -1, 1};
-constexpr std::array<char, 4> kDirLetter = {'U', 'D', 'L', 'R'};
 
-int CellOf(int row, int col) { return (row - 1) * kStride + (col - 1); }
+constexpr int CellOf(int row, int col) { return (row - 1) * kStride + (col - 1); }
+constexpr game::CellPos PosOf(int cell) { return {cell / kStride + 1, cell % kStride + 1}; }
 
 // Everything about a level that does not change during the search.
 struct Problem {
@@ -256,11 +257,19 @@ Position StartPosition(const Problem& pb) {
     return p;
 }
 
-// Where the atom at `from` stops when sent along `delta`.
-inline int SlideEnd(const Position& p, int from, int delta) {
-    int to = from;
-    while (!p.Occupied[static_cast<std::size_t>(to + delta)]) to += delta;
-    return to;
+// The search's positions as a board for the game's slide: cells by their packed number, the
+// neighbour in a direction a fixed offset away, walls and atoms as the only obstacles.
+struct PackedBoard {
+    using Cell = int;
+    const Position& P;
+
+    int Neighbour(int cell, game::Direction dir) const { return cell + kDelta[static_cast<std::size_t>(dir)]; }
+    bool IsOpen(int cell) const { return P.Occupied[static_cast<std::size_t>(cell)] == 0; }
+};
+
+// Where the atom at `from` stops when sent in direction `dir`, an index into game::kDirections.
+inline int SlideEnd(const Position& p, int from, int dir) {
+    return game::Slide(PackedBoard{p}, from, game::kDirections[static_cast<std::size_t>(dir)]).Stop;
 }
 
 // Moves atom i to `to`, keeping its kind's cells sorted. Returns the atom's new index.
@@ -318,7 +327,7 @@ bool IsGoal(const Problem& pb, const Position& p) {
     return game::MatchMolecule(s).Complete();
 }
 
-SolveMove MoveOf(int cell, int dir) { return SolveMove{cell / kStride + 1, cell % kStride + 1, kDirLetter[static_cast<std::size_t>(dir)]}; }
+game::Move MoveOf(int cell, int dir) { return game::Move{PosOf(cell), game::kDirections[static_cast<std::size_t>(dir)]}; }
 
 // IDA*: depth-first searches with a rising bound on moves made plus the lower bound. The
 // transposition table remembers for each position the best lower bound on its remaining moves
@@ -457,7 +466,7 @@ private:
             const int from = p.Pos[static_cast<std::size_t>(i)];
             const int kind = pb_.AtomKind[static_cast<std::size_t>(i)];
             for (int dir = 0; dir < 4; ++dir) {
-                const int to = SlideEnd(p, from, kDelta[static_cast<std::size_t>(dir)]);
+                const int to = SlideEnd(p, from, dir);
                 if (to == from) continue;
                 const std::uint64_t childHash = p.Hash ^ pb_.Zobrist[static_cast<std::size_t>(kind)][static_cast<std::size_t>(from)] ^
                                                 pb_.Zobrist[static_cast<std::size_t>(kind)][static_cast<std::size_t>(to)];
@@ -552,7 +561,7 @@ private:
     std::vector<int> totals_;
     std::vector<std::vector<std::uint16_t>> actives_;
     std::vector<std::vector<std::uint16_t>> saved_;
-    std::vector<SolveMove> path_;
+    std::vector<game::Move> path_;
     int bound_ = 0;
     std::uint64_t nodes_ = 0;
 };
@@ -564,7 +573,7 @@ SolveResult RunAStar(const Problem& pb, const SolveOptions& options) {
         std::array<std::uint8_t, kMaxAtoms> Pos;
         int G;
         int Parent;
-        SolveMove Move;
+        game::Move Move;
     };
     std::vector<Node> nodes;
     std::unordered_map<std::uint64_t, int> bestG;
@@ -606,7 +615,7 @@ SolveResult RunAStar(const Problem& pb, const SolveOptions& options) {
         for (int i = 0; i < pb.AtomCount; ++i) {
             const int from = p.Pos[static_cast<std::size_t>(i)];
             for (int dir = 0; dir < 4; ++dir) {
-                const int to = SlideEnd(p, from, kDelta[static_cast<std::size_t>(dir)]);
+                const int to = SlideEnd(p, from, dir);
                 if (to == from) continue;
                 Position child = p;
                 MoveAtom(pb, child, i, to);
@@ -627,56 +636,12 @@ SolveResult RunAStar(const Problem& pb, const SolveOptions& options) {
 
 }  // namespace
 
-std::string FormatMove(const SolveMove& move) {
-    return "r" + std::to_string(move.Row) + "c" + std::to_string(move.Col) + std::string(1, move.Dir);
-}
-
-bool ParseMove(const std::string& text, SolveMove& move) {
-    int row = 0, col = 0;
-    char dir = 0;
-    std::size_t i = 0;
-    const auto number = [&](int& out) {
-        const std::size_t begin = i;
-        while (i < text.size() && text[i] >= '0' && text[i] <= '9' && i - begin < 3) out = out * 10 + (text[i++] - '0');
-        return i > begin;
-    };
-    if (i >= text.size() || text[i++] != 'r' || !number(row)) return false;
-    if (i >= text.size() || text[i++] != 'c' || !number(col)) return false;
-    if (i + 1 != text.size()) return false;
-    dir = text[i];
-    if (dir != 'U' && dir != 'D' && dir != 'L' && dir != 'R') return false;
-    move = SolveMove{row, col, dir};
-    return true;
-}
-
 GameState StateOfLevel(const game::LevelLayout& level) {
-    std::vector<std::string> lines = {"*"};
-    lines.insert(lines.end(), level.BoardLines.begin(), level.BoardLines.end());
-    lines.push_back("+");
-    lines.insert(lines.end(), level.MoleculeLines.begin(), level.MoleculeLines.end());
     GameState state;
     game::SetInitialValues(state);
     state.Level = 1;
-    game::LoadLevel(state, lines);
+    game::StoreLevel(state, level);
     return state;
-}
-
-bool PlayMove(GameState& state, const SolveMove& move) {
-    if (!game::IsAtom(game::BoardCell(state, move.Row, move.Col))) return false;
-    const std::uint16_t key = move.Dir == 'U' ? game::kKeyUp
-                              : move.Dir == 'D' ? game::kKeyDown
-                              : move.Dir == 'L' ? game::kKeyLeft
-                                                : game::kKeyRight;
-    const game::Direction d = game::DirectionOf(key);
-    int r = move.Row;
-    int c = move.Col;
-    while (game::CanSlideInto(state, r + d.dRow, c + d.dCol)) {
-        state.Board[static_cast<std::size_t>(r + d.dRow)][static_cast<std::size_t>(c + d.dCol)] = state.Board[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)];
-        state.Board[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)] = game::kFloor;
-        r += d.dRow;
-        c += d.dCol;
-    }
-    return r != move.Row || c != move.Col;
 }
 
 SolveResult SolveLevel(const game::LevelLayout& level, const SolveOptions& options) {

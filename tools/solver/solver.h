@@ -6,20 +6,9 @@
 #include <vector>
 
 #include "game/level_file.h"
+#include "game/slide.h"
 
 namespace velmor::tools {
-
-// One move: the atom standing at (Row, Col), numbered from 1 as in the game, slides in Dir,
-// one of 'U', 'D', 'L', 'R'. Written "r3c5R".
-struct SolveMove {
-    int Row = 0;
-    int Col = 0;
-    char Dir = 'R';
-};
-
-std::string FormatMove(const SolveMove& move);
-// Reads "r3c5R"; false when the text is not a move.
-bool ParseMove(const std::string& text, SolveMove& move);
 
 struct SolveOptions {
     bool AStar = false;            // best-first search with a closed set instead of IDA*
@@ -36,7 +25,7 @@ enum class SolveStatus {
 
 struct SolveResult {
     SolveStatus Status = SolveStatus::GaveUp;
-    std::vector<SolveMove> Moves;
+    std::vector<game::Move> Moves;
     int LowerBound = 0;            // the bound proven when the search gave up
     std::uint64_t Nodes = 0;
     double Seconds = 0.0;
@@ -46,11 +35,7 @@ struct SolveResult {
 // checker tests that first); cells outside the board count as walls.
 SolveResult SolveLevel(const game::LevelLayout& level, const SolveOptions& options = {});
 
-// Loads a level layout into a game state the way the game does, for replays and goal tests.
+// A level layout stored into a game state the way the game loads it, for replays and goal tests.
 game::GameState StateOfLevel(const game::LevelLayout& level);
-
-// Plays one move on a game state with the game's slide rule. Returns false, and changes nothing,
-// when the cell holds no atom or the atom cannot move in that direction.
-bool PlayMove(game::GameState& state, const SolveMove& move);
 
 }  // namespace velmor::tools

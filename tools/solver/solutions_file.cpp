@@ -1,0 +1,60 @@
+// Reading and writing the stored solutions.
+#include "tools/solver/solutions_file.h"
+
+#include <fstream>
+#include <sstream>
+
+namespace velmor::tools {
+
+StoredSolutions ReadSolutions(const std::string& path) {
+    StoredSolutions file;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        file.Problems.push_back(path + ": cannot be read");
+        return file;
+    }
+    std::string line;
+    for (int number = 1; std::getline(in, line); ++number) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (line.empty() || line[0] == '#') continue;
+        const std::string where = path + ": line " + std::to_string(number) + ": ";
+        std::istringstream words(line);
+        int level = 0;
+        std::size_t count = 0;
+        if (!(words >> level >> count) || level < 1) {
+            file.Problems.push_back(where + "does not begin with a level number and a number of moves");
+            continue;
+        }
+        std::vector<game::Move> moves;
+        std::string text;
+        bool sound = true;
+        while (words >> text) {
+            const auto move = game::ParseMove(text);
+            if (!move) {
+                file.Problems.push_back(where + "\"" + text + "\" is not a move");
+                sound = false;
+                break;
+            }
+            moves.push_back(*move);
+        }
+        if (sound && moves.size() != count) {
+            file.Problems.push_back(where + "claims " + std::to_string(count) + " moves but holds " +
+                                    std::to_string(moves.size()));
+            sound = false;
+        }
+        if (sound && !file.Moves.emplace(level, std::move(moves)).second) {
+            file.Problems.push_back(where + "level " + std::to_string(level) + " comes a second time");
+        }
+    }
+    return file;
+}
+
+std::string SolutionLine(int level, const std::vector<game::Move>& moves) {
+    std::string line = std::to_string(level) + " " + std::to_string(moves.size());
+    for (const game::Move& move : moves) {
+        line += " " + game::FormatMove(move);
+    }
+    return line;
+}
+
+}  // namespace velmor::tools

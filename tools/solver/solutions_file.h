@@ -1,0 +1,27 @@
+// The stored solutions: each level's number, its number of moves and the moves, one level a line.
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "game/slide.h"
+
+namespace velmor::tools {
+
+// The file as read: each level's moves, and what was wrong with it, each problem naming the file
+// and the line.
+struct StoredSolutions {
+    std::map<int, std::vector<game::Move>> Moves;
+    std::vector<std::string> Problems;
+};
+
+// Reads a solutions file: lines beginning with "#" and blank lines are comments; every other line
+// is a level number, the number of moves and the moves, separated by blanks. A line whose count
+// does not match its moves, or that holds something that is not a move, is a problem.
+StoredSolutions ReadSolutions(const std::string& path);
+
+// One line of the file, without its line end: "7 3 r3c2R r2c3D r3c3R".
+std::string SolutionLine(int level, const std::vector<game::Move>& moves);
+
+}  // namespace velmor::tools
