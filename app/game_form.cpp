@@ -4,24 +4,20 @@
 #include <cmath>
 #include <filesystem>
 
+#include "game/asset_files.h"
+#include "game/layout.h"
 #include "game/level_file.h"
 #include "platform/application.h"
 #include "platform/error.h"
 
 namespace velmor::app {
-namespace {
-
-constexpr const char* kMusicFileName = "dazodar.wav";
-constexpr const char* kIconFileName = "velmor_icon.bmp";
-
-}  // namespace
 
 TGameForm::TGameForm(platform::Application& app) : platform::Form(app), Edit1(*this), Timer1(app) {
     Caption = "Velmor";
     Left = 60;
     Top = 6;
-    ClientWidth = 692;
-    ClientHeight = 533;
+    ClientWidth = game::kClientWidth;
+    ClientHeight = game::kClientHeight;
     Color = platform::clBlack;
     MakeIcon();
 
@@ -56,9 +52,9 @@ TGameForm::~TGameForm() = default;
 
 void TGameForm::MakeIcon() {
     std::error_code ec;
-    if (std::filesystem::exists(kIconFileName, ec)) {
+    if (std::filesystem::exists(game::kIconFileName, ec)) {
         try {
-            Icon.LoadFromFile(kIconFileName);
+            Icon.LoadFromFile(game::kIconFileName);
             return;
         } catch (const platform::Error&) {
             // A broken icon file is no reason to stop the game; the drawn one stands in for it.
@@ -106,7 +102,7 @@ void TGameForm::FormCreate() {
     RunStartupStep([this] { LoadBitmaps(); });
     RunStartupStep([this] { game::SetInitialValues(State); });
     RunStartupStep([this] {
-        MediaPlayer1->FileName = (std::filesystem::path(State.StartDir) / kMusicFileName).string();
+        MediaPlayer1->FileName = (std::filesystem::path(State.StartDir) / game::kMusicFileName).string();
         MediaPlayer1->Open();
     });
     RunStartupStep([this] { hwTimerGetCounter(); });

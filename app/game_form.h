@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "game/asset_files.h"
 #include "game/game_state.h"
 #include "platform/bitmap.h"
 #include "platform/edit_box.h"
@@ -30,8 +31,9 @@ public:
     platform::Timer Timer1;
     std::unique_ptr<platform::MediaPlayer> MediaPlayer1;
 
-    // The pictures loaded at startup: Sprites[1..71], index 0 unused.
-    std::array<platform::Bitmap, 72> Sprites;
+    // The pictures loaded at startup: Sprites[1..71], index 0 unused (game/asset_files.h says
+    // which file each one holds).
+    std::array<platform::Bitmap, game::kSpritesCount + 1> Sprites;
     platform::Bitmap ButtonBitmap;
     platform::Bitmap TitleBitmap;
     platform::Bitmap FinishBitmap;

@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "game/layout.h"
 #include "platform/application.h"
 
 namespace velmor::app {
@@ -29,7 +30,7 @@ constexpr Region kStartBox{93, 229, 157, 254};
 // byte fields. The column offset is one pixel more than the drawing's, so a press on a cell's
 // first pixel column still counts for the cell to its left.
 std::uint8_t CellIndex(int offsetCoordinate) {
-    const double quotient = std::trunc(static_cast<double>(offsetCoordinate) / 36.0);
+    const double quotient = std::trunc(static_cast<double>(offsetCoordinate) / game::kCellSize);
     return static_cast<std::uint8_t>(static_cast<int>(quotient) & 0xFF);
 }
 
@@ -87,8 +88,8 @@ void TGameForm::FormMouseDown(platform::MouseButton button, platform::ShiftState
 }
 
 void TGameForm::PressOnBoard(int x, int y) {
-    State.TargetCol = CellIndex(x - 141);
-    State.TargetRow = CellIndex(y + 30);
+    State.TargetCol = CellIndex(x - game::kPressOriginX);
+    State.TargetRow = CellIndex(y - game::kPressOriginY);
     const std::uint8_t row = State.TargetRow;
     const std::uint8_t col = State.TargetCol;
     if (row < 1 || col < 1 || row > State.BoardRows || col > State.BoardWidth) {

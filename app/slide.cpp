@@ -1,6 +1,7 @@
 // The slide move: the selected atom travels until the next cell is not floor, animated cell by cell.
 #include "app/game_form.h"
 
+#include "game/layout.h"
 #include "game/match.h"
 #include "game/slide.h"
 
@@ -9,7 +10,7 @@ namespace {
 
 // An animation frame moves the atom a quarter of a cell: three frames show it 9, 18 and 27 pixels
 // on its way, and the board redraw after the cell shows it at 36.
-constexpr int kFrameShift = 9;
+constexpr int kFrameShift = game::kCellSize / 4;
 
 }  // namespace
 
@@ -30,8 +31,8 @@ void TGameForm::SlideAtom() {
         State.Board[cell.Row][cell.Col] = game::kFloor;
         State.VictoryBanner = false;
 
-        const int x = 36 * cell.Col + 140;
-        const int y = 36 * cell.Row - 30;
+        const int x = game::CellLeft(cell.Col);
+        const int y = game::CellTop(cell.Row);
         const int dx = game::ColStep(path.Dir) * kFrameShift;
         const int dy = game::RowStep(path.Dir) * kFrameShift;
         DrawCell(game::kFloor, x, y);

@@ -3,34 +3,12 @@
 
 #include <string>
 
+#include "game/asset_files.h"
 #include "game/cell_sprites.h"
+#include "game/layout.h"
 #include "platform/error.h"
 
 namespace velmor::app {
-namespace {
-
-// "for01.bmp" and so on: the molecule pictures are numbered 1 to 25 and 40 to 43.
-std::string MoleculePictureFile(int number) {
-    std::string name = "for00.bmp";
-    name[3] = static_cast<char>('0' + number / 10);
-    name[4] = static_cast<char>('0' + number % 10);
-    return name;
-}
-
-// The file of Sprites[index]: 1 to 42 the cell sprites, 43 to 67 pictures 1 to 25, 68 to 71
-// pictures 40 to 43.
-std::string SpriteFileOfIndex(int index) {
-    if (index <= game::kSpriteFileCount) {
-        return game::SpriteFileName(index - 1);
-    }
-    if (index <= 67) {
-        return MoleculePictureFile(index - 42);
-    }
-    return MoleculePictureFile(index - 28);
-}
-
-}  // namespace
-
 void TGameForm::LoadBitmaps() {
     // Every bitmap object exists (empty) from the form's construction on, so one that fails to load
     // simply draws nothing. All files are tried, in their fixed order, even after a failure: a
@@ -47,12 +25,12 @@ void TGameForm::LoadBitmaps() {
             }
         }
     };
-    for (int k = 1; k <= 71; ++k) {
-        load(Sprites[k], SpriteFileOfIndex(k));
+    for (int k = 1; k <= game::kSpritesCount; ++k) {
+        load(Sprites[k], game::SpritesFileName(k));
     }
-    load(ButtonBitmap, "button.bmp");
-    load(TitleBitmap, "dazodar.bmp");
-    load(FinishBitmap, "finish.bmp");
+    load(ButtonBitmap, game::kButtonFileName);
+    load(TitleBitmap, game::kTitleFileName);
+    load(FinishBitmap, game::kFinishFileName);
     if (failures > 1) {
         throw platform::Error(firstError + " (and " + std::to_string(failures - 1) +
                               " more picture files could not be loaded)");
@@ -77,7 +55,7 @@ void TGameForm::DrawBoard() {
     const int rows = std::min<int>(State.BoardRows, game::kBoardRowsMax);
     for (int c = 1; c <= width; ++c) {
         for (int r = 1; r <= rows; ++r) {
-            DrawCell(State.Board[r][c], 36 * c + 140, 36 * r - 30);
+            DrawCell(State.Board[r][c], game::CellLeft(c), game::CellTop(r));
         }
     }
     CaptureCursorBackground(State.CursorRow, State.CursorCol);

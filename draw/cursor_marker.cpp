@@ -1,11 +1,13 @@
 // The cursor marker: the dot on the cursor cell and the 10 x 10 pixels saved from under it.
 #include "app/game_form.h"
 
+#include "game/layout.h"
+
 namespace velmor::app {
 
 void TGameForm::CaptureCursorBackground(int row, int col) {
-    const int px = 36 * col + 166;
-    const int py = 36 * row - 22;
+    const int px = game::MarkerProbeX(col);
+    const int py = game::MarkerProbeY(row);
     // The probe: a colour written where the window cannot be read back does not read back, and a
     // block read there would be worthless, so the last good block is kept instead.
     if (const auto old = Canvas.Pixel(px, py)) {
@@ -18,9 +20,10 @@ void TGameForm::CaptureCursorBackground(int row, int col) {
     if (!visible) {
         return;
     }
-    for (int i = 1; i <= 10; ++i) {
-        for (int j = 1; j <= 10; ++j) {
-            CursorBackground[i][j] = Canvas.Pixel(36 * col + 161 + i, 36 * row - 27 + j).value_or(platform::clBlack);
+    for (int i = 1; i <= game::kMarkerBlock; ++i) {
+        for (int j = 1; j <= game::kMarkerBlock; ++j) {
+            CursorBackground[i][j] =
+                Canvas.Pixel(game::MarkerLeft(col) - 1 + i, game::MarkerTop(row) - 1 + j).value_or(platform::clBlack);
         }
     }
 }
@@ -28,9 +31,9 @@ void TGameForm::CaptureCursorBackground(int row, int col) {
 void TGameForm::RestoreCursorBackground() {
     const int col = State.CursorCol;
     const int row = State.CursorRow;
-    for (int i = 1; i <= 10; ++i) {
-        for (int j = 1; j <= 10; ++j) {
-            Canvas.SetPixel(36 * col + 161 + i, 36 * row - 27 + j, CursorBackground[i][j]);
+    for (int i = 1; i <= game::kMarkerBlock; ++i) {
+        for (int j = 1; j <= game::kMarkerBlock; ++j) {
+            Canvas.SetPixel(game::MarkerLeft(col) - 1 + i, game::MarkerTop(row) - 1 + j, CursorBackground[i][j]);
         }
     }
 }
@@ -38,7 +41,8 @@ void TGameForm::RestoreCursorBackground() {
 void TGameForm::DrawCursorMarker(int row, int col, platform::TColor colour) {
     // The outline uses whatever pen the canvas holds; the side panel always leaves it black.
     Canvas.Brush.Color = colour;
-    Canvas.Ellipse(36 * col + 162, 36 * row - 26, 36 * col + 170, 36 * row - 18);
+    Canvas.Ellipse(game::MarkerLeft(col), game::MarkerTop(row), game::MarkerLeft(col) + game::kMarkerSize,
+                   game::MarkerTop(row) + game::kMarkerSize);
 }
 
 void TGameForm::PlaceCursor() {

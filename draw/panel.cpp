@@ -1,76 +1,14 @@
 // The side panel: title, move count, level chooser, the level's name and molecule picture, the banner.
 #include "app/game_form.h"
 
-#include <array>
 #include <string>
+
+#include "game/asset_files.h"
+#include "game/layout.h"
+#include "game/level_table.h"
 
 namespace velmor::app {
 namespace {
-
-// One level's entry: its name on one line (at y 320) or two (the first at y 300), and the
-// molecule picture shown for it, by its index in Sprites, with the picture's x (top at y 340).
-struct LevelEntry {
-    const char* upperText;  // nullptr for a one-line name
-    int upperX;
-    const char* lowerText;
-    int lowerX;
-    int pictureSprite;
-    int pictureX;
-};
-
-// Sprites 43 to 67 hold pictures for01 to for25, 68 to 71 pictures for40 to for43.
-constexpr int Picture(int number) { return number <= 25 ? 42 + number : 28 + number; }
-
-constexpr std::array<LevelEntry, 44> kLevels = {{
-    {nullptr, 0, "1.WATER", 45, Picture(1), 47},
-    {nullptr, 0, "2.METHANE", 37, Picture(2), 47},
-    {nullptr, 0, "3.METHANOL", 33, Picture(3), 37},
-    {nullptr, 0, "4.ETHENE", 37, Picture(4), 37},
-    {nullptr, 0, "5.PROPENE", 44, Picture(5), 37},
-    {nullptr, 0, "6.ETHANOL", 40, Picture(6), 37},
-    {nullptr, 0, "7.PROPANOL", 40, Picture(7), 37},
-    {nullptr, 0, "8.ETHANAL", 37, Picture(8), 37},
-    {nullptr, 0, "9.PROPANON", 40, Picture(9), 37},
-    {"10.METHANE", 35, "SOURNESS", 43, Picture(10), 37},
-    {"11.ETHANE", 37, "SOURNESS", 41, Picture(11), 35},
-    {nullptr, 0, "12.TRANSBUTENE", 19, Picture(12), 23},
-    {nullptr, 0, "13.CISBUTENE", 28, Picture(13), 27},
-    {nullptr, 0, "14.DIMETHYLETHER", 17, Picture(14), 29},
-    {nullptr, 0, "15.BUTANOL", 32, Picture(15), 20},
-    {"16.METHYL", 37, "PROPANOL", 40, Picture(16), 27},
-    {nullptr, 0, "17.PROPANTRIOL", 17, Picture(17), 32},
-    {"18.POLYETRA", 34, "FLOURETHANE", 34, Picture(18), 40},
-    {"19.ETHANESOURNESS", 20, "ETHYLESTER", 48, Picture(19), 27},
-    {nullptr, 0, "20.AMMONA", 40, Picture(20), 47},
-    {"21.ETHANE", 41, "DISOURNESS", 39, Picture(21), 40},
-    {nullptr, 0, "22.METHANAL", 30, Picture(22), 47},
-    {nullptr, 0, "23.METHYPENTANE", 27, Picture(23), 27},
-    {nullptr, 0, "24.PROPANAL", 40, Picture(24), 37},
-    {nullptr, 0, "25.ETHINE", 41, Picture(25), 34},
-    {nullptr, 0, "26.WATER", 45, Picture(1), 47},
-    {nullptr, 0, "27.METHANE", 37, Picture(2), 47},
-    {nullptr, 0, "28.METHANOL", 33, Picture(3), 37},
-    {nullptr, 0, "29.ETHYLENE", 27, Picture(4), 37},
-    {nullptr, 0, "30.PROPYLENE", 37, Picture(5), 37},
-    {nullptr, 0, "31.ETHANAL", 33, Picture(8), 37},
-    {nullptr, 0, "32.ETHANOL", 38, Picture(6), 37},
-    {"33.ACETIC", 37, "ACID", 55, Picture(11), 35},
-    {nullptr, 0, "34.DIMETHYLETHER", 17, Picture(14), 29},
-    {nullptr, 0, "35.FORMALDEHYD", 20, Picture(22), 47},
-    {nullptr, 0, "36.ACETONE", 41, Picture(9), 37},
-    {nullptr, 0, "37.TRANS BUTYLEN", 14, Picture(12), 23},
-    {nullptr, 0, "38.BUTHANOL", 28, Picture(15), 20},
-    {nullptr, 0, "39.PROPANAL", 40, Picture(24), 37},
-    {nullptr, 0, "40.PYRAN", 45, Picture(40), 37},
-    {nullptr, 0, "41.CYCLO-BUTHANE", 14, Picture(41), 37},
-    {nullptr, 0, "42.ETHAN", 45, Picture(42), 50},
-    {"43.LACTIC", 42, "ACID", 60, Picture(43), 37},
-    {nullptr, 0, "44.GLYCERIN", 25, Picture(17), 32},
-}};
-
-const LevelEntry* EntryOf(std::uint8_t level) {
-    return level >= 1 && level <= kLevels.size() ? &kLevels[level - 1] : nullptr;
-}
 
 constexpr const char* kCreditLine = "Velmor, 2026";
 
@@ -78,7 +16,7 @@ constexpr const char* kCreditLine = "Velmor, 2026";
 
 void TGameForm::DrawPanel() {
     platform::Canvas& cv = Canvas;
-    const LevelEntry* entry = EntryOf(State.Level);
+    const game::LevelEntry* entry = game::LevelEntryOf(State.Level);
 
     // Steps 1 and 2: the credit line.
     cv.Font.Name = "Courier new";
@@ -111,10 +49,10 @@ void TGameForm::DrawPanel() {
 
     // Step 7: the level's name.
     if (entry != nullptr) {
-        if (entry->upperText != nullptr) {
-            cv.TextOut(entry->upperX, 300, entry->upperText);
+        if (entry->UpperName != nullptr) {
+            cv.TextOut(entry->UpperX, game::kNameUpperY, entry->UpperName);
         }
-        cv.TextOut(entry->lowerX, 320, entry->lowerText);
+        cv.TextOut(entry->LowerX, game::kNameLowerY, entry->LowerName);
     }
 
     // Step 8: the label of the name box.
@@ -135,7 +73,7 @@ void TGameForm::DrawPanel() {
 
     // Step 10: the chooser's two buttons.
     cv.Font.Bold = false;
-    cv.Draw(112, 169, ButtonBitmap);
+    cv.Draw(game::kChooserButtonX, game::kChooserButtonY, ButtonBitmap);
 
     // Step 11: the title with the number of levels.
     cv.Font.Name = "Arial";
@@ -177,7 +115,8 @@ void TGameForm::DrawPanel() {
 
     // Step 16: the molecule picture.
     if (entry != nullptr) {
-        cv.Draw(entry->pictureX, 340, Sprites[static_cast<std::size_t>(entry->pictureSprite)]);
+        cv.Draw(entry->PictureX, game::kMoleculePictureTop,
+                Sprites[static_cast<std::size_t>(game::SpritesIndexOfPicture(entry->Picture))]);
     }
 }
 

@@ -1,6 +1,7 @@
 // The victory: the sequence after a completed molecule, the victory screen, its timer and its music.
 #include "app/game_form.h"
 
+#include "game/layout.h"
 #include "platform/application.h"
 #include "platform/error.h"
 
@@ -24,8 +25,8 @@ void TGameForm::RunVictorySequence() {
 void TGameForm::ShowVictoryScreen() {
     Edit1.SetVisible(false);
     ClearWindow();
-    Canvas.Draw(24, 40, TitleBitmap);
-    Canvas.Draw(185, 440, FinishBitmap);
+    Canvas.Draw(game::kTitlePictureX, game::kTitlePictureY, TitleBitmap);
+    Canvas.Draw(game::kFinishPictureX, game::kFinishPictureY, FinishBitmap);
     // Without music the screen still opens and closes as usual, on a key, a press or the second
     // tick, so that the result always reaches the high-score panel and the file.
     VictoryPlayRequest = 0;

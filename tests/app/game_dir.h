@@ -13,7 +13,10 @@
 #include <vector>
 
 #include "app/game_form.h"
+#include "game/asset_files.h"
 #include "game/cell_sprites.h"
+#include "game/layout.h"
+#include "game/level_file.h"
 #include "platform/colors.h"
 #include "platform/headless/headless_application.h"
 #include "tests/platform/bmp_builder.h"
@@ -95,7 +98,7 @@ public:
     const std::filesystem::path& Path() const { return path_; }
 
     static void WriteLevels(const std::vector<std::string>& lines) {
-        std::ofstream out("DAZODAR.TXT", std::ios::binary | std::ios::trunc);
+        std::ofstream out(game::kLevelFileName, std::ios::binary | std::ios::trunc);
         for (const std::string& line : lines) {
             out << line << "\r\n";
         }
@@ -107,19 +110,16 @@ public:
     }
 
     static void WritePictures() {
-        for (int n = 0; n < game::kSpriteFileCount; ++n) {
-            WriteSolid(game::SpriteFileName(n), 36, 36, SpriteColour(n));
+        for (int k = 1; k <= game::kSpritesCount; ++k) {
+            if (k <= game::kSpriteFileCount) {
+                WriteSolid(game::SpritesFileName(k), game::kCellSize, game::kCellSize, SpriteColour(k - 1));
+            } else {
+                WriteSolid(game::SpritesFileName(k), 20, 12, PictureColour(k));
+            }
         }
-        for (int k = 43; k <= 71; ++k) {
-            const int number = k <= 67 ? k - 42 : k - 28;
-            std::string name = "for00.bmp";
-            name[3] = static_cast<char>('0' + number / 10);
-            name[4] = static_cast<char>('0' + number % 10);
-            WriteSolid(name, 20, 12, PictureColour(k));
-        }
-        WriteSolid("button.bmp", 15, 31, kButtonColour);
-        WriteSolid("dazodar.bmp", 40, 20, platform::clWhite);
-        WriteSolid("finish.bmp", 40, 20, platform::clWhite);
+        WriteSolid(game::kButtonFileName, 15, 31, kButtonColour);
+        WriteSolid(game::kTitleFileName, 40, 20, platform::clWhite);
+        WriteSolid(game::kFinishFileName, 40, 20, platform::clWhite);
     }
 
     // A tenth of a second of silence as 8 kHz mono 16-bit PCM.
@@ -142,7 +142,7 @@ public:
         put(32, 2, 2);
         put(34, 16, 2);
         put(40, dataBytes, 4);
-        platform::testing::WriteFile("dazodar.wav", wav);
+        platform::testing::WriteFile(game::kMusicFileName, wav);
     }
 
 private:

@@ -9,6 +9,7 @@
 #include <set>
 
 #include "asset_fixture.h"
+#include "game/asset_files.h"
 #include "game/atom_kinds.h"
 #include "game/cell_sprites.h"
 #include "tools/assetgen/bmp_writer.h"
@@ -119,7 +120,7 @@ TEST_F(AssetSet, EveryPictureLoadsAtItsSizeAndFitsItsPlace) {
         EXPECT_EQ(sprite.Height, 36) << game::SpriteFileName(n);
     }
     for (const PanelPicture& use : FirstUses()) {
-        const std::string name = PictureFileName(use.Picture);
+        const std::string name = game::MoleculePictureFileName(use.Picture);
         const RgbImage picture = Load(Out() / name);
         EXPECT_GT(picture.Width, 0) << name;
         EXPECT_LE(use.X + picture.Width - 1, 175) << name << " runs into the board";

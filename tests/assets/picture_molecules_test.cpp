@@ -7,6 +7,8 @@
 #include <stdexcept>
 
 #include "asset_fixture.h"
+#include "game/asset_files.h"
+#include "game/layout.h"
 
 namespace velmor::tools {
 namespace {
@@ -143,8 +145,8 @@ TEST(PictureMolecules, TheGamesLevelFileGivesEveryPictureAMoleculeThatFits) {
     EXPECT_EQ(pictures.size(), 29u);
     for (const auto& [use, molecule] : pictures) {
         const RgbImage image = DrawPanelPicture(use, molecule).Image();
-        EXPECT_LE(use.X + image.Width - 1, kPictureRight) << PictureFileName(use.Picture);
-        EXPECT_LE(kPictureY + image.Height - 1, kPictureBottom) << PictureFileName(use.Picture);
+        EXPECT_LE(use.X + image.Width - 1, game::kMoleculePictureRight) << game::MoleculePictureFileName(use.Picture);
+        EXPECT_LE(game::kMoleculePictureTop + image.Height - 1, game::kMoleculePictureBottom) << game::MoleculePictureFileName(use.Picture);
         EXPECT_GE(image.Height, 12 * static_cast<int>(molecule.size())) << "cells too small to read";
     }
 }

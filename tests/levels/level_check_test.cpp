@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "game/level_table.h"
 #include "tools/solver/level_check.h"
 
 namespace velmor::tools {
@@ -119,7 +120,7 @@ TEST_F(LevelFileTest, UnreadableFilesGetAnErrorNamingTheFile) {
 
 TEST_F(LevelFileTest, SharedPicturesNeedTheSameMolecule) {
     std::string contents;
-    for (int n = 1; n <= kShippedLevelCount; ++n) {
+    for (int n = 1; n <= game::kNamedLevelCount; ++n) {
         contents += "*\r\n1111111\r\n120L031\r\n1111111\r\n+\r\n";
         contents += n == 27 ? "2L\r\n03\r\n" : "2L3\r\n";
     }

@@ -4,8 +4,10 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "game/asset_files.h"
 #include "game/cell_sprites.h"
 #include "game/game_state.h"
+#include "game/layout.h"
 #include "game/level_file.h"
 #include "game/text_lines.h"
 #include "tools/assetgen/molecule_pictures.h"
@@ -37,10 +39,10 @@ Canvas DrawBoardPreview(const std::filesystem::path& levelFile, int level) {
     game::GameState state;
     state.Level = static_cast<std::uint8_t>(level);
     game::LoadLevel(state, game::ReadTextLines(levelFile.string()));
-    Canvas canvas(std::max(1, state.BoardWidth * kCellSize), std::max(1, state.BoardRows * kCellSize), Rgb{});
+    Canvas canvas(std::max(1, state.BoardWidth * game::kCellSize), std::max(1, state.BoardRows * game::kCellSize), Rgb{});
     for (int r = 1; r <= state.BoardRows; ++r) {
         for (int c = 1; c <= state.BoardWidth; ++c) {
-            DrawCellCode(canvas.Cr(), game::BoardCell(state, r, c), (c - 1) * kCellSize, (r - 1) * kCellSize, kCellSize);
+            DrawCellCode(canvas.Cr(), game::BoardCell(state, r, c), (c - 1) * game::kCellSize, (r - 1) * game::kCellSize, game::kCellSize);
         }
     }
     return canvas;
@@ -54,9 +56,9 @@ std::vector<std::string> AssetFileNames() {
         names.push_back(game::SpriteFileName(n));
     }
     for (const PanelPicture& use : FirstUses()) {
-        names.push_back(PictureFileName(use.Picture));
+        names.push_back(game::MoleculePictureFileName(use.Picture));
     }
-    names.insert(names.end(), {kButtonFile, kTitleFile, kFinishFile, kIconFile, kMusicFile});
+    names.insert(names.end(), {game::kButtonFileName, game::kTitleFileName, game::kFinishFileName, game::kIconFileName, game::kMusicFileName});
     return names;
 }
 
@@ -71,16 +73,16 @@ void GenerateAssets(const AssetOptions& options) {
         Save(MakeCellSprite(n), game::SpriteFileName(n), options);
     }
     for (const auto& [use, molecule] : molecules) {
-        Save(DrawPanelPicture(use, molecule), PictureFileName(use.Picture), options);
+        Save(DrawPanelPicture(use, molecule), game::MoleculePictureFileName(use.Picture), options);
     }
-    Save(MakeChooserButtons(), kButtonFile, options);
-    Save(MakeTitlePicture(), kTitleFile, options);
-    Save(MakeFinishPicture(), kFinishFile, options);
-    Save(MakeWindowIcon(), kIconFile, options);
+    Save(MakeChooserButtons(), game::kButtonFileName, options);
+    Save(MakeTitlePicture(), game::kTitleFileName, options);
+    Save(MakeFinishPicture(), game::kFinishFileName, options);
+    Save(MakeWindowIcon(), game::kIconFileName, options);
     if (!options.PreviewDir.empty()) {
         DrawBoardPreview(options.LevelFile, 1).WritePng((options.PreviewDir / "board_level01.png").string());
     }
-    WriteWav(options.OutDir / kMusicFile, SynthesizeVictoryTune(), kTuneSampleRate, kTuneChannels);
+    WriteWav(options.OutDir / game::kMusicFileName, SynthesizeVictoryTune(), kTuneSampleRate, kTuneChannels);
 }
 
 }  // namespace velmor::tools

@@ -7,12 +7,6 @@
 
 namespace velmor::tools {
 
-inline constexpr const char* kButtonFile = "button.bmp";
-inline constexpr const char* kTitleFile = "dazodar.bmp";
-inline constexpr const char* kFinishFile = "finish.bmp";
-inline constexpr const char* kIconFile = "velmor_icon.bmp";
-inline constexpr const char* kMusicFile = "dazodar.wav";
-
 struct AssetOptions {
     std::filesystem::path LevelFile;
     std::filesystem::path OutDir;

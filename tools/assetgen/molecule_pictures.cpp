@@ -2,30 +2,21 @@
 #include "tools/assetgen/molecule_pictures.h"
 
 #include <algorithm>
-#include <array>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <stdexcept>
 
+#include "game/asset_files.h"
 #include "game/game_state.h"
+#include "game/layout.h"
 #include "game/level_file.h"
+#include "game/level_table.h"
 #include "game/text_lines.h"
 #include "tools/assetgen/sprite_art.h"
 
 namespace velmor::tools {
 namespace {
-
-// Level, picture, x: levels 26 to 39 and 44 show pictures of earlier levels at the same place.
-constexpr std::array<PanelPicture, kPanelLevelCount> kPanel = {{
-    {1, 1, 47},   {2, 2, 47},   {3, 3, 37},   {4, 4, 37},   {5, 5, 37},   {6, 6, 37},   {7, 7, 37},
-    {8, 8, 37},   {9, 9, 37},   {10, 10, 37}, {11, 11, 35}, {12, 12, 23}, {13, 13, 27}, {14, 14, 29},
-    {15, 15, 20}, {16, 16, 27}, {17, 17, 32}, {18, 18, 40}, {19, 19, 27}, {20, 20, 47}, {21, 21, 40},
-    {22, 22, 47}, {23, 23, 27}, {24, 24, 37}, {25, 25, 34}, {26, 1, 47},  {27, 2, 47},  {28, 3, 37},
-    {29, 4, 37},  {30, 5, 37},  {31, 8, 37},  {32, 6, 37},  {33, 11, 35}, {34, 14, 29}, {35, 22, 47},
-    {36, 9, 37},  {37, 12, 23}, {38, 15, 20}, {39, 24, 37}, {40, 40, 37}, {41, 41, 37}, {42, 42, 50},
-    {43, 43, 37}, {44, 17, 32},
-}};
 
 MoleculeRows LevelMolecule(const std::vector<std::string>& lines, int level) {
     game::GameState state;
@@ -66,23 +57,22 @@ std::string Joined(const MoleculeRows& rows) {
 
 }  // namespace
 
-std::span<const PanelPicture> PanelPictures() { return kPanel; }
+std::vector<PanelPicture> PanelPictures() {
+    std::vector<PanelPicture> uses;
+    for (const game::LevelEntry& entry : game::LevelEntries()) {
+        uses.push_back(PanelPicture{entry.Level, entry.Picture, entry.PictureX});
+    }
+    return uses;
+}
 
 std::vector<PanelPicture> FirstUses() {
     std::vector<PanelPicture> firsts;
-    for (const PanelPicture& use : kPanel) {
+    for (const PanelPicture& use : PanelPictures()) {
         if (std::none_of(firsts.begin(), firsts.end(), [&](const PanelPicture& f) { return f.Picture == use.Picture; })) {
             firsts.push_back(use);
         }
     }
     return firsts;
-}
-
-std::string PictureFileName(int picture) {
-    std::string name = "for00.bmp";
-    name[3] = static_cast<char>('0' + picture / 10);
-    name[4] = static_cast<char>('0' + picture % 10);
-    return name;
 }
 
 std::vector<std::pair<PanelPicture, MoleculeRows>> ReadPictureMolecules(const std::string& levelFile) {
@@ -92,17 +82,17 @@ std::vector<std::pair<PanelPicture, MoleculeRows>> ReadPictureMolecules(const st
     }
     const std::vector<std::string> lines = game::ReadTextLines(levelFile);
     const int levels = game::CountLevels(lines);
-    if (levels < kPanelLevelCount) {
+    if (levels < game::kNamedLevelCount) {
         throw std::runtime_error(levelFile + ": holds " + std::to_string(levels) + " levels, the pictures need " +
-                                 std::to_string(kPanelLevelCount));
+                                 std::to_string(game::kNamedLevelCount));
     }
 
     std::map<int, std::pair<PanelPicture, MoleculeRows>> byPicture;
-    for (const PanelPicture& use : kPanel) {
+    for (const PanelPicture& use : PanelPictures()) {
         MoleculeRows molecule = LevelMolecule(lines, use.Level);
         if (molecule.empty()) {
             throw std::runtime_error(levelFile + ": level " + std::to_string(use.Level) +
-                                     " has no atom in its molecule, so " + PictureFileName(use.Picture) +
+                                     " has no atom in its molecule, so " + game::MoleculePictureFileName(use.Picture) +
                                      " would be empty");
         }
         const auto found = byPicture.find(use.Picture);
@@ -111,7 +101,7 @@ std::vector<std::pair<PanelPicture, MoleculeRows>> ReadPictureMolecules(const st
         } else if (found->second.second != molecule) {
             throw std::runtime_error(levelFile + ": levels " + std::to_string(found->second.first.Level) + " and " +
                                      std::to_string(use.Level) + " share the picture " +
-                                     PictureFileName(use.Picture) + " but have different molecules:\n" +
+                                     game::MoleculePictureFileName(use.Picture) + " but have different molecules:\n" +
                                      Joined(found->second.second) + "and\n" + Joined(molecule));
         }
     }
@@ -142,8 +132,8 @@ int CellFor(const MoleculeRows& molecule, int maxWidth, int maxHeight, int maxCe
 
 int PictureMaxWidth(const MoleculeRows& molecule, int x, int maxCell) {
     constexpr int kPanelMiddle = 88;
-    const int height = kPictureBottom + 1 - kPictureY;
-    const int full = kPictureRight + 1 - x;
+    const int height = game::kMoleculePictureBottom + 1 - game::kMoleculePictureTop;
+    const int full = game::kMoleculePictureRight + 1 - x;
     const int centred = std::max(0, std::min(full, 2 * (kPanelMiddle - x)));
     const int fullCell = CellFor(molecule, full, height, maxCell);
     const int centredCell = CellFor(molecule, centred, height, maxCell);
@@ -183,7 +173,7 @@ Canvas DrawMoleculePicture(const MoleculeRows& molecule, int maxWidth, int maxHe
 
 Canvas DrawPanelPicture(const PanelPicture& use, const MoleculeRows& molecule) {
     return DrawMoleculePicture(molecule, PictureMaxWidth(molecule, use.X, kPictureCellMax),
-                               kPictureBottom + 1 - kPictureY, kPictureCellMax);
+                               game::kMoleculePictureBottom + 1 - game::kMoleculePictureTop, kPictureCellMax);
 }
 
 }  // namespace velmor::tools

@@ -1,7 +1,6 @@
 // The molecule pictures of the side panel: which level each one shows, and how it is drawn.
 #pragma once
 
-#include <span>
 #include <string>
 #include <vector>
 
@@ -9,26 +8,22 @@
 
 namespace velmor::tools {
 
-// Where the side panel draws each level's picture: the picture's number (forNN.bmp) and its x;
-// every picture stands at y 340. The panel's pictures must end by x 175 and y 439.
+// Where the side panel draws a level's picture, from the game's level table: the picture's number
+// (forNN.bmp) and its x. Every picture stands at game::kMoleculePictureTop and must end by
+// game::kMoleculePictureRight and game::kMoleculePictureBottom.
 struct PanelPicture {
     int Level;
     int Picture;
     int X;
 };
-inline constexpr int kPictureY = 340;
-inline constexpr int kPictureRight = 175;
-inline constexpr int kPictureBottom = 439;
-inline constexpr int kPanelLevelCount = 44;
 // The largest cell a molecule picture uses, so that small molecules do not look swollen.
 inline constexpr int kPictureCellMax = 30;
 
 // The 44 levels in order.
-std::span<const PanelPicture> PanelPictures();
+std::vector<PanelPicture> PanelPictures();
 // for01 .. for25, for40 .. for43: the 29 picture numbers, each with the level that first uses
 // it and its x there.
 std::vector<PanelPicture> FirstUses();
-std::string PictureFileName(int picture);  // "for07.bmp"
 
 // A level's molecule as text rows, cut to the atoms' bounding box ("0" asks for nothing).
 using MoleculeRows = std::vector<std::string>;

@@ -5,19 +5,11 @@
 
 namespace velmor::tools {
 
-// Where the game draws them, and the window they must fit in.
-inline constexpr int kWindowWidth = 692;
-inline constexpr int kWindowHeight = 533;
-inline constexpr int kButtonX = 112;
-inline constexpr int kButtonY = 169;
+// Their sizes; where the game draws them is in game/layout.h.
 inline constexpr int kButtonWidth = 15;
 inline constexpr int kButtonHeight = 31;  // the upper button's 15 rows, one dark row, the lower 15
-inline constexpr int kTitleX = 24;
-inline constexpr int kTitleY = 40;
 inline constexpr int kTitleWidth = 644;
 inline constexpr int kTitleHeight = 392;
-inline constexpr int kFinishX = 185;
-inline constexpr int kFinishY = 440;
 inline constexpr int kFinishWidth = 500;
 inline constexpr int kFinishHeight = 90;
 inline constexpr int kIconSize = 32;

@@ -248,8 +248,8 @@ bool DrawCellCode(cairo_t* cr, std::uint8_t code, double x, double y, double siz
 
 Canvas MakeCellSprite(int number) {
     const std::uint8_t code = game::CodeOfSprite(number);
-    Canvas canvas(kCellSize, kCellSize, Rgb{});
-    if (code == 0 || !DrawCellCode(canvas.Cr(), code, 0, 0, kCellSize)) {
+    Canvas canvas(game::kCellSize, game::kCellSize, Rgb{});
+    if (code == 0 || !DrawCellCode(canvas.Cr(), code, 0, 0, game::kCellSize)) {
         throw std::runtime_error("sprite ab" + std::to_string(number) + ": no atom kind for its code");
     }
     return canvas;

@@ -8,11 +8,10 @@
 #include <string_view>
 
 #include "game/atom_kinds.h"
+#include "game/layout.h"
 #include "tools/assetgen/art_common.h"
 
 namespace velmor::tools {
-
-inline constexpr int kCellSize = 36;
 
 // The ball colour of an element; elements without a colour of their own get a soft violet.
 Rgb ElementColour(std::string_view element);

@@ -7,6 +7,8 @@
 
 #include "game/atom_kinds.h"
 #include "game/cell_sprites.h"
+#include "game/layout.h"
+#include "game/level_table.h"
 #include "game/match.h"
 #include "game/text_lines.h"
 #include "tools/solver/solver.h"
@@ -14,10 +16,15 @@
 namespace velmor::tools {
 
 const std::vector<SharedPicture>& SharedPictures() {
-    static const std::vector<SharedPicture> pairs = {
-        {1, 26}, {2, 27}, {3, 28}, {4, 29}, {5, 30}, {8, 31}, {6, 32}, {11, 33},
-        {14, 34}, {22, 35}, {9, 36}, {12, 37}, {15, 38}, {24, 39}, {17, 44},
-    };
+    static const std::vector<SharedPicture> pairs = [] {
+        std::vector<SharedPicture> found;
+        std::map<int, int> firstLevel;  // picture to the first level that shows it
+        for (const game::LevelEntry& entry : game::LevelEntries()) {
+            const auto [first, isNew] = firstLevel.emplace(entry.Picture, entry.Level);
+            if (!isNew) found.push_back({first->second, entry.Level});
+        }
+        return found;
+    }();
     return pairs;
 }
 
@@ -123,7 +130,7 @@ std::vector<std::string> CheckLevel(const game::LevelLayout& level) {
         problems.push_back("the board has no \"+\" line");
         return problems;
     }
-    CheckRows(board, "board", kVisibleRowsMax, kVisibleColsMax, problems);
+    CheckRows(board, "board", game::kVisibleRows, game::kVisibleCols, problems);
     CheckRows(molecule, "molecule", game::kMoleculeRowsMax, game::kMoleculeColsMax, problems);
     if (!problems.empty()) return problems;
 
@@ -190,9 +197,9 @@ bool CanSearch(const game::LevelLayout& level) {
 std::vector<std::string> CheckLevelFile(const LevelFileContents& file) {
     std::vector<std::string> problems;
     const int headers = game::CountLevels(file.Lines);
-    if (headers != kShippedLevelCount) {
+    if (headers != game::kNamedLevelCount) {
         problems.push_back("the file holds " + std::to_string(headers) + " levels; the game names " +
-                           std::to_string(kShippedLevelCount));
+                           std::to_string(game::kNamedLevelCount));
     }
     for (const SharedPicture& pair : SharedPictures()) {
         if (pair.Second > static_cast<int>(file.Levels.size())) continue;

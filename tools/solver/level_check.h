@@ -8,13 +8,8 @@
 
 namespace velmor::tools {
 
-// The game's side panel names this many levels.
-inline constexpr int kShippedLevelCount = 44;
-// The whole board must be visible: at most this many rows and columns.
-inline constexpr int kVisibleRowsMax = 14;
-inline constexpr int kVisibleColsMax = 14;
-
-// Pairs of levels that show the same molecule picture and so must have the same molecule.
+// Pairs of levels that show the same molecule picture and so must have the same molecule, from
+// the game's level table: the level that first shows a picture, and a later one.
 struct SharedPicture {
     int First;
     int Second;
@@ -41,8 +36,8 @@ std::vector<std::string> CheckLevel(const game::LevelLayout& level);
 // screen) leave the level searchable.
 bool CanSearch(const game::LevelLayout& level);
 
-// Problems of the file as a whole: the level count, boards without their "+" line, and levels
-// that share a picture but not a molecule.
+// Problems of the file as a whole: a level count other than the game's level table names, and
+// levels that share a picture but not a molecule.
 std::vector<std::string> CheckLevelFile(const LevelFileContents& file);
 
 }  // namespace velmor::tools
