@@ -12,6 +12,7 @@
 #include "game/asset_files.h"
 #include "game/atom_kinds.h"
 #include "game/cell_sprites.h"
+#include "game/layout.h"
 #include "tools/assetgen/bmp_writer.h"
 #include "tools/assetgen/molecule_pictures.h"
 
@@ -141,6 +142,28 @@ TEST_F(AssetSet, EveryPictureLoadsAtItsSizeAndFitsItsPlace) {
     const RgbImage finish = Load(Out() / "finish.bmp");
     EXPECT_LE(185 + finish.Width, 692);
     EXPECT_LE(440 + finish.Height, 533);
+}
+
+TEST_F(AssetSet, TheVictoryPicturesStandUnderTheMiddleOfTheWindow) {
+    // Where the inked part of a picture drawn at x begins and ends on the window.
+    auto inked = [](const RgbImage& image, int x) {
+        int first = image.Width;
+        int last = -1;
+        for (int j = 0; j < image.Height; ++j) {
+            for (int i = 0; i < image.Width; ++i) {
+                if (Brightness(image.At(i, j)) > 24) {
+                    first = std::min(first, i);
+                    last = std::max(last, i);
+                }
+            }
+        }
+        return std::make_pair(x + first, x + last);
+    };
+    const auto [titleFirst, titleLast] = inked(Load(Out() / "dazodar.bmp"), game::kTitlePictureX);
+    EXPECT_LE(std::abs(titleFirst + titleLast - game::kClientWidth), 6) << titleFirst << " to " << titleLast;
+    const auto [finishFirst, finishLast] = inked(Load(Out() / "finish.bmp"), game::kFinishPictureX);
+    EXPECT_LE(std::abs(finishFirst + finishLast - game::kClientWidth), 6) << finishFirst << " to " << finishLast;
+    EXPECT_GE(finishFirst, game::kFinishPictureX);
 }
 
 TEST_F(AssetSet, FloorAndWallAreToldApartAndEverySpriteIsItsOwn) {

@@ -3,8 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <set>
 #include <stdexcept>
+#include <utility>
 
 #include "asset_fixture.h"
 #include "game/asset_files.h"
@@ -111,60 +114,115 @@ TEST(PictureMolecules, UnusableLevelFilesAreRefusedWithTheirName) {
     EXPECT_NE(ErrorOf(dir.Path()).find("missing"), std::string::npos) << "a folder is no level file";
 }
 
-TEST(PictureMolecules, ThePictureShrinksItsCellsToFitAndNeverGrowsPastTheLargest) {
+TEST(PictureMolecules, EachPlaceFitsItsCellsAndAllShareOneScale) {
     struct Case {
         MoleculeRows Molecule;
-        int MaxWidth;
-        int MaxHeight;
+        int X;
+        int Fit;
+    };
+    const Case cases[] = {
+        {{"2L3"}, 47, 43},                                  // (176 - 47) / 3 across
+        {{"0555500", "2AAAAL3", "0444400"}, 32, 20},        // 144 / 7 across
+        {{"0", "0", "0", "0", "0", "0", "A"}, 27, 14},      // 100 / 7 down, to the name box
+        {{"AAAAAAAA"}, 100, 9},                             // 76 / 8 across
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(PictureFit(c.Molecule, c.X), c.Fit) << c.Molecule[0] << " at x " << c.X;
+    }
+    auto use = [](int x) { return PanelPicture{1, 1, x}; };
+    // The scale is the smallest fit among the pictures that fit at the least scale; the pictures
+    // too large for it do not pull the others down.
+    EXPECT_EQ(PictureScale({{use(47), cases[0].Molecule}, {use(32), cases[1].Molecule}, {use(27), cases[2].Molecule}}),
+              20);
+    EXPECT_EQ(PictureScale({{use(47), {"2L3"}}, {use(37), {"2AL3"}}}), kPictureCellMax);
+    EXPECT_EQ(PictureScale({{use(47), {"2L3"}}, {use(20), {"2AAAL3"}}}), 26);
+}
+
+TEST(PictureMolecules, APictureIsItsMoleculesCellsAfterItsBlankColumns) {
+    struct Case {
+        MoleculeRows Molecule;
+        int Cell;
+        int Left;
         int Width;
         int Height;
     };
     const Case cases[] = {
-        {{"2L3"}, 129, 100, 3 * 26, 26},                             // small: the largest cell
-        {{"AAAAAAAA"}, 126, 100, 8 * 15, 15},                        // wide: the width decides
-        {{"A", "A", "A", "A", "A", "A", "A", "A"}, 156, 100, 12, 96},  // tall: the height decides
+        {{"2L3"}, 20, 0, 60, 20},
+        {{"2L3"}, 20, 11, 71, 20},
+        {{"05", "2A3", "04"}, 14, 3, 45, 42},  // the widest row decides the width
     };
     for (const Case& c : cases) {
-        const Canvas picture = DrawMoleculePicture(c.Molecule, c.MaxWidth, c.MaxHeight, 26);
-        const RgbImage image = picture.Image();
+        const RgbImage image = DrawMoleculePicture(c.Molecule, c.Cell, c.Left).Image();
         EXPECT_EQ(image.Width, c.Width);
         EXPECT_EQ(image.Height, c.Height);
-        EXPECT_LE(image.Width, c.MaxWidth);
-        EXPECT_LE(image.Height, c.MaxHeight);
+        for (int y = 0; y < image.Height; ++y) {
+            for (int x = 0; x < c.Left; ++x) ASSERT_EQ(image.At(x, y), 0u) << "blank column " << x;
+        }
     }
-    EXPECT_THROW(DrawMoleculePicture({}, 100, 100, 26), std::runtime_error);
-    EXPECT_THROW(DrawMoleculePicture({"AAAAAAAA"}, 20, 100, 26), std::runtime_error);
+    EXPECT_THROW(DrawMoleculePicture({}, 20), std::runtime_error);
+    EXPECT_THROW(DrawMoleculePicture({"AAAAAAAA"}, 3), std::runtime_error);
 }
 
-TEST(PictureMolecules, TheGamesLevelFileGivesEveryPictureAMoleculeThatFits) {
+// Where the inked part of a picture begins and ends, as x on the window.
+std::pair<int, int> InkedColumns(const RgbImage& image, int x) {
+    int first = image.Width;
+    int last = -1;
+    for (int i = 0; i < image.Width; ++i) {
+        for (int j = 0; j < image.Height; ++j) {
+            if (image.At(i, j) != 0) {
+                first = std::min(first, i);
+                last = std::max(last, i);
+            }
+        }
+    }
+    return {x + first, x + last};
+}
+
+TEST(PictureMolecules, APictureStandsUnderTheMiddleOfThePanelWhereItsRoomAllows) {
+    struct Case {
+        MoleculeRows Molecule;
+        int X;
+        bool Centred;
+    };
+    const Case cases[] = {
+        {{"2L3"}, 47, true},                 // room to spare: under the middle, x 88
+        {{"05", "2A3", "04"}, 47, true},
+        {{"2AAAAL3"}, 20, false},            // 140 pixels from x 20: it starts at its x
+        {{"2L3"}, 100, false},               // right of the middle: as near it as it can be
+        {{"2AAAL3"}, 37, false},             // 120 pixels: centred it would start left of its x
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Molecule[0] + " at x " + std::to_string(c.X));
+        const RgbImage image = DrawPanelPicture(PanelPicture{1, 1, c.X}, c.Molecule, 20).Image();
+        const auto [first, last] = InkedColumns(image, c.X);
+        EXPECT_GE(first, c.X);
+        EXPECT_LE(last, game::kMoleculePictureRight);
+        if (c.Centred) {
+            EXPECT_LE(std::abs(first + last - 2 * kPanelMiddle), 2) << first << " to " << last;
+        } else {
+            EXPECT_TRUE(first <= c.X + 3 || last >= game::kMoleculePictureRight - 3) << first << " to " << last;
+        }
+    }
+}
+
+TEST(PictureMolecules, TheGamesPicturesShareOneScaleOfAtLeastTwentyPixelsWhereTheyFit) {
     const std::filesystem::path levelFile = VELMOR_LEVEL_FILE_PATH;
     if (!std::filesystem::exists(levelFile)) {
         GTEST_SKIP() << levelFile << " is not there yet";
     }
     const auto pictures = ReadPictureMolecules(levelFile.string());
     EXPECT_EQ(pictures.size(), 29u);
+    const int scale = PictureScale(pictures);
+    EXPECT_GE(scale, kPictureCellMin);
     for (const auto& [use, molecule] : pictures) {
-        const RgbImage image = DrawPanelPicture(use, molecule).Image();
-        EXPECT_LE(use.X + image.Width - 1, game::kMoleculePictureRight) << game::MoleculePictureFileName(use.Picture);
-        EXPECT_LE(game::kMoleculePictureTop + image.Height - 1, game::kMoleculePictureBottom) << game::MoleculePictureFileName(use.Picture);
-        EXPECT_GE(image.Height, 12 * static_cast<int>(molecule.size())) << "cells too small to read";
-    }
-}
-
-TEST(PictureMolecules, APictureKeepsToTheMiddleOfThePanelUnlessThatShrinksItTooMuch) {
-    struct Case {
-        MoleculeRows Molecule;
-        int X;
-        int MaxWidth;
-    };
-    const Case cases[] = {
-        {{"2L3"}, 47, 82},       // room to spare: centred on x 88
-        {{"2AAAAL3"}, 20, 136},  // centred cells of 19 against 22: less than a fifth smaller
-        {{"2AAAL3"}, 37, 139},   // centred cells of 17 against 23: it takes the room up to the board
-        {{"2L3"}, 100, 76},      // right of the middle there is only the room up to the board
-    };
-    for (const Case& c : cases) {
-        EXPECT_EQ(PictureMaxWidth(c.Molecule, c.X, 30), c.MaxWidth) << c.Molecule[0] << " at x " << c.X;
+        SCOPED_TRACE(game::MoleculePictureFileName(use.Picture));
+        const RgbImage image = DrawPanelPicture(use, molecule, scale).Image();
+        EXPECT_LE(use.X + image.Width - 1, game::kMoleculePictureRight);
+        EXPECT_LE(game::kMoleculePictureTop + image.Height - 1, game::kMoleculePictureBottom);
+        const int cell = image.Height / static_cast<int>(molecule.size());
+        EXPECT_EQ(image.Height % static_cast<int>(molecule.size()), 0);
+        EXPECT_EQ(cell, PictureFit(molecule, use.X) >= kPictureCellMin ? scale : PictureFit(molecule, use.X));
+        EXPECT_GE(cell, 12) << "cells too small to read";
     }
 }
 

@@ -3,6 +3,7 @@
 
 #include <fontconfig/fontconfig.h>
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 
@@ -13,6 +14,17 @@ Rgb Mix(const Rgb& a, const Rgb& b, double t) {
 }
 
 double Luminance(const Rgb& c) { return 0.299 * c.R + 0.587 * c.G + 0.114 * c.B; }
+
+double RelativeLuminance(const Rgb& c) {
+    auto linear = [](double v) { return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+    return 0.2126 * linear(c.R) + 0.7152 * linear(c.G) + 0.0722 * linear(c.B);
+}
+
+double ContrastRatio(const Rgb& a, const Rgb& b) {
+    const double la = RelativeLuminance(a);
+    const double lb = RelativeLuminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
 
 void SetColour(cairo_t* cr, const Rgb& c, double alpha) {
     cairo_set_source_rgba(cr, c.R, c.G, c.B, alpha);

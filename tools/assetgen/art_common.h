@@ -23,6 +23,10 @@ constexpr Rgb Rgb8(int r, int g, int b) { return {r / 255.0, g / 255.0, b / 255.
 Rgb Mix(const Rgb& a, const Rgb& b, double t);
 // Perceived brightness, 0 (black) to 1 (white).
 double Luminance(const Rgb& c);
+// The relative luminance of a colour on screen (its components taken out of their sRGB curve),
+// and the contrast ratio of two colours, from 1 (the same) to 21 (black and white).
+double RelativeLuminance(const Rgb& c);
+double ContrastRatio(const Rgb& a, const Rgb& b);
 
 void SetColour(cairo_t* cr, const Rgb& c, double alpha = 1.0);
 void AddStop(cairo_pattern_t* pattern, double offset, const Rgb& c, double alpha = 1.0);

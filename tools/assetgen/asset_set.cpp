@@ -72,8 +72,9 @@ void GenerateAssets(const AssetOptions& options) {
     for (int n = 0; n < game::kSpriteFileCount; ++n) {
         Save(MakeCellSprite(n), game::SpriteFileName(n), options);
     }
+    const int pictureScale = PictureScale(molecules);
     for (const auto& [use, molecule] : molecules) {
-        Save(DrawPanelPicture(use, molecule), game::MoleculePictureFileName(use.Picture), options);
+        Save(DrawPanelPicture(use, molecule, pictureScale), game::MoleculePictureFileName(use.Picture), options);
     }
     Save(MakeChooserButtons(), game::kButtonFileName, options);
     Save(MakeTitlePicture(), game::kTitleFileName, options);

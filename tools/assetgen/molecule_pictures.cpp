@@ -122,58 +122,71 @@ int Columns(const MoleculeRows& molecule) {
     return static_cast<int>(cols);
 }
 
-int CellFor(const MoleculeRows& molecule, int maxWidth, int maxHeight, int maxCell) {
-    const int rows = static_cast<int>(molecule.size());
-    const int cols = Columns(molecule);
-    return rows == 0 || cols == 0 ? 0 : std::min({maxCell, maxWidth / cols, maxHeight / rows});
-}
+int Rows(const MoleculeRows& molecule) { return static_cast<int>(molecule.size()); }
 
 }  // namespace
 
-int PictureMaxWidth(const MoleculeRows& molecule, int x, int maxCell) {
-    constexpr int kPanelMiddle = 88;
-    const int height = game::kMoleculePictureBottom + 1 - game::kMoleculePictureTop;
-    const int full = game::kMoleculePictureRight + 1 - x;
-    const int centred = std::max(0, std::min(full, 2 * (kPanelMiddle - x)));
-    const int fullCell = CellFor(molecule, full, height, maxCell);
-    const int centredCell = CellFor(molecule, centred, height, maxCell);
-    return centredCell * 5 >= fullCell * 4 ? centred : full;
+int PictureFit(const MoleculeRows& molecule, int x) {
+    const int rows = Rows(molecule);
+    const int cols = Columns(molecule);
+    if (rows == 0 || cols == 0) {
+        return 0;
+    }
+    return std::min((game::kMoleculePictureRight + 1 - x) / cols, (game::kMoleculePictureBottom + 1 - game::kMoleculePictureTop) / rows);
 }
 
-Canvas DrawMoleculePicture(const MoleculeRows& molecule, int maxWidth, int maxHeight, int maxCell) {
-    const int rows = static_cast<int>(molecule.size());
+int PictureScale(const std::vector<std::pair<PanelPicture, MoleculeRows>>& pictures) {
+    int scale = kPictureCellMax;
+    for (const auto& [use, molecule] : pictures) {
+        const int fit = PictureFit(molecule, use.X);
+        if (fit >= kPictureCellMin) {
+            scale = std::min(scale, fit);
+        }
+    }
+    return scale;
+}
+
+Canvas DrawMoleculePicture(const MoleculeRows& molecule, int cell, int left) {
+    const int rows = Rows(molecule);
     const int cols = Columns(molecule);
     if (rows == 0 || cols == 0) {
         throw std::runtime_error("DrawMoleculePicture: the molecule is empty");
     }
-    const int cell = CellFor(molecule, maxWidth, maxHeight, maxCell);
     if (cell < 4) {
-        throw std::runtime_error("DrawMoleculePicture: a molecule of " + std::to_string(cols) + " x " +
-                                 std::to_string(rows) + " cells does not fit in " + std::to_string(maxWidth) +
-                                 " x " + std::to_string(maxHeight) + " pixels");
+        throw std::runtime_error("DrawMoleculePicture: cells of " + std::to_string(cell) +
+                                 " pixels are too small to draw a molecule of " + std::to_string(cols) + " x " +
+                                 std::to_string(rows) + " cells");
     }
-    Canvas canvas(cols * cell, rows * cell, Rgb{});
+    Canvas canvas(left + cols * cell, rows * cell, Rgb{});
     for (int r = 0; r < rows; ++r) {
-        for (int c = 0; c < static_cast<int>(molecule[static_cast<std::size_t>(r)].size()); ++c) {
-            const auto code = static_cast<std::uint8_t>(molecule[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)]);
-            if (code == game::kFloor) {
-                continue;
-            }
-            // Atoms stand on black here rather than on floor tiles; a wall in a molecule is
-            // drawn as a wall.
+        const std::string& row = molecule[static_cast<std::size_t>(r)];
+        for (int c = 0; c < static_cast<int>(row.size()); ++c) {
+            const auto code = static_cast<std::uint8_t>(row[static_cast<std::size_t>(c)]);
+            const double x = left + c * cell;
+            const double y = r * cell;
+            // Atoms stand on black here rather than on floor; a wall in a molecule is drawn as a wall.
             if (code == game::kWall) {
-                DrawWall(canvas.Cr(), c * cell, r * cell, cell);
+                DrawWall(canvas.Cr(), x, y, cell);
             } else if (const game::AtomKind* kind = game::FindAtomKind(code)) {
-                DrawAtom(canvas.Cr(), *kind, c * cell, r * cell, cell);
+                DrawAtom(canvas.Cr(), *kind, x, y, cell);
             }
         }
     }
     return canvas;
 }
 
-Canvas DrawPanelPicture(const PanelPicture& use, const MoleculeRows& molecule) {
-    return DrawMoleculePicture(molecule, PictureMaxWidth(molecule, use.X, kPictureCellMax),
-                               game::kMoleculePictureBottom + 1 - game::kMoleculePictureTop, kPictureCellMax);
+Canvas DrawPanelPicture(const PanelPicture& use, const MoleculeRows& molecule, int scale) {
+    const int fit = PictureFit(molecule, use.X);
+    const int cell = std::min(scale, fit);
+    if (cell < 4) {
+        throw std::runtime_error(game::MoleculePictureFileName(use.Picture) + ": a molecule of " +
+                                 std::to_string(Columns(molecule)) + " x " + std::to_string(Rows(molecule)) +
+                                 " cells does not fit between x " + std::to_string(use.X) + " and the board");
+    }
+    const int width = Columns(molecule) * cell;
+    const int centred = kPanelMiddle - width / 2;
+    const int left = std::clamp(centred, use.X, game::kMoleculePictureRight + 1 - width) - use.X;
+    return DrawMoleculePicture(molecule, cell, left);
 }
 
 }  // namespace velmor::tools

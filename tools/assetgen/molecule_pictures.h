@@ -16,8 +16,14 @@ struct PanelPicture {
     int Picture;
     int X;
 };
-// The largest cell a molecule picture uses, so that small molecules do not look swollen.
-inline constexpr int kPictureCellMax = 30;
+// The molecule pictures share one scale, so that they compare as the molecules do: the largest
+// cell, from kPictureCellMin up to kPictureCellMax pixels, at which every picture fits that fits
+// at kPictureCellMin. A picture whose place is too small even for that takes the largest cells
+// that fit it.
+inline constexpr int kPictureCellMin = 20;
+inline constexpr int kPictureCellMax = 28;
+// The middle of the side panel, under the level names.
+inline constexpr int kPanelMiddle = 88;
 
 // The 44 levels in order.
 std::vector<PanelPicture> PanelPictures();
@@ -33,17 +39,19 @@ using MoleculeRows = std::vector<std::string>;
 // its molecule, or two levels that share a picture ask for different molecules.
 std::vector<std::pair<PanelPicture, MoleculeRows>> ReadPictureMolecules(const std::string& levelFile);
 
-// How wide a level's picture may be. The panel's middle is at x 88: a picture that keeps to a
-// width centred there looks best under the centred level name, unless that would shrink its
-// cells by more than a fifth, when it may take the room up to the board.
-int PictureMaxWidth(const MoleculeRows& molecule, int x, int maxCell);
+// The largest cell a molecule's picture can have at its place: in the room from its x up to
+// the board, and from y 340 down to the name box.
+int PictureFit(const MoleculeRows& molecule, int x);
+// The one cell size for all the pictures.
+int PictureScale(const std::vector<std::pair<PanelPicture, MoleculeRows>>& pictures);
 
-// The molecule drawn in the board's style, each cell as large as fits in maxWidth x maxHeight
-// (and no larger than maxCell), on black.
-Canvas DrawMoleculePicture(const MoleculeRows& molecule, int maxWidth, int maxHeight, int maxCell);
+// The molecule drawn in the board's style, `cell` pixels a cell, on black, after `left` black
+// columns.
+Canvas DrawMoleculePicture(const MoleculeRows& molecule, int cell, int left = 0);
 
-// The picture of a level's molecule for its place on the panel: as large as fits between its x
-// and the board and above the name box, centred under the level name where that costs little.
-Canvas DrawPanelPicture(const PanelPicture& use, const MoleculeRows& molecule);
+// The picture of a level's molecule for its place on the panel: at the common scale (smaller only
+// where the place is too small for it), centred under the level name where it fits there, and
+// otherwise as near the middle as the room up to the board allows.
+Canvas DrawPanelPicture(const PanelPicture& use, const MoleculeRows& molecule, int scale);
 
 }  // namespace velmor::tools

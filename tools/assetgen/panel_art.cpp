@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cmath>
+#include <string_view>
 
 #include "game/atom_kinds.h"
 #include "tools/assetgen/sprite_art.h"
@@ -98,13 +99,6 @@ void DrawGoldText(cairo_t* cr, const std::string& text, double cx, double cy, do
     cairo_stroke(cr);
 }
 
-game::AtomKind DecorAtom(std::string_view element, std::array<std::uint8_t, game::kBondDirCount> bonds) {
-    game::AtomKind kind;
-    kind.Element = element;
-    kind.Bonds = bonds;
-    return kind;
-}
-
 }  // namespace
 
 Canvas MakeChooserButtons() {
@@ -147,22 +141,18 @@ Canvas MakeTitlePicture() {
 
     DrawGoldText(cr, "Velmor", cx, 150, 142, false);
 
-    // A small molecule under the name, drawn with the board's own atoms: H-C#C-O-H.
-    constexpr double kCell = 56;
-    const std::array molecule = {
-        DecorAtom("H", {0, 0, 1, 0, 0, 0, 0, 0}), DecorAtom("C", {0, 0, 3, 0, 0, 0, 1, 0}),
-        DecorAtom("C", {0, 0, 1, 0, 0, 0, 3, 0}), DecorAtom("O", {0, 0, 1, 0, 0, 0, 1, 0}),
-        DecorAtom("H", {0, 0, 0, 0, 0, 0, 1, 0}),
-    };
-    const double left = cx - kCell * molecule.size() / 2;
-    for (std::size_t i = 0; i < molecule.size(); ++i) {
-        DrawAtom(cr, molecule[i], left + kCell * i, 258, kCell);
+    // Under the name, ethanol (the molecule of level 6) as the board shows it, at the board's size.
+    const std::array<std::string_view, 3> molecule = {"05500", "2AAL3", "04400"};
+    const double left = cx - game::kCellSize * static_cast<double>(molecule[0].size()) / 2;
+    const double top = 246;
+    for (std::size_t r = 0; r < molecule.size(); ++r) {
+        for (std::size_t c = 0; c < molecule[r].size(); ++c) {
+            if (const game::AtomKind* kind = game::FindAtomKind(static_cast<std::uint8_t>(molecule[r][c]))) {
+                DrawAtom(cr, *kind, left + game::kCellSize * static_cast<double>(c), top + game::kCellSize * static_cast<double>(r),
+                         game::kCellSize);
+            }
+        }
     }
-
-    SelectFont(cr, kSansFont, 22, false, true);
-    CentredTextPath(cr, "Slide the atoms.  Build the molecule.", cx, 352);
-    SetColour(cr, Rgb8(150, 200, 255));
-    cairo_fill(cr);
 
     constexpr std::array<std::array<double, 3>, 6> kTwinkles = {{
         {88, 70, 16}, {560, 62, 12}, {600, 236, 18}, {50, 222, 11}, {470, 36, 8}, {150, 300, 9},
@@ -177,11 +167,12 @@ Canvas MakeFinishPicture() {
     Canvas canvas(kFinishWidth, kFinishHeight, Rgb{});
     cairo_t* cr = canvas.Cr();
     const double cx = kFinishWidth / 2.0;
-    DrawGoldText(cr, "Well done!", cx, 44, 56, true);
-    DrawTwinkle(cr, 52, 30, 14, 0.95);
-    DrawTwinkle(cr, 448, 56, 12, 0.9);
-    DrawTwinkle(cr, 78, 66, 7, 0.8);
-    DrawTwinkle(cr, 424, 22, 7, 0.8);
+    DrawGoldText(cr, "Well done!", cx, 44, 46, true);
+    // Twinkles at the corners, clear of the letters.
+    DrawTwinkle(cr, cx - 148, 16, 11, 0.95);
+    DrawTwinkle(cr, cx + 150, 74, 10, 0.9);
+    DrawTwinkle(cr, cx - 130, 80, 6, 0.8);
+    DrawTwinkle(cr, cx + 134, 10, 6, 0.8);
     return canvas;
 }
 

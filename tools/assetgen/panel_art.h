@@ -1,6 +1,7 @@
 // The pictures around the board: the level chooser's buttons, the victory pictures, the icon.
 #pragma once
 
+#include "game/layout.h"
 #include "tools/assetgen/art_common.h"
 
 namespace velmor::tools {
@@ -10,13 +11,16 @@ inline constexpr int kButtonWidth = 15;
 inline constexpr int kButtonHeight = 31;  // the upper button's 15 rows, one dark row, the lower 15
 inline constexpr int kTitleWidth = 644;
 inline constexpr int kTitleHeight = 392;
-inline constexpr int kFinishWidth = 500;
+// The congratulation is drawn at (185, 440) but belongs under the middle of the window, like the
+// title: its picture is twice as wide as the distance from 185 to the window's middle.
+inline constexpr int kFinishWidth = 2 * (game::kClientWidth / 2 - game::kFinishPictureX);
 inline constexpr int kFinishHeight = 90;
 inline constexpr int kIconSize = 32;
 
 // button.bmp: an up arrow over y 0..14 and a down arrow over y 16..30.
 Canvas MakeChooserButtons();
-// dazodar.bmp: the game's name, large, over a glow and a small molecule.
+// dazodar.bmp: the game's name, large, over a glow, and under it one of the game's molecules in
+// the board's own sprites.
 Canvas MakeTitlePicture();
 // finish.bmp: the congratulation under the title.
 Canvas MakeFinishPicture();

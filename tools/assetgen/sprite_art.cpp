@@ -1,4 +1,5 @@
-// Draws floor tiles, wall blocks and shaded atoms with their bonds, for the board and molecules.
+// Draws the flat floor, the masonry of the walls and the shaded atoms with their bonds, for the
+// board and for the molecule pictures.
 #include "tools/assetgen/sprite_art.h"
 
 #include <algorithm>
@@ -21,8 +22,8 @@ struct ElementStyle {
 // Colours after the usual modelling-kit convention, brightened where the plain colour would
 // vanish on the dark floor (carbon is a lit charcoal rather than black).
 constexpr std::array kElementStyles = {
-    ElementStyle{"H", Rgb8(236, 238, 242)},  ElementStyle{"C", Rgb8(78, 82, 92)},
-    ElementStyle{"O", Rgb8(222, 44, 38)},    ElementStyle{"N", Rgb8(48, 92, 236)},
+    ElementStyle{"H", Rgb8(236, 238, 242)},  ElementStyle{"C", Rgb8(70, 75, 86)},
+    ElementStyle{"O", Rgb8(226, 48, 40)},    ElementStyle{"N", Rgb8(56, 104, 240)},
     ElementStyle{"F", Rgb8(178, 226, 64)},   ElementStyle{"Cl", Rgb8(46, 190, 72)},
     ElementStyle{"S", Rgb8(240, 206, 40)},   ElementStyle{"P", Rgb8(245, 140, 30)},
     ElementStyle{"Br", Rgb8(170, 40, 30)},   ElementStyle{"I", Rgb8(130, 50, 170)},
@@ -30,25 +31,45 @@ constexpr std::array kElementStyles = {
     ElementStyle{"Na", Rgb8(150, 90, 230)},  ElementStyle{"K", Rgb8(140, 70, 210)},
 };
 
-constexpr Rgb kFloorColour = Rgb8(30, 38, 54);
-constexpr Rgb kBondColour = Rgb8(226, 230, 238);
-constexpr Rgb kBondEdge = Rgb8(10, 12, 18);
+constexpr Rgb kFloorColour = Rgb8(30, 37, 54);
+constexpr Rgb kBondColour = Rgb8(232, 235, 242);
+constexpr Rgb kWhite = Rgb8(255, 255, 255);
+// Connectors carry no element; their body is a brushed steel, darker than the bond lines on it.
+constexpr Rgb kConnectorColour = Rgb8(92, 100, 122);
+// The walls: a warm grey stone, calmer and darker than any atom.
+constexpr Rgb kStoneColour = Rgb8(104, 96, 90);
+
+// Every ball's and body's rim is at least this far in contrast from the floor.
+constexpr double kRimContrast = 3.6;
 
 constexpr double kPi = 3.14159265358979323846;
 
-// Bonds are drawn in two passes, all dark edges first and then all light cores, so that where
-// several bonds meet at the centre no edge crosses another bond's core.
-void StrokeBonds(cairo_t* cr, const game::AtomKind& kind, double x, double y, double size, bool edgePass) {
-    const double cx = x + size / 2;
-    const double cy = y + size / 2;
-    const double core = std::max(1.3, size * 0.075);
-    const double edge = core + std::max(1.2, size * 0.05);
+// The lightest tint of a colour needed for its rim to stand out from the floor.
+Rgb RimColour(const Rgb& base) {
+    for (double t = 0.25; t < 1.0; t += 0.05) {
+        const Rgb rim = Mix(base, kWhite, t);
+        if (ContrastRatio(rim, kFloorColour) >= kRimContrast) {
+            return rim;
+        }
+    }
+    return kWhite;
+}
+
+bool IsDiagonal(int d) {
+    return game::kBondDirRow[static_cast<std::size_t>(d)] != 0 && game::kBondDirCol[static_cast<std::size_t>(d)] != 0;
+}
+
+// The width across all lines of a bond of the given order.
+double BandWidth(const AtomGeometry& g, int order) { return order * g.BondWidth + (order - 1) * g.BondGap; }
+
+void FillBonds(cairo_t* cr, const game::AtomKind& kind, double x, double y, double size) {
+    const AtomGeometry g = GeometryOf(size);
+    const double cx = x + g.Centre;
+    const double cy = y + g.Centre;
     cairo_save(cr);
     cairo_rectangle(cr, x, y, size, size);
     cairo_clip(cr);
-    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-    cairo_set_line_width(cr, edgePass ? edge : core);
-    SetColour(cr, edgePass ? kBondEdge : kBondColour, edgePass ? 0.85 : 1.0);
+    SetColour(cr, kBondColour);
     for (int d = 0; d < game::kBondDirCount; ++d) {
         const int order = kind.Bonds[static_cast<std::size_t>(d)];
         if (order <= 0) {
@@ -56,51 +77,149 @@ void StrokeBonds(cairo_t* cr, const game::AtomKind& kind, double x, double y, do
         }
         const double dr = game::kBondDirRow[static_cast<std::size_t>(d)];
         const double dc = game::kBondDirCol[static_cast<std::size_t>(d)];
-        const bool diagonal = dr != 0 && dc != 0;
-        // The far end: the middle of an edge, or a corner; pushed a little past it so that the
-        // cell's clip, not the cap, decides where the line stops.
-        const double ex = cx + dc * size * 0.5 * (diagonal ? 1.0 : 1.2);
-        const double ey = cy + dr * size * 0.5 * (diagonal ? 1.0 : 1.2);
-        const double len = std::hypot(ex - cx, ey - cy);
-        const double px = -(ey - cy) / len;  // unit normal to the bond
-        const double py = (ex - cx) / len;
-        const double gap = size * (order == 3 ? 0.115 : 0.088);
-        for (int k = 0; k < order; ++k) {
-            const double offset = (k - (order - 1) / 2.0) * gap;
-            const double sx = cx + px * offset;
-            const double sy = cy + py * offset;
-            cairo_move_to(cr, sx, sy);
-            if (diagonal) {
-                // Parallel lines cannot cross a corner into the diagonal neighbour without
-                // passing through the two cells beside it, so they close in on the corner
-                // itself and open out again in the neighbour.
-                cairo_line_to(cr, ex, ey);
-                cairo_line_to(cr, ex + (ex - sx) * 0.2, ey + (ey - sy) * 0.2);
-            } else {
-                cairo_line_to(cr, ex + px * offset, ey + py * offset);
+        const double pitch = g.BondWidth + g.BondGap;
+        if (!IsDiagonal(d)) {
+            // Each line a rectangle from the centre to the edge, whole pixels wide.
+            for (int k = 0; k < order; ++k) {
+                const double offset = (k - (order - 1) / 2.0) * pitch;
+                const double lo = offset - g.BondWidth / 2;
+                if (dc != 0) {
+                    const double x0 = dc > 0 ? cx : x;
+                    const double x1 = dc > 0 ? x + size : cx;
+                    cairo_rectangle(cr, x0, cy + lo, x1 - x0, g.BondWidth);
+                } else {
+                    const double y0 = dr > 0 ? cy : y;
+                    const double y1 = dr > 0 ? y + size : cy;
+                    cairo_rectangle(cr, cx + lo, y0, g.BondWidth, y1 - y0);
+                }
             }
+            cairo_fill(cr);
+            continue;
+        }
+        // A diagonal runs to the corner and a little past it, where the clip ends it. Parallel
+        // lines cannot cross a corner into the diagonal neighbour without passing through the two
+        // cells beside it, so they close in on the corner itself.
+        const double ex = dc > 0 ? x + size : x;
+        const double ey = dr > 0 ? y + size : y;
+        const double len = std::hypot(ex - cx, ey - cy);
+        const double px = -(ey - cy) / len;
+        const double py = (ex - cx) / len;
+        cairo_set_line_width(cr, g.BondWidth);
+        cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
+        for (int k = 0; k < order; ++k) {
+            const double offset = (k - (order - 1) / 2.0) * pitch;
+            cairo_move_to(cr, cx + px * offset, cy + py * offset);
+            cairo_line_to(cr, ex, ey);
+            cairo_line_to(cr, ex + (ex - cx) / len * 2, ey + (ey - cy) / len * 2);
+        }
+        cairo_stroke(cr);
+    }
+    cairo_restore(cr);
+}
+
+// A connector's body: a small rounded plate along its bonds, under the lines, so that it reads
+// as a piece that moves rather than as a mark on the floor.
+void DrawConnectorBody(cairo_t* cr, const game::AtomKind& kind, double x, double y, double size) {
+    const AtomGeometry g = GeometryOf(size);
+    bool horizontal = false;
+    int order = 1;
+    for (int d = 0; d < game::kBondDirCount; ++d) {
+        const int o = kind.Bonds[static_cast<std::size_t>(d)];
+        if (o > 0) {
+            horizontal = horizontal || game::kBondDirRow[static_cast<std::size_t>(d)] == 0;
+            order = std::max(order, o);
         }
     }
-    // One stroke for all lines, so that where they overlap the edge colour is not laid twice.
-    cairo_stroke(cr);
+    const double across = BandWidth(g, order) + 2 * std::max(2.0, std::round(size * 0.12));
+    const double along = std::round(size * 0.56);
+    const double w = horizontal ? along : across;
+    const double h = horizontal ? across : along;
+    const double left = x + g.Centre - w / 2;
+    const double top = y + g.Centre - h / 2;
+    const double radius = std::min(w, h) * 0.3;
+    auto plate = [&](double inset) {
+        const double l = left + inset;
+        const double t = top + inset;
+        const double r = radius - inset;
+        cairo_new_sub_path(cr);
+        cairo_arc(cr, l + w - 2 * inset - r, t + r, r, -kPi / 2, 0);
+        cairo_arc(cr, l + w - 2 * inset - r, t + h - 2 * inset - r, r, 0, kPi / 2);
+        cairo_arc(cr, l + r, t + h - 2 * inset - r, r, kPi / 2, kPi);
+        cairo_arc(cr, l + r, t + r, r, kPi, 3 * kPi / 2);
+        cairo_close_path(cr);
+    };
+    cairo_save(cr);
+    cairo_rectangle(cr, x, y, size, size);
+    cairo_clip(cr);
+    // Its shadow, then the rim, then the face lit from the upper left.
+    cairo_save(cr);
+    cairo_translate(cr, size * 0.03, size * 0.045);
+    plate(0);
+    SetColour(cr, Rgb{}, 0.35);
+    cairo_fill(cr);
+    cairo_restore(cr);
+    plate(0);
+    SetColour(cr, RimColour(kConnectorColour));
+    cairo_fill(cr);
+    const double rim = std::max(1.0, std::round(size / 24.0));
+    PatternPtr face(cairo_pattern_create_linear(left, top, left + w, top + h));
+    AddStop(face.get(), 0.0, Mix(kConnectorColour, kWhite, 0.25));
+    AddStop(face.get(), 1.0, Mix(kConnectorColour, Rgb{}, 0.3));
+    plate(rim);
+    cairo_set_source(cr, face.get());
+    cairo_fill(cr);
     cairo_restore(cr);
 }
 
 void DrawBall(cairo_t* cr, const game::AtomKind& kind, double x, double y, double size) {
-    // Small cells get relatively larger balls, so that the letter stays as legible as it can;
-    // hydrogen is drawn a little smaller than the rest, as it is in nature.
-    const double fraction = std::clamp(0.30 + (30.0 - size) * 0.004, 0.30, 0.36);
-    const double scale = kind.Element == "H" ? 0.9 : 1.0;
+    const AtomGeometry g = GeometryOf(size);
     const std::string letter(kind.Element);
     cairo_save(cr);
     cairo_rectangle(cr, x, y, size, size);
     cairo_clip(cr);
-    DrawShadedBall(cr, x + size / 2, y + size / 2, size * fraction * scale, ElementColour(kind.Element), letter,
-                   size * fraction * scale * (letter.size() > 1 ? 1.2 : 1.45));
+    DrawShadedBall(cr, x + g.Centre, y + g.Centre, g.BallRadius, ElementColour(kind.Element), letter,
+                   g.BallRadius * (letter.size() > 1 ? 1.04 : 1.36));
     cairo_restore(cr);
 }
 
+// The grain of the wall's stone at a point of the tile, u and v from 0 to 1: a sum of waves
+// whose whole numbers of periods across the tile make the pattern continue seamlessly into the
+// next wall, from about -1 to 1.
+double StoneGrain(double u, double v) {
+    struct Wave {
+        int Fu;
+        int Fv;
+        double Amplitude;
+        double Phase;
+    };
+    static constexpr std::array<Wave, 12> kWaves = {{
+        {1, 2, 0.16, 0.4},  {2, -1, 0.14, 1.9}, {3, 1, 0.14, 4.1},  {-1, 3, 0.13, 2.7},
+        {4, 3, 0.12, 0.9},  {5, -3, 0.12, 5.2}, {7, 5, 0.10, 3.3},  {-6, 7, 0.10, 1.1},
+        {11, 9, 0.08, 2.2}, {9, -8, 0.08, 0.3}, {-13, 10, 0.07, 4.6}, {14, 15, 0.06, 5.9},
+    }};
+    double sum = 0;
+    for (const Wave& w : kWaves) {
+        sum += w.Amplitude * std::sin(2 * kPi * (w.Fu * u + w.Fv * v) + w.Phase);
+    }
+    return sum;
+}
+
 }  // namespace
+
+AtomGeometry GeometryOf(double size) {
+    AtomGeometry g;
+    g.BondWidth = std::max(1.0, std::round(size * 3.0 / 36.0));
+    g.BondGap = std::max(1.0, std::round(size * 3.0 / 36.0));
+    // Lines an odd number of pixels wide are centred on a pixel's middle, even ones on a boundary.
+    const bool odd = static_cast<int>(g.BondWidth) % 2 == 1;
+    g.Centre = std::floor(size / 2) + (odd ? 0.5 : 0.0);
+    // Balls of 25 pixels in the board's 36-pixel cells; relatively larger in small cells, so that
+    // the letters of the molecule pictures stay readable.
+    g.BallRadius = size * std::clamp(0.347 + (36.0 - size) * 0.0025, 0.347, 0.39);
+    return g;
+}
+
+Rgb FloorColour() { return kFloorColour; }
 
 Rgb ElementColour(std::string_view element) {
     for (const ElementStyle& style : kElementStyles) {
@@ -114,21 +233,25 @@ Rgb ElementColour(std::string_view element) {
 void DrawShadedBall(cairo_t* cr, double cx, double cy, double r, const Rgb& base, const std::string& letter,
                     double fontSize) {
     // A soft shadow down and to the right, where the light from the upper left throws it.
-    cairo_arc(cr, cx + r * 0.12, cy + r * 0.16, r * 1.04, 0, 2 * kPi);
-    SetColour(cr, Rgb{}, 0.45);
+    cairo_arc(cr, cx + r * 0.1, cy + r * 0.14, r * 1.02, 0, 2 * kPi);
+    SetColour(cr, Rgb{}, 0.35);
     cairo_fill(cr);
 
-    PatternPtr shade(cairo_pattern_create_radial(cx - r * 0.38, cy - r * 0.42, r * 0.08, cx, cy, r));
-    AddStop(shade.get(), 0.0, Mix(base, Rgb8(255, 255, 255), 0.7));
-    AddStop(shade.get(), 0.35, Mix(base, Rgb8(255, 255, 255), 0.12));
-    AddStop(shade.get(), 0.8, base);
-    AddStop(shade.get(), 1.0, Mix(base, Rgb{}, 0.5));
+    // The rim first, as a full disc, then the shaded face inside it: the rim is the outermost
+    // ring of the ball, a light tint of its colour that parts it from the floor.
+    const double rim = std::max(1.0, r * 0.16);
     cairo_arc(cr, cx, cy, r, 0, 2 * kPi);
+    SetColour(cr, RimColour(base));
+    cairo_fill(cr);
+    const double inner = r - rim;
+    PatternPtr shade(cairo_pattern_create_radial(cx - inner * 0.36, cy - inner * 0.4, inner * 0.08, cx, cy, inner));
+    AddStop(shade.get(), 0.0, Mix(base, kWhite, 0.62));
+    AddStop(shade.get(), 0.35, Mix(base, kWhite, 0.12));
+    AddStop(shade.get(), 0.78, base);
+    AddStop(shade.get(), 1.0, Mix(base, Rgb{}, 0.38));
+    cairo_arc(cr, cx, cy, inner, 0, 2 * kPi);
     cairo_set_source(cr, shade.get());
-    cairo_fill_preserve(cr);
-    cairo_set_line_width(cr, std::max(0.6, r * 0.078));
-    SetColour(cr, Mix(base, Rgb{}, 0.65));
-    cairo_stroke(cr);
+    cairo_fill(cr);
 
     if (letter.empty()) {
         return;
@@ -137,92 +260,47 @@ void DrawShadedBall(cairo_t* cr, double cx, double cy, double r, const Rgb& base
     const bool darkBall = Luminance(base) < 0.62;
     SelectFont(cr, kSansFont, fontSize, true);
     if (darkBall) {
-        SetColour(cr, Rgb{}, 0.55);
-        ShowCentredText(cr, letter, cx + std::max(1.0, fontSize * 0.07), cy + std::max(1.0, fontSize * 0.07));
+        SetColour(cr, Rgb{}, 0.6);
+        ShowCentredText(cr, letter, cx + 1, cy + 1);
     }
-    SetColour(cr, darkBall ? Rgb8(255, 255, 255) : Rgb8(28, 30, 36));
+    SetColour(cr, darkBall ? kWhite : Rgb8(24, 26, 32));
     ShowCentredText(cr, letter, cx, cy);
 }
 
 void DrawFloor(cairo_t* cr, double x, double y, double size) {
+    // One flat colour: a tile drawn part way between two cells, as a slide does, then looks
+    // exactly like the floor it covers.
     cairo_save(cr);
     cairo_rectangle(cr, x, y, size, size);
-    cairo_clip(cr);
-    PatternPtr face(cairo_pattern_create_linear(x, y, x + size, y + size));
-    AddStop(face.get(), 0.0, Mix(kFloorColour, Rgb8(255, 255, 255), 0.05));
-    AddStop(face.get(), 1.0, Mix(kFloorColour, Rgb{}, 0.12));
-    cairo_set_source(cr, face.get());
-    cairo_paint(cr);
-    // Fine joints between the tiles: light along the top and left, dark along the bottom and
-    // right, so that the floor reads as a grid of flat tiles without competing with the atoms.
-    const double w = std::max(1.0, size / 36.0);
-    SetColour(cr, Mix(kFloorColour, Rgb8(255, 255, 255), 0.12));
-    cairo_rectangle(cr, x, y, size, w);
-    cairo_rectangle(cr, x, y, w, size);
-    cairo_fill(cr);
-    SetColour(cr, Mix(kFloorColour, Rgb{}, 0.45));
-    cairo_rectangle(cr, x, y + size - w, size, w);
-    cairo_rectangle(cr, x + size - w, y, w, size);
+    SetColour(cr, kFloorColour);
     cairo_fill(cr);
     cairo_restore(cr);
 }
 
 void DrawWall(cairo_t* cr, double x, double y, double size) {
-    const Rgb stone = Rgb8(150, 116, 84);
-    const double bevel = size * 0.14;
+    // A stone surface with a soft grain and no edge of its own: walls side by side join into one
+    // solid mass, with nothing in them that competes with the atoms.
     cairo_save(cr);
     cairo_rectangle(cr, x, y, size, size);
     cairo_clip(cr);
-
-    // Upper-left bevel catches the light, lower-right bevel falls into shadow.
-    SetColour(cr, Mix(stone, Rgb8(255, 240, 210), 0.45));
-    cairo_move_to(cr, x, y);
-    cairo_line_to(cr, x + size, y);
-    cairo_line_to(cr, x + size - bevel, y + bevel);
-    cairo_line_to(cr, x + bevel, y + size - bevel);
-    cairo_line_to(cr, x, y + size);
-    cairo_close_path(cr);
-    cairo_fill(cr);
-    SetColour(cr, Mix(stone, Rgb{}, 0.5));
-    cairo_move_to(cr, x + size, y + size);
-    cairo_line_to(cr, x, y + size);
-    cairo_line_to(cr, x + bevel, y + size - bevel);
-    cairo_line_to(cr, x + size - bevel, y + bevel);
-    cairo_line_to(cr, x + size, y);
-    cairo_close_path(cr);
-    cairo_fill(cr);
-
-    PatternPtr face(cairo_pattern_create_linear(x, y + bevel, x + size, y + size - bevel));
-    AddStop(face.get(), 0.0, Mix(stone, Rgb8(255, 240, 210), 0.12));
-    AddStop(face.get(), 1.0, Mix(stone, Rgb{}, 0.12));
-    cairo_rectangle(cr, x + bevel, y + bevel, size - 2 * bevel, size - 2 * bevel);
-    cairo_set_source(cr, face.get());
-    cairo_fill(cr);
-
-    // A faint inset line just inside the bevel makes the block look cut rather than painted.
-    cairo_set_line_width(cr, std::max(0.8, size / 40.0));
-    SetColour(cr, Mix(stone, Rgb8(255, 240, 210), 0.35), 0.7);
-    cairo_move_to(cr, x + bevel + 1.5, y + size - bevel - 1.5);
-    cairo_line_to(cr, x + size - bevel - 1.5, y + size - bevel - 1.5);
-    cairo_line_to(cr, x + size - bevel - 1.5, y + bevel + 1.5);
-    cairo_stroke(cr);
-    SetColour(cr, Mix(stone, Rgb{}, 0.35), 0.7);
-    cairo_move_to(cr, x + bevel + 1.5, y + size - bevel - 1.5);
-    cairo_line_to(cr, x + bevel + 1.5, y + bevel + 1.5);
-    cairo_line_to(cr, x + size - bevel - 1.5, y + bevel + 1.5);
-    cairo_stroke(cr);
-
-    const double w = std::max(1.0, size / 36.0);
-    cairo_set_line_width(cr, w);
-    SetColour(cr, Mix(stone, Rgb{}, 0.72));
-    cairo_rectangle(cr, x + w / 2, y + w / 2, size - w, size - w);
-    cairo_stroke(cr);
+    const int pixels = std::max(1, static_cast<int>(std::lround(size)));
+    const double step = size / pixels;
+    for (int j = 0; j < pixels; ++j) {
+        for (int i = 0; i < pixels; ++i) {
+            const double grain = StoneGrain((i + 0.5) / pixels, (j + 0.5) / pixels);
+            SetColour(cr, grain > 0 ? Mix(kStoneColour, kWhite, grain * 0.09) : Mix(kStoneColour, Rgb{}, -grain * 0.13));
+            cairo_rectangle(cr, x + i * step, y + j * step, step, step);
+            cairo_fill(cr);
+        }
+    }
     cairo_restore(cr);
 }
 
 void DrawAtom(cairo_t* cr, const game::AtomKind& kind, double x, double y, double size) {
-    StrokeBonds(cr, kind, x, y, size, true);
-    StrokeBonds(cr, kind, x, y, size, false);
+    if (kind.Element.empty()) {
+        DrawConnectorBody(cr, kind, x, y, size);
+    }
+    FillBonds(cr, kind, x, y, size);
     if (!kind.Element.empty()) {
         DrawBall(cr, kind, x, y, size);
     }

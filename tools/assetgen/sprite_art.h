@@ -13,10 +13,26 @@
 
 namespace velmor::tools {
 
+// Where an atom stands in a cell of `size` pixels and how large its parts are. Bonds and balls
+// share one centre, the same both ways from the cell's top-left corner, placed so that lines a
+// whole number of pixels wide fall on the pixel grid and stay crisp.
+struct AtomGeometry {
+    double Centre = 0;
+    double BallRadius = 0;
+    double BondWidth = 0;  // each line of a bond
+    double BondGap = 0;    // the clear floor between the lines of a double or triple bond
+};
+AtomGeometry GeometryOf(double size);
+
+// The floor's one colour: the board's floor is flat, so that a tile drawn between two cells
+// during a slide leaves no seam.
+Rgb FloorColour();
+
 // The ball colour of an element; elements without a colour of their own get a soft violet.
 Rgb ElementColour(std::string_view element);
 
-// A ball lit from the upper left, with a letter (none when empty) in its middle.
+// A ball lit from the upper left, with a rim light enough to stand out from the floor and a letter
+// (none when empty) in its middle.
 void DrawShadedBall(cairo_t* cr, double cx, double cy, double r, const Rgb& base, const std::string& letter,
                     double fontSize);
 
