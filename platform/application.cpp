@@ -1,6 +1,8 @@
 // The parts of the message loop that every backend shares: posted events, timer ticks, the directory.
 #include "platform/application.h"
 
+#include <time.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <system_error>
@@ -54,6 +56,23 @@ std::string Application::CurrentDirectory() {
     std::error_code error;
     std::filesystem::path path = std::filesystem::current_path(error);
     return error ? std::string() : path.string();
+}
+
+double Application::DrawingTimeMs(const std::function<void()>& draw, int runs) {
+    const auto threadMs = [] {
+        timespec now{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+        return static_cast<double>(now.tv_sec) * 1000.0 + static_cast<double>(now.tv_nsec) / 1.0e6;
+    };
+    if (runs <= 0) {
+        return 0.0;
+    }
+    draw();
+    const double start = threadMs();
+    for (int i = 0; i < runs; ++i) {
+        draw();
+    }
+    return (threadMs() - start) / runs;
 }
 
 }  // namespace velmor::platform

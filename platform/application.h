@@ -35,8 +35,14 @@ public:
     // Shows an error in the standard error box.
     virtual void ShowError(const std::string& text) = 0;
     virtual std::unique_ptr<MediaPlayer> CreateMediaPlayer() = 0;
-    // The counter reading that fixes the length of the animation pause.
-    virtual std::int64_t PauseCounterReading() = 0;
+    // What drawing costs on this machine, for a program that paces itself by drawing work: the
+    // processor time of the calling thread that one run of `draw` takes, in milliseconds, over
+    // `runs` runs (after one more outside the timing, which fills the caches). Other busy
+    // programs on the machine do not stretch it.
+    virtual double DrawingTimeMs(const std::function<void()>& draw, int runs);
+    // The time, in milliseconds, that putting the form on the display takes: the fastest of a
+    // few presentations, so that it measures the machine rather than its load of the moment.
+    virtual double PresentTimeMs(const Form& form) = 0;
     // The full path of the current directory.
     static std::string CurrentDirectory();
 

@@ -1,7 +1,6 @@
 // Benchmarks of the game window: a full redraw of a 14 x 14 board with its panel, and a five-cell
-// slide with the animation pause at the length the real window's counter gives it.
+// slide with the animation pause at the length this machine's drawing gives it.
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
 
 #include <string>
 #include <vector>
@@ -10,9 +9,6 @@
 #include "platform/headless/headless_application.h"
 #include "tests/app/game_dir.h"
 
-#ifdef VELMOR_BENCH_WITH_SDL
-#include "platform/sdl/sdl_application.h"
-#endif
 
 namespace velmor::app {
 namespace {
@@ -33,22 +29,6 @@ std::vector<std::string> LevelLines() {
     lines.push_back("+");
     lines.push_back("HH");
     return lines;
-}
-
-// The counter reading of the real window's backend, taken once: it measures this machine's cost
-// of the pause's drawing. Without the backend the pause is left out (a reading of 0).
-std::int64_t RealCounterReading() {
-#ifdef VELMOR_BENCH_WITH_SDL
-    static const std::int64_t reading = [] {
-        // The reading needs SDL's video system started, but no window and no display.
-        if (getenv("DISPLAY") == nullptr) setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        platform::SdlApplication sdl;
-        return sdl.PauseCounterReading();
-    }();
-    return reading;
-#else
-    return 0;
-#endif
 }
 
 void BM_DrawBoard14x14WithPanel(benchmark::State& state) {
@@ -72,7 +52,8 @@ void BM_SlideFiveCells(benchmark::State& state) {
     GameDir dir;
     GameDir::WriteLevels(LevelLines());
     platform::HeadlessApplication app;
-    app.SetPauseCounterReading(RealCounterReading());
+    // The pause's drawing is timed for real, as the real window times it at startup.
+    app.SetDrawingTimeMs(std::nullopt);
     TGameForm form(app);
     app.Run(form);
     app.Key(game::kKeyEnter);  // leaves the name box

@@ -232,4 +232,10 @@ void HeadlessApplication::AdvanceTo(std::uint64_t target) {
     }
 }
 
+double HeadlessApplication::DrawingTimeMs(const std::function<void()>& draw, int runs) {
+    return drawingTimeMs_ ? *drawingTimeMs_ : Application::DrawingTimeMs(draw, runs);
+}
+
+double HeadlessApplication::PresentTimeMs(const Form& /*form*/) { return presentTimeMs_; }
+
 }  // namespace velmor::platform

@@ -26,8 +26,13 @@ public:
     void Present(const Form& form) override;
     void ShowError(const std::string& text) override;
     std::unique_ptr<MediaPlayer> CreateMediaPlayer() override;
-    std::int64_t PauseCounterReading() override { return pauseCounter_; }
-    void SetPauseCounterReading(std::int64_t reading) { pauseCounter_ = reading; }
+    // On the virtual clock drawing costs nothing unless a test or a benchmark says what it costs:
+    // a fixed time for every drawing measured, or (none) the real processor time as the real
+    // window measures it. Presenting costs the time set, 0 at first.
+    double DrawingTimeMs(const std::function<void()>& draw, int runs) override;
+    double PresentTimeMs(const Form& form) override;
+    void SetDrawingTimeMs(std::optional<double> ms) { drawingTimeMs_ = ms; }
+    void SetPresentTimeMs(double ms) { presentTimeMs_ = ms; }
 
     // What the error boxes have shown, in order.
     const std::vector<std::string>& Errors() const { return errors_; }
@@ -86,7 +91,8 @@ private:
 
     Form* form_ = nullptr;
     std::uint64_t now_ = 0;
-    std::int64_t pauseCounter_ = 0;
+    std::optional<double> drawingTimeMs_ = 0.0;
+    double presentTimeMs_ = 0.0;
     std::vector<std::string> errors_;
     int presents_ = 0;
     std::vector<TColor> screen_;

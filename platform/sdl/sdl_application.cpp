@@ -6,9 +6,7 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cmath>
 #include <cstdlib>
-#include <ctime>
 #include <iostream>
 #include <limits>
 #include <optional>
@@ -346,57 +344,20 @@ void SdlApplication::RemovePlayer(SdlMediaPlayer* player) {
     players_.erase(std::remove(players_.begin(), players_.end(), player), players_.end());
 }
 
-std::int64_t SdlApplication::PauseCounterReading() {
-    // The animation pause presents the frame, then draws "*" black on black DelayCount times,
-    // and DelayCount = reading / 1.6e12, cut to a whole number. One pause should last about
-    // kPauseMs, so that a cell of a slide (six pauses and one redraw of the board) takes 60 to
-    // 120 ms. With t_text the time of one TextOut("*") in the panel's font and t_present the
-    // time of one Present, measured here:
-    //     DelayCount = max(0, (kPauseMs - t_present) / t_text),  reading = DelayCount * 1.6e12.
-    // The text is timed by the processor time of this thread, which other busy programs on the
-    // machine do not stretch; the presentation, which the display server shares in, by the
-    // fastest of a few runs. Both thus measure the machine rather than its load at startup.
-    constexpr double kPauseMs = 13.0;
-    constexpr int kTextCalls = 4000;
+double SdlApplication::PresentTimeMs(const Form& form) {
+    if (renderer_ == nullptr) {
+        return 0.0;
+    }
+    // The display server shares in a presentation, so the fastest of a few runs is taken.
     constexpr int kPresents = 3;
-    constexpr std::int64_t kCounterPerStep = 1'600'000'000'000;
-
-    auto threadMs = [] {
-        timespec now{};
-        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-        return static_cast<double>(now.tv_sec) * 1000.0 + static_cast<double>(now.tv_nsec) / 1.0e6;
-    };
-    Canvas scratch;
-    scratch.Font.Name = "Arial";
-    scratch.Font.Size = 18;
-    scratch.Font.Color = clBlack;
-    scratch.Brush.Color = clBlack;
-    scratch.TextOut(660, 510, "*");  // the glyph is rendered and cached once, outside the timing
-    const double textStart = threadMs();
-    for (int i = 0; i < kTextCalls; ++i) {
-        scratch.TextOut(660, 510, "*");
+    using Clock = std::chrono::steady_clock;
+    double fastest = std::numeric_limits<double>::max();
+    for (int i = 0; i < kPresents; ++i) {
+        const Clock::time_point start = Clock::now();
+        Present(form);
+        fastest = std::min(fastest, std::chrono::duration<double, std::milli>(Clock::now() - start).count());
     }
-    const double textMs = (threadMs() - textStart) / kTextCalls;
-
-    double presentMs = 0.0;
-    if (form_ != nullptr && renderer_ != nullptr) {
-        using Clock = std::chrono::steady_clock;
-        presentMs = std::numeric_limits<double>::max();
-        for (int i = 0; i < kPresents; ++i) {
-            const Clock::time_point start = Clock::now();
-            Present(*form_);
-            presentMs = std::min(presentMs, std::chrono::duration<double, std::milli>(Clock::now() - start).count());
-        }
-    }
-
-    if (textMs <= 0.0) {
-        return 0;
-    }
-    const double steps = std::max(0.0, (kPauseMs - presentMs) / textMs);
-    // Far beyond any real machine's count, and well inside the reading's range.
-    const double cappedSteps = std::min(steps, 1.0e6);
-    // Whole steps times the divisor, in integers, so that the division gives the count back exactly.
-    return static_cast<std::int64_t>(std::floor(cappedSteps)) * kCounterPerStep;
+    return fastest;
 }
 
 }  // namespace velmor::platform

@@ -35,7 +35,7 @@ public:
     void Present(const Form& form) override;
     void ShowError(const std::string& text) override;
     std::unique_ptr<MediaPlayer> CreateMediaPlayer() override;
-    std::int64_t PauseCounterReading() override;
+    double PresentTimeMs(const Form& form) override;
     // The system clipboard.
     std::string ClipboardText() const override;
     void SetClipboardText(const std::string& utf8) override;

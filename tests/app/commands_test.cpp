@@ -18,7 +18,7 @@ using game::kKeySpace;
 using game::kKeyUp;
 
 TEST(Slide, FiveCellsDrawThirtyFramesAndFiveBoards) {
-    Game g(static_cast<std::int64_t>(3.2e12));  // two pause steps
+    Game g(2);  // two pause steps
     TGameForm& f = *g.form;
     g.CommitName();
     g.app.Key(kKeyEnter);  // picks up "H" at (2, 2)
@@ -50,7 +50,7 @@ TEST(Slide, FiveCellsDrawThirtyFramesAndFiveBoards) {
 }
 
 TEST(Slide, ThePauseDrawsBlackStarsAtItsPlace) {
-    Game g(static_cast<std::int64_t>(4.8e12));  // three pause steps
+    Game g(3);  // three pause steps
     TGameForm& f = *g.form;
     const auto texts = f.Canvas.TextOutCount();
     f.AnimationPause();

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/game_form.h"
+#include "draw/animation.h"
 #include "game/asset_files.h"
 #include "game/cell_sprites.h"
 #include "game/layout.h"
@@ -150,12 +151,14 @@ private:
     std::filesystem::path previous_;
 };
 
+// The drawing time that makes the startup's measurement give the animation pause `steps` steps.
+inline double PauseStepMs(int steps) { return steps > 0 ? kPauseMs / (steps + 0.5) : 0.0; }
+
 // A started game on the headless backend in a fresh game directory, with the tests' levels or
-// the given lines of a level file.
+// the given lines of a level file, and an animation pause of `pauseSteps` steps.
 struct Game {
-    explicit Game(std::int64_t pauseCounter = 0, const std::vector<std::string>& levelLines = kLevelLines)
-        : dir(levelLines) {
-        app.SetPauseCounterReading(pauseCounter);
+    explicit Game(int pauseSteps = 0, const std::vector<std::string>& levelLines = kLevelLines) : dir(levelLines) {
+        app.SetDrawingTimeMs(PauseStepMs(pauseSteps));
         form = std::make_unique<TGameForm>(app);
         app.Run(*form);
     }

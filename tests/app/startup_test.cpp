@@ -3,13 +3,14 @@
 
 #include <filesystem>
 
+#include "draw/animation.h"
 #include "tests/app/game_dir.h"
 
 namespace velmor::app::testing {
 namespace {
 
 TEST(Startup, LoadsLevelOneAndGivesTheNameBoxTheFocus) {
-    Game g(static_cast<std::int64_t>(3.2e12));
+    Game g(2);
     const game::GameState& s = g.form->State;
     EXPECT_TRUE(g.app.Errors().empty());
     EXPECT_EQ(s.LevelCount, 4);
@@ -74,7 +75,7 @@ TEST(Startup, AFailedStepIsReportedAndTheRestStillRuns) {
         GameDir dir;
         std::filesystem::remove(c.missing);
         platform::HeadlessApplication app;
-        app.SetPauseCounterReading(static_cast<std::int64_t>(4.8e12));
+        app.SetDrawingTimeMs(PauseStepMs(3));
         TGameForm form(app);
         app.Run(form);
         ASSERT_EQ(app.Errors().size(), 1u) << c.missing;
@@ -131,9 +132,38 @@ TEST(AnimationPauseLength, TheCounterReadingFixesAWholeNumberOfSteps) {
         {0, 0.0}, {1'599'999'999'999, 0.0}, {3'200'000'000'000, 2.0}, {4'000'000'000'000, 2.0}, {-5'000'000'000'000, 0.0},
     };
     for (const Case& c : cases) {
-        Game g(c.reading);
-        EXPECT_EQ(g.form->State.DelayCount, c.delay) << c.reading;
+        EXPECT_EQ(DelayCountOf(c.reading), c.delay) << c.reading;
     }
+}
+
+TEST(AnimationPauseLength, TheReadingFillsThePauseWithWholeStepsAfterThePresentation) {
+    struct Case {
+        double stepMs;
+        double presentMs;
+        double delay;
+    };
+    const Case cases[] = {
+        {5.0, 3.0, 2.0},      // (13 - 3) / 5 steps
+        {3.0, 3.0, 3.0},      // 3.3 steps, cut to 3
+        {0.5, 0.0, 26.0},     // no presentation to wait for
+        {1.0, 20.0, 0.0},     // the presentation alone takes longer than the pause
+        {0.0, 0.0, 0.0},      // a drawing too quick to measure gives no pause
+        {1e-9, 0.0, 1e6},     // held at a million steps
+    };
+    for (const Case& c : cases) {
+        const std::int64_t reading = PauseCounterReading(c.stepMs, c.presentMs);
+        EXPECT_EQ(DelayCountOf(reading), c.delay) << c.stepMs << " ms a step, " << c.presentMs << " ms to present";
+    }
+}
+
+TEST(AnimationPauseLength, StartupMeasuresThePausesDrawingAndThePresentation) {
+    GameDir dir;
+    platform::HeadlessApplication app;
+    app.SetDrawingTimeMs(5.0);
+    app.SetPresentTimeMs(3.0);
+    TGameForm form(app);
+    app.Run(form);
+    EXPECT_EQ(form.State.DelayCount, 2.0);
 }
 
 }  // namespace

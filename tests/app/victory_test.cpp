@@ -43,7 +43,6 @@ struct VictoryGame {
         } else {
             std::filesystem::remove("dazodar.wav");
         }
-        app.SetPauseCounterReading(0);
         form = std::make_unique<TGameForm>(app);
         app.Run(*form);
         app.Key(game::kKeyEnter);  // the name "NoName" is committed

@@ -18,7 +18,7 @@ public:
     void Present(const Form& /*form*/) override { ++Presents; }
     void ShowError(const std::string& text) override { Errors.push_back(text); }
     std::unique_ptr<MediaPlayer> CreateMediaPlayer() override { return nullptr; }
-    std::int64_t PauseCounterReading() override { return 0; }
+    double PresentTimeMs(const Form& /*form*/) override { return 0.0; }
 
     int Presents = 0;
     std::vector<std::string> Errors;
