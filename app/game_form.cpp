@@ -80,16 +80,20 @@ void TGameForm::MakeIcon() {
 
 template <typename Step>
 void TGameForm::RunStartupStep(Step&& step) {
+    // Whatever a step throws, the steps after it still run, so that the game always starts with
+    // its cursor, its first level and its tables in place.
     try {
         step();
-    } catch (const platform::Error& e) {
+    } catch (const std::exception& e) {
         App().ShowError(e.what());
+    } catch (...) {
+        App().ShowError("An unknown error occurred while the game started.");
     }
 }
 
 void TGameForm::FormCreate() {
     RunStartupStep([this] { State.StartDir = platform::Application::CurrentDirectory(); });
-    RunStartupStep([this] { State.LevelCount = game::CountLevels(game::kLevelFileName); });
+    RunStartupStep([this] { ReportLevelFile(game::CountLevels(game::kLevelFileName, State.LevelCount)); });
     RunStartupStep([this] {
         State.Level = 1;
         LoadLevel();
@@ -118,7 +122,16 @@ void TGameForm::FormPaint() {
     }
 }
 
-void TGameForm::LoadLevel() { game::LoadLevel(State, game::kLevelFileName); }
+void TGameForm::LoadLevel() { ReportLevelFile(game::LoadLevel(State, game::kLevelFileName)); }
+
+void TGameForm::ReportLevelFile(const game::TextFileReport& report) {
+    // The count and every load read the file again; one box says what is wrong with it.
+    if (report.Refused() && !levelFileTold_) {
+        levelFileTold_ = true;
+        App().ShowError(std::string(game::kLevelFileName) + " " + report.Problem +
+                        ". The levels cannot be read from it, so the board stays empty.");
+    }
+}
 
 void TGameForm::StartLevel() {
     State.Solved = 0;

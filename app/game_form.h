@@ -9,6 +9,7 @@
 
 #include "game/asset_files.h"
 #include "game/game_state.h"
+#include "game/text_lines.h"
 #include "platform/bitmap.h"
 #include "platform/edit_box.h"
 #include "platform/form.h"
@@ -120,10 +121,13 @@ public:
 private:
     // Draws the placeholder window icon, or loads the icon file when the game directory has one.
     void MakeIcon();
-    // Runs one step of the startup sequence. A platform error it raises is shown in the error box
-    // and the sequence goes on, so that one missing file never leaves the game without its state.
+    // Runs one step of the startup sequence. An error it raises is shown in the error box and the
+    // sequence goes on, so that one bad file never leaves the game without its state.
     template <typename Step>
     void RunStartupStep(Step&& step);
+    // Tells the player, once a run, that the level file is there but cannot be read.
+    void ReportLevelFile(const game::TextFileReport& report);
+    bool levelFileTold_ = false;
 };
 
 }  // namespace velmor::app

@@ -7,7 +7,14 @@
 
 namespace velmor::app {
 
-void TGameForm::ReadScoreFile() { scores::ReadScoreFile(State, scores::kScoreFileName); }
+void TGameForm::ReadScoreFile() {
+    const game::TextFileReport report = scores::ReadScoreFile(State, scores::kScoreFileName);
+    if (report.Refused()) {
+        // Said once; the saves that follow fail for the same reason and stay quiet about it.
+        ScoreSaveNotice.MarkTold();
+        App().ShowError(scores::RefusedScoreFileMessage(scores::kScoreFileName, report.Problem));
+    }
+}
 
 void TGameForm::LoadScoreTable() { scores::LoadScoreTable(State); }
 

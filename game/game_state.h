@@ -64,6 +64,18 @@ struct GameState {
     // their length, so that no line of a long-played file is ever cut away.
     std::vector<std::string> ScoreLines;
     std::vector<std::string> ScoreTable;
+    // The results recorded in this run that no save has stored in the high-score file yet. A
+    // save merges them into the file as it then is, so that a result stays even when another
+    // game has written the file in the meantime.
+    struct UnsavedResult {
+        std::uint8_t Level = 0;
+        std::string Record;
+        bool operator==(const UnsavedResult&) const = default;
+    };
+    std::vector<UnsavedResult> UnsavedResults;
+    // The high-score file was there at startup but could not be read. It is then never written
+    // during the run, since writing it would drop the records it holds.
+    bool ScoreFileRefused = false;
     double DelayCount = 0.0;
     std::string StartDir;
 };

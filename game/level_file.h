@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "game/game_state.h"
+#include "game/text_lines.h"
 
 namespace velmor::game {
 
@@ -33,7 +34,9 @@ std::vector<LevelLayout> ParseLevelLines(const std::vector<std::string>& lines);
 
 // The number of header lines, held at 255 when a file has more.
 std::uint8_t CountLevels(const std::vector<std::string>& lines);
-std::uint8_t CountLevels(const std::string& path);
+// The same for the level file by name, read piece by piece. A missing file has no levels; a file
+// that cannot be read (a folder, a pipe, a read error) also counts 0, and the report says why.
+TextFileReport CountLevels(const std::string& path, std::uint8_t& levelCount);
 
 // Stores a level into the board and molecule grids and their dimensions. Levels beyond the
 // limits are cut to 16 x 15 board cells and 8 x 8 molecule cells; a board row shorter than the
@@ -45,6 +48,9 @@ void StoreLevel(GameState& state, const LevelLayout& level);
 // that is not in the file loads as empty. Every load clears the victory banner when the file
 // holds any line.
 void LoadLevel(GameState& state, const std::vector<std::string>& lines);
-void LoadLevel(GameState& state, const std::string& path);
+// The same from the level file by name. Only the lines of the level are kept, each cut to what
+// the board can hold, so that a file of any size costs no more memory than a small one. A file
+// that cannot be read loads as an empty level, and the report says why.
+TextFileReport LoadLevel(GameState& state, const std::string& path);
 
 }  // namespace velmor::game

@@ -1,46 +1,173 @@
-// Line splitting with carriage-return line ends and the Ctrl-Z end of text.
+// Line splitting with carriage-return line ends and the Ctrl-Z end of text, and the safe reading
+// of a text file piece by piece.
 #include "game/text_lines.h"
 
-#include <fstream>
-#include <iterator>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <cstring>
+#include <limits>
+#include <new>
+#include <utility>
 
 namespace velmor::game {
 
-std::vector<std::string> SplitTextLines(const std::string& contents) {
-    constexpr char kCtrlZ = 26;
-    std::vector<std::string> lines;
-    std::string current;
-    bool pending = false;  // characters seen since the last line end
-    for (std::size_t i = 0; i < contents.size(); ++i) {
-        const char ch = contents[i];
-        if (ch == kCtrlZ) {
+namespace {
+
+constexpr char kCtrlZ = 26;
+
+std::string ErrorText(int error) { return std::strerror(error); }
+
+// Why a file of this type is no text file, or nothing when it is a regular file.
+const char* NotARegularFile(mode_t mode) {
+    if (S_ISREG(mode)) return nullptr;
+    if (S_ISDIR(mode)) return "is a folder, not a file";
+    if (S_ISFIFO(mode)) return "is a named pipe, not a file";
+    if (S_ISCHR(mode) || S_ISBLK(mode)) return "is a device, not a file";
+    if (S_ISSOCK(mode)) return "is a socket, not a file";
+    return "is not a regular file";
+}
+
+TextFileReport Refusal(std::string problem) {
+    return TextFileReport{TextFileReport::Status::Refused, std::move(problem)};
+}
+
+// Closes the descriptor however the reading ends.
+class FileCloser {
+public:
+    explicit FileCloser(int fd) : fd_(fd) {}
+    ~FileCloser() { ::close(fd_); }
+    FileCloser(const FileCloser&) = delete;
+    FileCloser& operator=(const FileCloser&) = delete;
+
+private:
+    int fd_;
+};
+
+TextFileReport ReadOpenFile(int fd, std::size_t keep, const LineSink& sink) {
+    // The type is checked again on the open file: the name may have been given to a pipe in
+    // the meantime, and opening without blocking kept that from stopping the game.
+    struct stat info {};
+    if (::fstat(fd, &info) != 0) return Refusal("cannot be read (" + ErrorText(errno) + ")");
+    if (const char* problem = NotARegularFile(info.st_mode)) return Refusal(problem);
+
+    TextLineSplitter splitter(keep, sink);
+    std::array<char, 64 * 1024> buffer{};
+    for (;;) {
+        const ssize_t got = ::read(fd, buffer.data(), buffer.size());
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            return Refusal("cannot be read (" + ErrorText(errno) + ")");
+        }
+        if (got == 0) break;
+        if (!splitter.Feed(std::string_view(buffer.data(), static_cast<std::size_t>(got)))) {
+            return TextFileReport{};
+        }
+    }
+    splitter.Finish();
+    return TextFileReport{};
+}
+
+}  // namespace
+
+TextLineSplitter::TextLineSplitter(std::size_t keep, LineSink sink) : keep_(keep), sink_(std::move(sink)) {}
+
+bool TextLineSplitter::Emit() {
+    const bool more = sink_(current_, length_);
+    current_.clear();
+    length_ = 0;
+    pending_ = false;
+    if (!more) done_ = true;
+    return more;
+}
+
+bool TextLineSplitter::Feed(std::string_view piece) {
+    std::size_t i = 0;
+    while (!done_ && i < piece.size()) {
+        if (skipLineFeed_) {
+            skipLineFeed_ = false;
+            if (piece[i] == '\n') {
+                ++i;
+                continue;
+            }
+        }
+        // The characters up to the next line end or end of text belong to the current line.
+        std::size_t end = i;
+        while (end < piece.size() && piece[end] != '\r' && piece[end] != kCtrlZ) ++end;
+        if (end > i) {
+            const std::size_t room = keep_ > current_.size() ? keep_ - current_.size() : 0;
+            current_.append(piece.substr(i, std::min(room, end - i)));
+            const std::size_t added = end - i;
+            length_ = length_ > std::numeric_limits<std::size_t>::max() - added
+                          ? std::numeric_limits<std::size_t>::max()
+                          : length_ + added;
+            pending_ = true;
+        }
+        if (end == piece.size()) break;
+        if (piece[end] == kCtrlZ) {
+            Finish();
+            done_ = true;
             break;
         }
-        if (ch == '\r') {
-            lines.push_back(std::move(current));
-            current.clear();
-            pending = false;
-            if (i + 1 < contents.size() && contents[i + 1] == '\n') {
-                ++i;
-            }
-            continue;
+        // A carriage return ends the line; a line feed right after it belongs to the line end.
+        Emit();
+        skipLineFeed_ = true;
+        i = end + 1;
+    }
+    return !done_;
+}
+
+void TextLineSplitter::Finish() {
+    if (!done_ && pending_) Emit();
+}
+
+TextFileReport ReadTextFile(const std::string& path, std::size_t keep, const LineSink& sink) {
+    try {
+        // The type is looked at before opening, so that opening a device has no effect on it.
+        struct stat info {};
+        if (::stat(path.c_str(), &info) != 0) {
+            if (errno == ENOENT) return TextFileReport{TextFileReport::Status::Missing, {}};
+            return Refusal("cannot be read (" + ErrorText(errno) + ")");
         }
-        current.push_back(ch);
-        pending = true;
+        if (const char* problem = NotARegularFile(info.st_mode)) return Refusal(problem);
+        const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+        if (fd < 0) {
+            if (errno == ENOENT) return TextFileReport{TextFileReport::Status::Missing, {}};
+            return Refusal("cannot be read (" + ErrorText(errno) + ")");
+        }
+        FileCloser closer(fd);
+        return ReadOpenFile(fd, keep, sink);
+    } catch (const std::bad_alloc&) {
+        return Refusal("is too large to be read into memory");
+    } catch (const std::exception& e) {
+        return Refusal(std::string("cannot be read (") + e.what() + ")");
     }
-    if (pending) {
-        lines.push_back(std::move(current));
-    }
+}
+
+std::vector<std::string> SplitTextLines(std::string_view contents) {
+    std::vector<std::string> lines;
+    TextLineSplitter splitter(std::numeric_limits<std::size_t>::max(), [&lines](std::string_view line, std::size_t) {
+        lines.emplace_back(line);
+        return true;
+    });
+    splitter.Feed(contents);
+    splitter.Finish();
     return lines;
 }
 
 std::vector<std::string> ReadTextLines(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        return {};
-    }
-    std::string contents((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    return SplitTextLines(contents);
+    std::vector<std::string> lines;
+    const TextFileReport report =
+        ReadTextFile(path, std::numeric_limits<std::size_t>::max(), [&lines](std::string_view line, std::size_t) {
+            lines.emplace_back(line);
+            return true;
+        });
+    if (report.Refused()) lines.clear();
+    return lines;
 }
 
 }  // namespace velmor::game

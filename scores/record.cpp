@@ -22,13 +22,9 @@ std::string RecordName(std::string_view name) {
     return clean;
 }
 
-void RecordResult(game::GameState& state, std::string_view name) {
-    state.VictoryBanner = false;
-    std::vector<std::string>& table = state.ScoreTable;
-    const std::string record = ScoreRecord(RecordName(name), state.Steps);
+void MergeRecord(std::vector<std::string>& table, const std::string& record) {
     // The count as the record holds it, so that the comparison agrees with what is read back.
     const std::int32_t moves = RecordMoves(record);
-
     if (table.size() < kRecordsKept) {
         table.push_back(record);
     } else {
@@ -51,6 +47,13 @@ void RecordResult(game::GameState& state, std::string_view name) {
     std::stable_sort(table.begin(), table.end(), [](const std::string& a, const std::string& b) {
         return RecordMoves(a) < RecordMoves(b);
     });
+}
+
+void RecordResult(game::GameState& state, std::string_view name) {
+    state.VictoryBanner = false;
+    const std::string record = ScoreRecord(RecordName(name), state.Steps);
+    MergeRecord(state.ScoreTable, record);
+    state.UnsavedResults.push_back(game::GameState::UnsavedResult{state.ScoreLevel, record});
     UpdateScoreCount(state);
 }
 

@@ -1,19 +1,25 @@
 // Reading, splitting into level tables and safely rewriting the high-score file.
 #include "scores/score_file.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
+#include <chrono>
+#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <limits>
+#include <new>
 #include <system_error>
+#include <thread>
 
 #include "game/text_lines.h"
+#include "scores/record.h"
 
 namespace velmor::scores {
 namespace {
@@ -77,13 +83,32 @@ SaveOutcome Failure(const std::string& path, const std::string& problem) {
                                   ". They are kept until the game ends."};
 }
 
-// The whole file as bytes; a missing or unreadable file gives nothing.
-std::optional<std::string> FileBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        return std::nullopt;
+// Whether the file already holds exactly these bytes; read in pieces, so nothing is copied.
+bool FileHolds(const std::string& path, const std::string& text) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) {
+        return false;
     }
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    struct stat info {};
+    bool same = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) &&
+                static_cast<std::uint64_t>(info.st_size) == text.size();
+    std::array<char, 64 * 1024> buffer{};
+    std::size_t at = 0;
+    while (same) {
+        const ssize_t got = ::read(fd, buffer.data(), buffer.size());
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got <= 0) {
+            same = got == 0 && at == text.size();
+            break;
+        }
+        const auto count = static_cast<std::size_t>(got);
+        same = at + count <= text.size() && text.compare(at, count, buffer.data(), count) == 0;
+        at += count;
+    }
+    ::close(fd);
+    return same;
 }
 
 void CallHook(SaveStep step) {
@@ -107,24 +132,74 @@ bool WriteAll(int fd, const char* data, std::size_t size) {
     return true;
 }
 
-// Writes text to a new file beside target and renames it over target once it is on disk.
-// Returns 0 on success or the errno value of the step that failed; the old file is then intact.
-int ReplaceFile(const std::string& target, const std::string& text, mode_t mode) {
-    const std::string temp = target + ".tmp";
-    // A temporary file left by an interrupted save is stale; removing it first, and then
-    // creating exclusively, also keeps us from writing through a link planted under its name.
-    ::unlink(temp.c_str());
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+std::string DirectoryOf(const std::string& target) {
+    std::string directory = std::filesystem::path(target).parent_path().string();
+    return directory.empty() ? std::string(".") : directory;
+}
+
+// The temporary files of saves are named after the file, a marker and six characters that make
+// each name unique.
+constexpr const char* kTempMarker = ".tmp.";
+constexpr std::size_t kTempUniqueChars = 6;
+
+// Removes what earlier saves that were killed left behind. Only called with the lock held, when
+// no other game is in the middle of a save, so every such file is stale.
+void RemoveStaleTempFiles(const std::string& target) {
+    const std::filesystem::path path(target);
+    const std::string prefix = path.filename().string() + kTempMarker;
+    DIR* dir = ::opendir(DirectoryOf(target).c_str());
+    if (dir == nullptr) {
+        return;
+    }
+    const std::string directory = DirectoryOf(target);
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::string name = entry->d_name;
+        if (name.size() == prefix.size() + kTempUniqueChars && name.compare(0, prefix.size(), prefix) == 0) {
+            const std::string stale = directory + "/" + name;
+            struct stat info {};
+            if (::lstat(stale.c_str(), &info) == 0 && S_ISREG(info.st_mode) && info.st_uid == ::geteuid()) {
+                ::unlink(stale.c_str());
+            }
+        }
+    }
+    ::closedir(dir);
+    // The fixed name that saves of earlier versions used.
+    ::unlink((target + ".tmp").c_str());
+}
+
+// The mode of a new file: what the umask allows of read and write for everyone.
+mode_t NewFileMode() {
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return static_cast<mode_t>(0666 & ~mask);
+}
+
+// Writes text to a file of a name of its own beside target and renames it over target once it
+// is on disk. Returns 0 on success or the errno value of the step that failed; the old file is
+// then intact. `existing` is the old file's status, or nothing for a new file.
+int ReplaceFile(const std::string& target, const std::string& text, const std::optional<struct stat>& existing,
+                int& tempError) {
+    std::string temp = target + kTempMarker + std::string(kTempUniqueChars, 'X');
+    const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
     if (fd < 0) {
+        tempError = errno;
         return errno;
     }
+    tempError = 0;
     auto fail = [&](int error) {
         ::close(fd);
         ::unlink(temp.c_str());
         return error;
     };
-    // The umask may have narrowed the mode of an existing file's copy; give it back.
-    if (::fchmod(fd, mode) != 0) {
+    if (existing) {
+        // The owner and group are kept where the process may keep them; the mode always.
+        if (::fchown(fd, existing->st_uid, existing->st_gid) != 0) {
+            (void)::fchown(fd, static_cast<uid_t>(-1), existing->st_gid);
+        }
+        if (::fchmod(fd, existing->st_mode & 07777) != 0) {
+            return fail(errno);
+        }
+    } else if (::fchmod(fd, NewFileMode()) != 0) {
         return fail(errno);
     }
     const std::size_t half = text.size() / 2;
@@ -151,16 +226,230 @@ int ReplaceFile(const std::string& target, const std::string& text, mode_t mode)
     }
     // The rename itself reaches the disk with the directory; a failure here leaves a complete
     // file either way, so it is not reported.
-    std::string directory = std::filesystem::path(target).parent_path().string();
-    if (directory.empty()) {
-        directory = ".";
-    }
-    const int dirFd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int dirFd = ::open(DirectoryOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dirFd >= 0) {
         ::fsync(dirFd);
         ::close(dirFd);
     }
     return 0;
+}
+
+// Rewrites an existing file in place: used only where no file can be made beside it. The new
+// bytes are written over the old ones from the start and the file is then cut to their length,
+// so that its owner, group and mode stay exactly as they were.
+int RewriteInPlace(const std::string& target, const std::string& text) {
+    const int fd = ::open(target.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) {
+        return errno;
+    }
+    struct stat info {};
+    int error = 0;
+    if (::fstat(fd, &info) != 0) {
+        error = errno;
+    } else if (!S_ISREG(info.st_mode)) {
+        error = EINVAL;
+    } else if (!WriteAll(fd, text.data(), text.size()) ||
+               ::ftruncate(fd, static_cast<off_t>(text.size())) != 0 || ::fsync(fd) != 0) {
+        error = errno;
+    }
+    if (::close(fd) != 0 && error == 0) {
+        error = errno;
+    }
+    return error;
+}
+
+// The advisory lock that makes a save one critical section among the games sharing the file.
+// It lives on a file of its own beside the score file, since the score file is replaced by
+// every save. Where that file can neither be made nor opened, the score file itself is locked:
+// that only happens where no file can be made beside it, so every save there rewrites it in
+// place and it stays the same file.
+class SaveLock {
+public:
+    ~SaveLock() {
+        if (fd_ >= 0) {
+            ::close(fd_);  // closing the descriptor releases the lock
+        }
+    }
+    // Takes the lock, waiting a while for another game's save to end. Returns an empty text, or
+    // the problem when another game held it too long.
+    std::string Acquire(const std::string& target) {
+        const std::string lockPath = target + ".lock";
+        const int flags = O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY;
+        fd_ = ::open(lockPath.c_str(), O_RDWR | O_CREAT | flags, 0666);
+        if (fd_ < 0) {
+            fd_ = ::open(lockPath.c_str(), O_RDONLY | flags);
+        }
+        if (fd_ < 0) {
+            fd_ = ::open(target.c_str(), O_RDONLY | flags);
+        }
+        if (fd_ < 0) {
+            // Nothing to lock: nothing can be written here either, which the save will report.
+            return {};
+        }
+        constexpr auto kPatience = std::chrono::seconds(5);
+        const auto giveUp = std::chrono::steady_clock::now() + kPatience;
+        for (;;) {
+            if (::flock(fd_, LOCK_EX | LOCK_NB) == 0) {
+                return {};
+            }
+            if (errno == EINTR) {
+                continue;
+            }
+            if (errno != EWOULDBLOCK) {
+                // A file system without locks: the save goes on, still atomic, without it.
+                return {};
+            }
+            if (std::chrono::steady_clock::now() >= giveUp) {
+                return "another game has been saving it for more than 5 seconds";
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+    }
+
+private:
+    int fd_ = -1;
+};
+
+// The score file's lines as read now, or the problem that kept them from being read.
+struct FileLines {
+    game::TextFileReport Report;
+    std::vector<std::string> Lines;
+};
+
+FileLines ReadLines(const std::string& path) {
+    FileLines read;
+    bool tooLong = false;
+    read.Report = game::ReadTextFile(path, kScoreLineCapacity, [&](std::string_view line, std::size_t) {
+        if (read.Lines.size() == kScoreLinesMax) {
+            tooLong = true;
+            return false;
+        }
+        read.Lines.emplace_back(line);
+        return true;
+    });
+    if (tooLong) {
+        read.Report = game::TextFileReport{game::TextFileReport::Status::Refused,
+                                           "has more than " + std::to_string(kScoreLinesMax) +
+                                               " lines, far more than any high-score file"};
+    }
+    if (read.Report.Refused()) {
+        read.Lines.clear();
+    }
+    read.Lines.shrink_to_fit();
+    return read;
+}
+
+// The headers that keep the file well-formed: every level up to `wanted` gets one, and one more
+// closes the last section.
+void AddMissingHeaders(std::vector<std::string>& lines, std::size_t wanted) {
+    std::size_t headers = CountHeaders(lines);
+    if (wanted > 0 && headers <= wanted) {
+        while (headers < wanted) {
+            lines.push_back(LevelHeaderText(static_cast<int>(++headers)));
+        }
+        lines.emplace_back(kEndHeaderText);
+    }
+}
+
+// The lines as they may be written, each cut to 16 characters and made harmless.
+std::vector<std::string> WritableLines(const std::vector<std::string>& source, std::size_t extra) {
+    std::vector<std::string> lines;
+    lines.reserve(source.size() + extra);
+    for (const std::string& line : source) {
+        lines.push_back(WritableLine(line));
+    }
+    return lines;
+}
+
+// A table entry as it may be written: it must never open a section of its own, or every later
+// level would shift.
+std::string WritableEntry(const std::string& entry) {
+    std::string line = WritableLine(entry);
+    if (IsHeaderLine(line)) {
+        line.front() = ' ';
+    }
+    return line;
+}
+
+// Replaces the section that `header` opens by `table`.
+void ReplaceSection(std::vector<std::string>& lines, std::size_t header, const std::vector<std::string>& table) {
+    const std::size_t next = NextHeaderIndex(lines, header);
+    lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(header + 1),
+                lines.begin() + static_cast<std::ptrdiff_t>(next));
+    lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(header + 1), table.begin(), table.end());
+}
+
+SaveOutcome Save(game::GameState& state, const std::string& path) {
+    if (state.ScoreFileRefused) {
+        state.ScoreLines = SavedScoreLines(state);
+        return Failure(path, "it could not be read when the game started, so it is left as it is");
+    }
+
+    // A link to the file is followed, so that the file it names is replaced and the link stays.
+    std::string target = path;
+    std::error_code ec;
+    if (std::filesystem::is_symlink(path, ec)) {
+        const std::filesystem::path resolved = std::filesystem::canonical(path, ec);
+        if (!ec) {
+            target = resolved.string();
+        }
+    }
+
+    SaveLock lock;
+    if (const std::string problem = lock.Acquire(target); !problem.empty()) {
+        state.ScoreLines = SavedScoreLines(state);
+        return Failure(path, problem);
+    }
+    CallHook(SaveStep::Locked);
+    RemoveStaleTempFiles(target);
+
+    // The file as it is now: another game may have saved since this one last read it.
+    FileLines file = ReadLines(target);
+    if (file.Report.Refused()) {
+        state.ScoreLines = SavedScoreLines(state);
+        return Failure(path, "it " + file.Report.Problem);
+    }
+    std::vector<std::string> lines =
+        file.Lines == state.ScoreLines ? SavedScoreLines(state) : MergedScoreLines(file.Lines, state);
+    file.Lines = {};
+    const std::string text = ScoreFileText(lines);
+
+    SaveOutcome outcome;
+    // The panel saves on every repaint; when the file already holds exactly these bytes there is
+    // nothing to protect or to flush, and a read-only file that is up to date is no failure.
+    if (!FileHolds(target, text)) {
+        std::optional<struct stat> existing;
+        struct stat info {};
+        if (::stat(target.c_str(), &info) == 0) {
+            existing = info;
+            if ((info.st_mode & 0222) == 0 || ::access(target.c_str(), W_OK) != 0) {
+                // Writing in place would fail on such a file; replacing it by a rename would
+                // not, but the player marked it read-only, so it is left alone.
+                outcome = Failure(path, "the file is read-only");
+            }
+        } else if (errno != ENOENT) {
+            outcome = Failure(path, ErrorText(errno));
+        }
+        if (outcome.Saved) {
+            int tempError = 0;
+            int error = ReplaceFile(target, text, existing, tempError);
+            if (error != 0 && tempError != 0 && existing) {
+                // No file can be made beside it, but the file itself may be written.
+                error = RewriteInPlace(target, text);
+            }
+            if (error != 0) {
+                outcome = Failure(path, ErrorText(error));
+            }
+        }
+    }
+
+    state.ScoreLines = std::move(lines);
+    if (outcome.Saved) {
+        state.UnsavedResults.clear();
+        // The table shows what the file now holds, other games' results included.
+        LoadScoreTable(state);
+    }
+    return outcome;
 }
 
 }  // namespace
@@ -226,15 +515,19 @@ std::string ScoreFileText(const std::vector<std::string>& lines) {
     return text;
 }
 
-void ReadScoreFile(game::GameState& state, const std::string& path) {
-    std::vector<std::string> lines = game::ReadTextLines(path);
-    for (std::string& line : lines) {
-        if (line.size() > kScoreLineCapacity) {
-            line.resize(kScoreLineCapacity);
-            line.shrink_to_fit();
-        }
+game::TextFileReport ReadScoreFile(game::GameState& state, const std::string& path) {
+    FileLines file = ReadLines(path);
+    state.ScoreLines = std::move(file.Lines);
+    if (file.Report.Refused()) {
+        state.ScoreFileRefused = true;
     }
-    state.ScoreLines = std::move(lines);
+    return file.Report;
+}
+
+std::string RefusedScoreFileMessage(const std::string& path, const std::string& problem) {
+    return "The high-score file " + path + " " + problem +
+           ". No result is saved during this game, so that the file keeps the records it holds; "
+           "new results are kept until the game ends.";
 }
 
 void LoadScoreTable(game::GameState& state) {
@@ -255,98 +548,55 @@ void UpdateScoreCount(game::GameState& state) {
 }
 
 std::vector<std::string> SavedScoreLines(const game::GameState& state) {
-    std::vector<std::string> lines;
-    lines.reserve(state.ScoreLines.size() + state.ScoreTable.size() + 2);
-    for (const std::string& line : state.ScoreLines) {
-        lines.push_back(WritableLine(line));
-    }
-
+    std::vector<std::string> lines = WritableLines(state.ScoreLines, state.ScoreTable.size() + 2);
     // Every level up to the one being saved, and every level of the level file, gets a header,
     // and one more header closes the last section, so that the file stays well-formed.
     const int level = state.ScoreLevel;
-    const std::size_t wanted = static_cast<std::size_t>(std::max<int>(level, state.LevelCount));
-    std::size_t headers = CountHeaders(lines);
-    if (wanted > 0 && headers <= wanted) {
-        while (headers < wanted) {
-            lines.push_back(LevelHeaderText(static_cast<int>(++headers)));
-        }
-        lines.emplace_back(kEndHeaderText);
-    }
+    AddMissingHeaders(lines, static_cast<std::size_t>(std::max<int>(level, state.LevelCount)));
 
     const std::size_t header = HeaderIndex(lines, level);
     if (header == lines.size()) {
         // Level 0 has no section; the file is written back as it stands.
         return lines;
     }
-    const std::size_t next = NextHeaderIndex(lines, header);
     std::vector<std::string> table;
     table.reserve(state.ScoreTable.size());
     for (const std::string& entry : state.ScoreTable) {
-        std::string line = WritableLine(entry);
-        // An entry must never open a section of its own, or every later level would shift.
-        if (IsHeaderLine(line)) {
-            line.front() = ' ';
-        }
-        table.push_back(std::move(line));
+        table.push_back(WritableEntry(entry));
     }
-    lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(header + 1),
-                lines.begin() + static_cast<std::ptrdiff_t>(next));
-    lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(header + 1), table.begin(), table.end());
+    ReplaceSection(lines, header, table);
+    return lines;
+}
+
+std::vector<std::string> MergedScoreLines(const std::vector<std::string>& fileLines, const game::GameState& state) {
+    std::vector<std::string> lines = WritableLines(fileLines, state.UnsavedResults.size() + 2);
+    int wanted = std::max<int>(state.ScoreLevel, state.LevelCount);
+    for (const game::GameState::UnsavedResult& result : state.UnsavedResults) {
+        wanted = std::max<int>(wanted, result.Level);
+    }
+    AddMissingHeaders(lines, static_cast<std::size_t>(wanted));
+    for (const game::GameState::UnsavedResult& result : state.UnsavedResults) {
+        const std::size_t header = HeaderIndex(lines, result.Level);
+        if (header == lines.size()) {
+            continue;  // level 0 has no section
+        }
+        const std::size_t next = NextHeaderIndex(lines, header);
+        std::vector<std::string> table(lines.begin() + static_cast<std::ptrdiff_t>(header + 1),
+                                       lines.begin() + static_cast<std::ptrdiff_t>(next));
+        MergeRecord(table, WritableEntry(result.Record));
+        ReplaceSection(lines, header, table);
+    }
     return lines;
 }
 
 SaveOutcome SaveScoreFile(game::GameState& state, const std::string& path) {
-    std::vector<std::string> lines = SavedScoreLines(state);
-    const std::string text = ScoreFileText(lines);
-
-    // A link to the file is followed, so that the file it names is replaced and the link stays.
-    std::string target = path;
-    std::error_code ec;
-    if (std::filesystem::is_symlink(path, ec)) {
-        const std::filesystem::path resolved = std::filesystem::canonical(path, ec);
-        if (!ec) {
-            target = resolved.string();
-        }
+    try {
+        return Save(state, path);
+    } catch (const std::bad_alloc&) {
+        return Failure(path, "there is not enough memory");
+    } catch (const std::exception& e) {
+        return Failure(path, e.what());
     }
-
-    // The panel saves on every repaint; when the file already holds exactly these bytes there is
-    // nothing to protect or to flush, and a read-only file that is up to date is no failure.
-    if (FileBytes(target) == text) {
-        ReadScoreFile(state, path);
-        return SaveOutcome{};
-    }
-
-    SaveOutcome outcome;
-    mode_t mode = 0666;
-    struct stat info {};
-    if (::stat(target.c_str(), &info) == 0) {
-        if (!S_ISREG(info.st_mode)) {
-            outcome = Failure(path, "it is not a regular file");
-        } else if ((info.st_mode & 0222) == 0 || ::access(target.c_str(), W_OK) != 0) {
-            // Writing in place would fail on such a file; replacing it by a rename would not,
-            // but the player marked it read-only, so it is left alone.
-            outcome = Failure(path, "the file is read-only");
-        } else if (::access(target.c_str(), R_OK) != 0) {
-            // Its results never reached memory, so writing ours would lose them.
-            outcome = Failure(path, "the file cannot be read, so it is left as it is");
-        }
-        mode = info.st_mode & 07777;
-    } else if (errno != ENOENT) {
-        outcome = Failure(path, ErrorText(errno));
-    }
-    if (outcome.Saved) {
-        const int error = ReplaceFile(target, text, mode);
-        if (error != 0) {
-            outcome = Failure(path, ErrorText(error));
-        }
-    }
-
-    if (outcome.Saved) {
-        ReadScoreFile(state, path);
-    } else {
-        state.ScoreLines = std::move(lines);
-    }
-    return outcome;
 }
 
 std::optional<std::string> SaveFailureNotice::Take(const SaveOutcome& outcome) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "game/game_state.h"
+#include "game/text_lines.h"
 
 namespace velmor::scores {
 
@@ -20,6 +21,9 @@ inline constexpr std::size_t kRecordNameWidth = 10;
 inline constexpr std::size_t kRecordMovesWidth = 5;
 // The largest count the move field can hold; longer games are recorded as this many moves.
 inline constexpr std::int32_t kRecordMovesMax = 99999;
+// A file of more lines than this was not written by the game, which adds at most seven lines a
+// level; it is refused rather than held in memory line by line.
+inline constexpr std::size_t kScoreLinesMax = 1'000'000;
 
 // A header line opens a section: its first character is "*". An empty line is never a header.
 bool IsHeaderLine(std::string_view line);
@@ -45,9 +49,15 @@ std::vector<std::string> FreshScoreLines(int levelCount);
 // The text of a file with these lines, each followed by CR LF.
 std::string ScoreFileText(const std::vector<std::string>& lines);
 
-// Reads the whole file into state.ScoreLines, each line cut to its first 16 characters. A file
-// that is missing or cannot be read gives no lines. Lines are never limited in number.
-void ReadScoreFile(game::GameState& state, const std::string& path);
+// Reads the whole file into state.ScoreLines, each line cut to its first 16 characters, piece
+// by piece so that a long line costs no memory. A missing file gives no lines. A file that is
+// there but cannot be read (a folder, a pipe, a read error, more than kScoreLinesMax lines)
+// also gives no lines, sets state.ScoreFileRefused so that no save of this run replaces it, and
+// the report says why. Nothing is thrown.
+game::TextFileReport ReadScoreFile(game::GameState& state, const std::string& path);
+
+// What the player is told when the file could not be read at startup.
+std::string RefusedScoreFileMessage(const std::string& path, const std::string& problem);
 
 // Fills state.ScoreTable with the section of level state.ScoreLevel: every line after the
 // level's header up to the next header or the end of the file, however many there are. Level 0
@@ -74,11 +84,27 @@ struct SaveOutcome {
     std::string Message;
 };
 
-// Rewrites the file with SavedScoreLines and reads it back into ScoreLines. The new file is
-// written beside the old one, flushed to disk and renamed over it, so that the file on disk is
-// always either the old one or the new one. An existing file that is marked read-only or cannot
-// be read is never replaced. When the file cannot be written, ScoreLines receives the new lines
-// instead, so the results stay for the rest of the run and a later save may still store them.
+// The lines a save writes when the file on disk no longer holds what state.ScoreLines holds,
+// because another game or the player changed it: the file's lines, with the headers added as
+// SavedScoreLines adds them, and every result of state.UnsavedResults merged into its level's
+// section by the rule of best results. No record that the file holds is dropped, except one
+// that a better result pushes out of a full table.
+std::vector<std::string> MergedScoreLines(const std::vector<std::string>& fileLines, const game::GameState& state);
+
+// Saves the high scores as one critical section among all games that use the file: an advisory
+// lock on a lock file beside it (VELMORRES.TXT.lock) is taken, the file is read again, and
+// - when it still holds state.ScoreLines, SavedScoreLines is written;
+// - when another game has changed it, MergedScoreLines is written, so that no game drops a
+//   record that another one saved.
+// The new file is written under a name of its own beside the old one, flushed to disk and
+// renamed over it, so that the file on disk is always either the old one or the new one. A new
+// file gets the permissions the umask allows; an existing one keeps its mode and, where the
+// process may keep them, its owner and group. When no file can be made beside it (a shared file
+// in a folder the player cannot write) but the file itself is writable, it is rewritten in
+// place. A file that is marked read-only, cannot be read, or could not be read at startup is
+// never replaced. Afterwards ScoreLines holds the lines written and ScoreTable the section of
+// ScoreLevel; when the file cannot be written, ScoreLines receives the new lines all the same
+// and the results stay unsaved, so that a later save may still store them. Nothing is thrown.
 SaveOutcome SaveScoreFile(game::GameState& state, const std::string& path);
 
 // Lets the window tell the player about the first failed save of a run and stay quiet about
@@ -88,6 +114,8 @@ public:
     // The message to show when this outcome is the run's first failure; nothing otherwise.
     std::optional<std::string> Take(const SaveOutcome& outcome);
     bool Told() const { return told_; }
+    // The player has been told already in another way: later failures stay quiet.
+    void MarkTold() { told_ = true; }
 
 private:
     bool told_ = false;
@@ -95,6 +123,7 @@ private:
 
 // Points in a save where tests stop the process to check that the old file survives.
 enum class SaveStep {
+    Locked,           // the lock is held and the file is about to be read again
     TempHalfWritten,  // half of the new file's bytes are in the temporary file
     TempSynced,       // the temporary file is complete and on disk, not yet renamed
 };

@@ -1,9 +1,13 @@
 // The startup sequence, its failures that no longer stop it, and the first repaint.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
+#include <iterator>
 
 #include "draw/animation.h"
+#include "scores/score_file.h"
 #include "tests/app/game_dir.h"
 
 namespace velmor::app::testing {
@@ -90,7 +94,7 @@ TEST(Startup, AFailedStepIsReportedAndTheRestStillRuns) {
     }
 }
 
-TEST(Startup, SeveralMissingPicturesGiveOneErrorBoxNamingTheFirst) {
+TEST(Startup, SeveralMissingPicturesGiveOneErrorBoxNamingEach) {
     GameDir dir;
     std::filesystem::remove("ab07.bmp");
     std::filesystem::remove("for03.bmp");
@@ -99,10 +103,26 @@ TEST(Startup, SeveralMissingPicturesGiveOneErrorBoxNamingTheFirst) {
     TGameForm form(app);
     app.Run(form);
     ASSERT_EQ(app.Errors().size(), 1u);
-    EXPECT_NE(app.Errors()[0].find("ab07.bmp"), std::string::npos) << app.Errors()[0];
-    EXPECT_NE(app.Errors()[0].find("2 more"), std::string::npos) << app.Errors()[0];
+    EXPECT_EQ(app.Errors()[0], "ab07.bmp: file not found\nfor03.bmp: file not found\nfinish.bmp: file not found");
     EXPECT_TRUE(form.Sprites[8].Empty());
     EXPECT_FALSE(form.Sprites[9].Empty());
+}
+
+TEST(Startup, MoreThanTenMissingPicturesNameTenAndCountTheRest) {
+    GameDir dir;
+    for (int n = 0; n < 13; ++n) {
+        std::filesystem::remove(game::SpriteFileName(n));
+    }
+    platform::HeadlessApplication app;
+    TGameForm form(app);
+    app.Run(form);
+    ASSERT_EQ(app.Errors().size(), 1u);
+    std::string expected;
+    for (int n = 0; n < 10; ++n) {
+        expected += game::SpriteFileName(n) + ": file not found\n";
+    }
+    expected += "(and 3 more picture files could not be loaded)";
+    EXPECT_EQ(app.Errors()[0], expected);
 }
 
 TEST(Startup, WithoutALevelFileTheBoardIsEmptyAndTheKeysStillWork) {
@@ -121,6 +141,85 @@ TEST(Startup, WithoutALevelFileTheBoardIsEmptyAndTheKeysStillWork) {
     app.KeyUp(game::kKeyCtrl);
     EXPECT_EQ(form.State.CursorRow, 2);
     EXPECT_EQ(form.State.CursorCol, 2);
+}
+
+TEST(Startup, AFileThatCannotBeReadNeverStopsTheStartNorCostsTheRecords) {
+    // Each bad file is named once in an error box, the start completes, and the score file is
+    // left exactly as it was, however often the panel is shown and repainted.
+    struct Case {
+        std::string what;
+        std::string file;
+        bool pipe;
+        std::string says;
+    };
+    const Case cases[] = {
+        {"score file is a folder", "VELMORRES.TXT", false, "VELMORRES.TXT is a folder, not a file"},
+        {"score file is a pipe", "VELMORRES.TXT", true, "VELMORRES.TXT is a named pipe, not a file"},
+        {"level file is a folder", "DAZODAR.TXT", false, "DAZODAR.TXT is a folder, not a file"},
+        {"level file is a pipe", "DAZODAR.TXT", true, "DAZODAR.TXT is a named pipe, not a file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        GameDir dir;
+        std::filesystem::remove(c.file);
+        if (c.pipe) {
+            ASSERT_EQ(::mkfifo(c.file.c_str(), 0644), 0);
+        } else {
+            std::filesystem::create_directory(c.file);
+        }
+        platform::HeadlessApplication app;
+        TGameForm form(app);
+        app.Run(form);
+        ASSERT_EQ(app.Errors().size(), 1u);
+        EXPECT_NE(app.Errors()[0].find(c.says), std::string::npos) << app.Errors()[0];
+        const game::GameState& s = form.State;
+        EXPECT_EQ(s.CursorRow, 2);
+        EXPECT_EQ(s.CursorCol, 2);
+        EXPECT_EQ(s.Level, 1);
+        EXPECT_EQ(s.ChosenLevel, 1);
+        EXPECT_FALSE(form.FinishBitmap.Empty());
+        EXPECT_TRUE(form.MediaPlayer1->IsOpen());
+        const bool levelsRead = c.file != "DAZODAR.TXT";
+        EXPECT_EQ(s.LevelCount, levelsRead ? 4 : 0);
+        EXPECT_EQ(s.BoardRows, levelsRead ? 5 : 0);
+
+        // The panel is shown and repainted, a level is started: no further box, nothing written.
+        app.Key(game::kKeyEnter);
+        app.Key('H');
+        app.Paint();
+        app.Key(game::kKeyEsc);
+        app.Key(game::kKeySpace);
+        EXPECT_EQ(app.Errors().size(), 1u);
+        EXPECT_FALSE(app.Terminated());
+        EXPECT_EQ(s.CursorRow, 2);
+        EXPECT_EQ(std::filesystem::is_directory(c.file), !c.pipe);
+        EXPECT_EQ(std::filesystem::is_fifo(c.file), c.pipe);
+    }
+}
+
+TEST(Startup, AResultWonWhileTheScoreFileCannotBeReadIsKeptButNotSaved) {
+    GameDir dir;
+    std::filesystem::create_directory("VELMORRES.TXT");
+    platform::HeadlessApplication app;
+    TGameForm form(app);
+    app.Run(form);
+    ASSERT_EQ(app.Errors().size(), 1u);
+    EXPECT_NE(app.Errors()[0].find("No result is saved"), std::string::npos) << app.Errors()[0];
+    // Level 2: "O" slides up under "H" and completes the molecule.
+    app.Key(game::kKeyEnter);
+    app.Key(game::kKeyPgUp);
+    app.Key(game::kKeySpace);
+    app.Key(game::kKeyDown);
+    app.Key(game::kKeyDown);
+    app.Key(game::kKeyEnter);
+    app.Key(game::kKeyUp);
+    ASSERT_EQ(form.State.Solved, 1);
+    app.Wait(6000);
+    EXPECT_EQ(form.State.ScorePanelShown, 1);
+    EXPECT_EQ(form.State.ScoreTable, std::vector<std::string>{scores::ScoreRecord("NoName", 1)});
+    EXPECT_EQ(app.Errors().size(), 1u);
+    EXPECT_TRUE(std::filesystem::is_directory("VELMORRES.TXT"));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator("VELMORRES.TXT"), {}), 0);
 }
 
 TEST(AnimationPauseLength, TheCounterReadingFixesAWholeNumberOfSteps) {

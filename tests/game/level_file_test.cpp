@@ -1,8 +1,12 @@
 // Level file reading: line ends, the level count, loading, and levels cut to the limits.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <stdexcept>
 
 #include "game/level_file.h"
 #include "game/text_lines.h"
@@ -32,6 +36,37 @@ TEST(SplitTextLines, LineEnds) {
     for (const Case& c : cases) {
         EXPECT_EQ(SplitTextLines(c.text), c.lines) << "text of " << c.text.size() << " bytes";
     }
+}
+
+TEST(SplitTextLines, APieceMayEndAnywhere) {
+    // The file is read in pieces; wherever a piece ends, even between a carriage return and its
+    // line feed, the lines are the same as from the whole text.
+    const std::string text = "*a\r\nbc\rd\n\r\n\r\ref\x1Agh\r\n";
+    const std::vector<std::string> whole = SplitTextLines(text);
+    ASSERT_EQ(whole, (std::vector<std::string>{"*a", "bc", "d\n", "", "", "ef"}));
+    for (std::size_t cut = 0; cut <= text.size(); ++cut) {
+        std::vector<std::string> lines;
+        TextLineSplitter splitter(100, [&lines](std::string_view line, std::size_t) {
+            lines.emplace_back(line);
+            return true;
+        });
+        splitter.Feed(std::string_view(text).substr(0, cut));
+        splitter.Feed(std::string_view(text).substr(cut));
+        splitter.Finish();
+        EXPECT_EQ(lines, whole) << "cut at " << cut;
+    }
+}
+
+TEST(SplitTextLines, KeepsOnlyTheFirstCharactersButCountsThemAll) {
+    std::vector<std::pair<std::string, std::size_t>> lines;
+    TextLineSplitter splitter(3, [&lines](std::string_view line, std::size_t length) {
+        lines.emplace_back(std::string(line), length);
+        return lines.size() < 2;  // the sink stops the reading after two lines
+    });
+    EXPECT_TRUE(splitter.Feed("abcdef"));
+    EXPECT_FALSE(splitter.Feed("gh\r\nx\ry\r"));
+    splitter.Finish();
+    EXPECT_EQ(lines, (std::vector<std::pair<std::string, std::size_t>>{{"abc", 8}, {"x", 1}}));
 }
 
 TEST(ReadTextLines, MissingFileReadsAsEmpty) {
@@ -220,13 +255,85 @@ TEST(LevelFile, ReadsAFileByPath) {
         std::ofstream out(path, std::ios::binary);
         out << "*\r\n111\r\n121\r\n111\r\n+\r\n2\r\n";
     }
-    EXPECT_EQ(CountLevels(path.string()), 1);
+    std::uint8_t count = 0;
+    EXPECT_EQ(CountLevels(path.string(), count).Outcome, TextFileReport::Status::Read);
+    EXPECT_EQ(count, 1);
     GameState s;
     s.Level = 1;
-    LoadLevel(s, path.string());
+    EXPECT_EQ(LoadLevel(s, path.string()).Outcome, TextFileReport::Status::Read);
     EXPECT_EQ(s.BoardRows, 3);
     EXPECT_EQ(BoardCell(s, 2, 2), '2');
     std::filesystem::remove(path);
+}
+
+// A scratch folder for files that are not what their names promise.
+class ScratchFolder {
+public:
+    ScratchFolder() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "velmor-level-XXXXXX").string();
+        if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("cannot create a temporary directory");
+        path_ = pattern;
+    }
+    ~ScratchFolder() {
+        std::error_code ec;
+        std::filesystem::remove_all(path_, ec);
+    }
+    std::string File(const std::string& name) const { return (path_ / name).string(); }
+
+private:
+    std::filesystem::path path_;
+};
+
+TEST(LevelFile, AFileThatCannotBeReadIsRefusedAtOnceWithItsReason) {
+    ScratchFolder folder;
+    std::filesystem::create_directory(folder.File("folder"));
+    ASSERT_EQ(::mkfifo(folder.File("pipe").c_str(), 0600), 0);
+    struct Case {
+        std::string name;
+        std::string problem;
+    };
+    const Case cases[] = {
+        {"folder", "is a folder, not a file"},
+        {"pipe", "is a named pipe, not a file"},  // a pipe with no writer would block a plain open
+        {"/dev/null", "is a device, not a file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = c.name.front() == '/' ? c.name : folder.File(c.name);
+        std::uint8_t count = 7;
+        const TextFileReport counted = CountLevels(path, count);
+        EXPECT_TRUE(counted.Refused());
+        EXPECT_EQ(counted.Problem, c.problem);
+        EXPECT_EQ(count, 0);
+        GameState s;
+        s.Level = 1;
+        s.BoardRows = 4;
+        s.MoleculeRows = 2;
+        const TextFileReport loaded = LoadLevel(s, path);
+        EXPECT_TRUE(loaded.Refused());
+        EXPECT_EQ(s.BoardRows, 0);
+        EXPECT_EQ(s.MoleculeRows, 0);
+        EXPECT_TRUE(ReadTextLines(path).empty());
+    }
+    std::uint8_t count = 7;
+    EXPECT_EQ(CountLevels(folder.File("absent"), count).Outcome, TextFileReport::Status::Missing);
+    EXPECT_EQ(count, 0);
+}
+
+TEST(LevelFile, AFileOfHugeLinesLoadsLikeItsCutLines) {
+    ScratchFolder folder;
+    const std::string path = folder.File("DAZODAR.TXT");
+    {
+        std::ofstream out(path, std::ios::binary);
+        out << "*" << std::string(1 << 20, 'h') << "\r\n"
+            << "1" << std::string(1 << 20, '2') << "\r\n111\r\n+\r\n" << std::string(1 << 20, '2') << "\r\n";
+    }
+    GameState s;
+    s.Level = 1;
+    ASSERT_FALSE(LoadLevel(s, path).Refused());
+    EXPECT_EQ(s.BoardWidth, kBoardColsMax);
+    EXPECT_EQ(Rows(s), (std::vector<std::string>{"122222222222222", "111111111111111"}));
+    EXPECT_EQ(MoleculeRowsOf(s), (std::vector<std::string>{"22222222"}));
 }
 
 TEST(ParseLevelLines, KeepsLinesUncut) {

@@ -10,9 +10,11 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <filesystem>
 #include <functional>
 #include <random>
 #include <thread>
+#include <tuple>
 
 #include "game/text_lines.h"
 #include "scores/record.h"
@@ -233,40 +235,351 @@ TEST(SaveSafety, FileWithoutAnyPermissionIsNotReplaced) {
     const std::string path = dir.File(kScoreFileName);
     const std::string old = CrLf(SevenLines());
     WriteBytes(path, old);
+    game::GameState state = StateWithNewResult(path, 1, 3);
     ::chmod(path.c_str(), 0);
-    game::GameState state;
-    state.LevelCount = 3;
-    state.ScoreLevel = 1;
-    state.ScoreTable = {ScoreRecord("Dee", 30)};
     EXPECT_FALSE(SaveScoreFile(state, path).Saved);
     ::chmod(path.c_str(), 0644);
     EXPECT_EQ(ReadBytes(path), old);
+    EXPECT_EQ(state.UnsavedResults.size(), 1u);
 }
 
-TEST(SaveSafety, ReadOnlyDirectoryFailsWithAMessage) {
-    TempDir dir;
-    const std::string path = dir.File(kScoreFileName);
-    const std::string old = CrLf(SevenLines());
-    WriteBytes(path, old);
-    ::chmod(dir.Path().c_str(), 0555);
-    // The superuser may write anywhere, so the save then runs as an ordinary user who owns the
-    // file but not the directory.
-    const int status = RunInChild([&] {
+// Runs body in a child process as an ordinary user: the superuser may write anywhere, so tests of
+// permissions drop to the user "nobody" first and hand it the files they name.
+int RunAsOrdinaryUser(const std::vector<std::string>& files, const std::function<int()>& body) {
+    return RunInChild([&] {
         if (::geteuid() == 0) {
-            if (::chown(path.c_str(), 65534, 65534) != 0) return 10;
+            for (const std::string& file : files) {
+                if (::chown(file.c_str(), 65534, 65534) != 0) return 10;
+            }
             if (::setgid(65534) != 0 || ::setuid(65534) != 0) return 11;
         }
+        return body();
+    });
+}
+
+TEST(SaveSafety, AWritableFileInAFolderThePlayerCannotWriteIsRewrittenInPlace) {
+    // The usual set-up of a shared high-score file: the file may be written, its folder not.
+    TempDir dir;
+    const std::string path = dir.File(kScoreFileName);
+    WriteBytes(path, CrLf(SevenLines()));
+    ::chmod(path.c_str(), 0664);
+    struct stat before {};
+    ASSERT_EQ(::stat(path.c_str(), &before), 0);
+    ::chmod(dir.Path().c_str(), 0555);
+    const int status = RunAsOrdinaryUser({path}, [&] {
         game::GameState state = StateWithNewResult(path, 2, 3);
+        const SaveOutcome outcome = SaveScoreFile(state, path);
+        if (!outcome.Saved) return 1;
+        if (!state.UnsavedResults.empty()) return 2;
+        return 0;
+    });
+    ::chmod(dir.Path().c_str(), 0755);
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(ReadBytes(path), CrLf({"*h1", ScoreRecord("Ann", 12), "*h2", ScoreRecord("Dee", 30), "*h3",
+                                     ScoreRecord("Bob", 40), ScoreRecord("Cy", 41), "*end"}));
+    struct stat after {};
+    ASSERT_EQ(::stat(path.c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(after.st_mode & 07777, 0664u);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 1);
+}
+
+TEST(SaveSafety, AFolderThatCannotBeWrittenWithoutAFileFailsWithAMessage) {
+    TempDir dir;
+    const std::string path = dir.File(kScoreFileName);
+    const int status = RunAsOrdinaryUser({dir.Path().string()}, [&] {
+        if (::chmod(dir.Path().c_str(), 0555) != 0) return 12;
+        game::GameState state;
+        state.LevelCount = 3;
+        state.ScoreLevel = 2;
+        state.Steps = 30;
+        RecordResult(state, "Dee");
         const std::vector<std::string> expected = SavedScoreLines(state);
         const SaveOutcome outcome = SaveScoreFile(state, path);
         if (outcome.Saved) return 1;
         if (outcome.Message.find(path) == std::string::npos) return 2;
-        if (state.ScoreLines != expected) return 3;
+        if (state.ScoreLines != expected) return 3;  // the result stays for the rest of the run
         return 0;
     });
     EXPECT_EQ(status, 0);
-    EXPECT_EQ(ReadBytes(path), old);
+    EXPECT_FALSE(std::filesystem::exists(path));
+}
+
+TEST(SaveSafety, ANewFileGetsThePermissionsTheUmaskAllows) {
+    for (const mode_t mask : {mode_t{022}, mode_t{077}, mode_t{002}}) {
+        SCOPED_TRACE("umask " + std::to_string(mask));
+        TempDir dir;
+        const std::string path = dir.File(kScoreFileName);
+        const int status = RunInChild([&] {
+            ::umask(mask);
+            game::GameState state = StateWithNewResult(path, 1, 1);
+            return SaveScoreFile(state, path).Saved ? 0 : 1;
+        });
+        EXPECT_EQ(status, 0);
+        struct stat info {};
+        ASSERT_EQ(::stat(path.c_str(), &info), 0);
+        EXPECT_EQ(info.st_mode & 07777, 0666u & ~mask);
+    }
+}
+
+TEST(SaveSafety, AnExistingFileKeepsItsModeAndOwner) {
+    TempDir dir;
+    const std::string path = dir.File(kScoreFileName);
+    WriteBytes(path, CrLf(SevenLines()));
+    ::chmod(path.c_str(), 0604);
+    if (::geteuid() == 0) {
+        ASSERT_EQ(::chown(path.c_str(), 65534, 65534), 0);
+    }
+    struct stat before {};
+    ASSERT_EQ(::stat(path.c_str(), &before), 0);
+    game::GameState state = StateWithNewResult(path, 3, 3);
+    ASSERT_TRUE(SaveScoreFile(state, path).Saved);
+    struct stat after {};
+    ASSERT_EQ(::stat(path.c_str(), &after), 0);
+    EXPECT_NE(after.st_ino, before.st_ino);  // replaced, not rewritten
+    EXPECT_EQ(after.st_mode & 07777, 0604u);
+    EXPECT_EQ(after.st_uid, before.st_uid);
+    EXPECT_EQ(after.st_gid, before.st_gid);
+}
+
+TEST(SaveSafety, TemporaryFilesOfKilledSavesAreRemovedByTheNextSave) {
+    TempDir dir;
+    const std::string path = dir.File(kScoreFileName);
+    WriteBytes(path, CrLf(SevenLines()));
+    WriteBytes(path + ".tmp.Ab3xYz", "half a file");
+    WriteBytes(path + ".tmp", "an old half file");
+    WriteBytes(dir.File("VELMORRES.TXT.tmp.keep-me"), "not one of ours");
+    game::GameState state = StateWithNewResult(path, 3, 3);
+    ASSERT_TRUE(SaveScoreFile(state, path).Saved);
+    EXPECT_FALSE(std::filesystem::exists(path + ".tmp.Ab3xYz"));
     EXPECT_FALSE(std::filesystem::exists(path + ".tmp"));
+    EXPECT_TRUE(std::filesystem::exists(dir.File("VELMORRES.TXT.tmp.keep-me")));
+}
+
+TEST(SaveSafety, TwoGamesSavingInTurnKeepEachOthersResults) {
+    // Both games read the file when their level started; each saves after the other has.
+    const std::string ann = ScoreRecord("Ann", 12);
+    struct Case {
+        std::string what;
+        std::uint8_t levelA;
+        std::uint8_t levelB;
+        std::int32_t stepsA;
+        std::int32_t stepsB;
+        std::vector<std::string> saved;
+    };
+    const Case cases[] = {
+        {"same level", 1, 1, 20, 15,
+         {"*h1", ann, ScoreRecord("B", 15), ScoreRecord("A", 20), "*h2", "*h3", ScoreRecord("Bob", 40),
+          ScoreRecord("Cy", 41), "*end"}},
+        {"different levels", 2, 3, 20, 15,
+         {"*h1", ann, "*h2", ScoreRecord("A", 20), "*h3", ScoreRecord("B", 15), ScoreRecord("Bob", 40),
+          ScoreRecord("Cy", 41), "*end"}},
+        {"equal counts keep the order of the saves", 2, 2, 7, 7,
+         {"*h1", ann, "*h2", ScoreRecord("A", 7), ScoreRecord("B", 7), "*h3", ScoreRecord("Bob", 40),
+          ScoreRecord("Cy", 41), "*end"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        const std::string path = dir.File(kScoreFileName);
+        WriteBytes(path, CrLf(SevenLines()));
+        game::GameState a;
+        game::GameState b;
+        for (auto [state, level, steps, name] : {std::tuple{&a, c.levelA, c.stepsA, "A"},
+                                                std::tuple{&b, c.levelB, c.stepsB, "B"}}) {
+            ReadScoreFile(*state, path);
+            state->LevelCount = 3;
+            state->ScoreLevel = level;
+            LoadScoreTable(*state);
+            state->Steps = steps;
+            RecordResult(*state, name);
+        }
+        ASSERT_TRUE(SaveScoreFile(a, path).Saved);
+        ASSERT_TRUE(SaveScoreFile(b, path).Saved);
+        EXPECT_EQ(game::SplitTextLines(ReadBytes(path)), c.saved);
+        EXPECT_EQ(b.ScoreLines, c.saved);
+        // The panel of the game that saved last shows both results where they share a level.
+        b.ScoreLevel = c.levelB;
+        LoadScoreTable(b);
+        EXPECT_EQ(std::count(b.ScoreTable.begin(), b.ScoreTable.end(), ScoreRecord("A", c.stepsA)),
+                  c.levelA == c.levelB ? 1 : 0);
+        // Repaints save again: nothing is added twice.
+        ASSERT_TRUE(SaveScoreFile(a, path).Saved);
+        ASSERT_TRUE(SaveScoreFile(b, path).Saved);
+        EXPECT_EQ(game::SplitTextLines(ReadBytes(path)), c.saved);
+    }
+}
+
+TEST(SaveSafety, AResultKeptAfterAFailedSaveReachesTheFileThatAnotherGameChanged) {
+    TempDir dir;
+    const std::string path = dir.File(kScoreFileName);
+    WriteBytes(path, CrLf(SevenLines()));
+    game::GameState a = StateWithNewResult(path, 2, 3);  // Dee, 30 moves, in level 2
+    ::chmod(path.c_str(), 0444);
+    ASSERT_FALSE(SaveScoreFile(a, path).Saved);
+    ::chmod(path.c_str(), 0644);
+
+    game::GameState b = StateWithNewResult(path, 3, 3);
+    ASSERT_TRUE(SaveScoreFile(b, path).Saved);
+    // Game A starts level 1 meanwhile and saves its panel: both results end up in the file.
+    a.ScoreLevel = 1;
+    LoadScoreTable(a);
+    ASSERT_TRUE(SaveScoreFile(a, path).Saved);
+    EXPECT_EQ(game::SplitTextLines(ReadBytes(path)),
+              (std::vector<std::string>{"*h1", ScoreRecord("Ann", 12), "*h2", ScoreRecord("Dee", 30), "*h3",
+                                        ScoreRecord("Dee", 30), ScoreRecord("Bob", 40), ScoreRecord("Cy", 41),
+                                        "*end"}));
+}
+
+// A save that lingers with its lock held, so that the other game's save has to wait for it.
+void SlowHook(SaveStep step) {
+    if (step == SaveStep::TempHalfWritten) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(3));
+    }
+}
+
+// Whether bytes are a whole score file of the seven-line kind: every line ended, every header there.
+bool WholeFile(const std::string& bytes) {
+    const std::vector<std::string> lines = game::SplitTextLines(bytes);
+    return bytes.size() >= 2 && bytes.compare(bytes.size() - 2, 2, "\r\n") == 0 && Headers(lines) == 4 &&
+           lines.front() == "*h1" && lines.back() == "*end";
+}
+
+TEST(SaveSafety, TwoGamesSavingAtTheSameMomentKeepBothRecordsAndNeverTearTheFile) {
+    TempDir dir;
+    const std::string path = dir.File(kScoreFileName);
+    for (int round = 0; round < 40; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        WriteBytes(path, CrLf(SevenLines()));
+        // Both games are ready with their result, then start saving together; the first one
+        // killed half way through its save in every fourth round.
+        const bool killOne = round % 4 == 3;
+        int go[2];
+        ASSERT_EQ(::pipe(go), 0);
+        std::vector<pid_t> games;
+        for (const char* name : {"A", "B"}) {
+            const pid_t pid = ::fork();
+            if (pid == 0) {
+                ::close(go[1]);
+                game::GameState state;
+                ReadScoreFile(state, path);
+                state.LevelCount = 3;
+                state.ScoreLevel = 2;
+                LoadScoreTable(state);
+                state.Steps = 10 + round;
+                RecordResult(state, std::string(name) + std::to_string(round));
+                const bool dies = killOne && name[0] == 'A';
+                killAt = SaveStep::TempHalfWritten;
+                SetSaveStepHook(dies ? KillHook : SlowHook);
+                char byte = 0;
+                if (::read(go[0], &byte, 1) != 0) ::_exit(3);
+                ::_exit(SaveScoreFile(state, path).Saved ? 0 : 1);
+            }
+            games.push_back(pid);
+        }
+        ::close(go[0]);
+        ::close(go[1]);  // both games start at once
+        // Meanwhile every look at the file finds a whole file.
+        for (int look = 0; look < 200; ++look) {
+            const std::string now = ReadBytes(path);
+            ASSERT_TRUE(WholeFile(now)) << "torn file of " << now.size() << " bytes";
+        }
+        for (std::size_t i = 0; i < games.size(); ++i) {
+            int status = 0;
+            ::waitpid(games[i], &status, 0);
+            if (killOne && i == 0) {
+                EXPECT_TRUE(WIFSIGNALED(status));
+            } else {
+                EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+            }
+        }
+        const std::string bytes = ReadBytes(path);
+        ASSERT_TRUE(WholeFile(bytes));
+        game::GameState check;
+        check.ScoreLines = game::SplitTextLines(bytes);
+        check.ScoreLevel = 2;
+        LoadScoreTable(check);
+        std::vector<std::string> expected;
+        if (!killOne) expected.push_back(ScoreRecord("A" + std::to_string(round), 10 + round));
+        expected.push_back(ScoreRecord("B" + std::to_string(round), 10 + round));
+        // Whichever game saved first stands first.
+        std::sort(check.ScoreTable.begin(), check.ScoreTable.end());
+        EXPECT_EQ(check.ScoreTable, expected);
+        check.ScoreLevel = 3;
+        LoadScoreTable(check);
+        EXPECT_EQ(check.ScoreTable, (std::vector<std::string>{ScoreRecord("Bob", 40), ScoreRecord("Cy", 41)}));
+    }
+    // No temporary file is left behind, not even by the killed saves.
+    game::GameState last = StateWithNewResult(path, 1, 3);
+    ASSERT_TRUE(SaveScoreFile(last, path).Saved);
+    for (const auto& entry : std::filesystem::directory_iterator(dir.Path())) {
+        const std::string name = entry.path().filename().string();
+        EXPECT_TRUE(name == kScoreFileName || name == std::string(kScoreFileName) + ".lock") << name;
+    }
+}
+
+TEST(SaveSafety, AFileThatCouldNotBeReadIsNeverWritten) {
+    // Writing such a file would drop every record it holds, so it stays as it is for the whole
+    // run, even once it could be read, while the results of the run are kept in memory.
+    struct Case {
+        std::string what;
+        std::function<void(const std::string&)> make;
+        std::string problem;
+    };
+    const std::string records = CrLf(SevenLines());
+    const Case cases[] = {
+        {"a folder", [](const std::string& p) { std::filesystem::create_directory(p); }, "is a folder, not a file"},
+        {"a named pipe", [](const std::string& p) { ::mkfifo(p.c_str(), 0644); }, "is a named pipe, not a file"},
+        {"more lines than any score file",
+         [](const std::string& p) { WriteBytes(p, "*\r\n" + std::string(kScoreLinesMax, '\r')); }, "lines"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        const std::string path = dir.File(kScoreFileName);
+        c.make(path);
+        game::GameState state;
+        state.ScoreLines = {"stale"};
+        const game::TextFileReport report = ReadScoreFile(state, path);
+        EXPECT_TRUE(report.Refused());
+        EXPECT_NE(report.Problem.find(c.problem), std::string::npos) << report.Problem;
+        EXPECT_TRUE(state.ScoreFileRefused);
+        EXPECT_TRUE(state.ScoreLines.empty());
+        EXPECT_NE(RefusedScoreFileMessage(kScoreFileName, report.Problem).find(kScoreFileName), std::string::npos);
+
+        // It becomes a readable file during the run: it is still left alone.
+        std::filesystem::remove_all(path);
+        WriteBytes(path, records);
+        state.LevelCount = 3;
+        state.ScoreLevel = 2;
+        LoadScoreTable(state);
+        state.Steps = 30;
+        RecordResult(state, "Dee");
+        const SaveOutcome outcome = SaveScoreFile(state, path);
+        EXPECT_FALSE(outcome.Saved);
+        EXPECT_NE(outcome.Message.find(path), std::string::npos);
+        EXPECT_EQ(ReadBytes(path), records);
+        state.ScoreLevel = 1;
+        LoadScoreTable(state);
+        state.ScoreLevel = 2;
+        LoadScoreTable(state);
+        EXPECT_EQ(state.ScoreTable, std::vector<std::string>{ScoreRecord("Dee", 30)});
+    }
+}
+
+TEST(SaveSafety, AFileThePlayerMayNotReadIsRefused) {
+    TempDir dir;
+    const std::string path = dir.File(kScoreFileName);
+    WriteBytes(path, CrLf(SevenLines()));
+    ::chmod(path.c_str(), 0200);
+    const int status = RunAsOrdinaryUser({path}, [&] {
+        game::GameState state;
+        const game::TextFileReport report = ReadScoreFile(state, path);
+        if (!report.Refused() || !state.ScoreFileRefused) return 1;
+        if (report.Problem.find("Permission denied") == std::string::npos) return 2;
+        return 0;
+    });
+    EXPECT_EQ(status, 0);
 }
 
 TEST(SaveSafety, MissingHeadersAreCreatedWithoutPaddingLines) {
