@@ -12,16 +12,17 @@ namespace velmor::app {
 void TGameForm::LoadBitmaps() {
     // Every bitmap object exists (empty) from the form's construction on, so one that fails to load
     // simply draws nothing. All files are tried, in their fixed order, even after a failure: a
-    // single missing picture should cost the player that picture and no other. The first failure is
-    // reported, with a count of any further ones, in one error box.
-    std::string firstError;
+    // single missing picture should cost the player that picture and no other. One error box names
+    // every file that failed, one a line, up to ten of them, and counts the rest.
+    constexpr int kNamedMax = 10;
+    std::string message;
     int failures = 0;
     auto load = [&](platform::Bitmap& bitmap, const std::string& file) {
         try {
             bitmap.LoadFromFile(file);
         } catch (const platform::Error& e) {
-            if (failures++ == 0) {
-                firstError = e.what();
+            if (failures++ < kNamedMax) {
+                message += (message.empty() ? "" : "\n") + std::string(e.what());
             }
         }
     };
@@ -31,12 +32,11 @@ void TGameForm::LoadBitmaps() {
     load(ButtonBitmap, game::kButtonFileName);
     load(TitleBitmap, game::kTitleFileName);
     load(FinishBitmap, game::kFinishFileName);
-    if (failures > 1) {
-        throw platform::Error(firstError + " (and " + std::to_string(failures - 1) +
-                              " more picture files could not be loaded)");
+    if (failures > kNamedMax) {
+        message += "\n(and " + std::to_string(failures - kNamedMax) + " more picture files could not be loaded)";
     }
-    if (failures == 1) {
-        throw platform::Error(firstError);
+    if (failures > 0) {
+        throw platform::Error(message);
     }
 }
 

@@ -1,12 +1,15 @@
 // Loading BMP pictures: the header is checked here, the pixels are decoded by stb_image.
 #include "platform/bitmap.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <limits>
 #include <memory>
 #include <utility>
@@ -20,7 +23,7 @@
 #define STBI_NO_STDIO
 #define STBI_NO_HDR
 #define STBI_NO_LINEAR
-#define STBI_MAX_DIMENSIONS 16384
+#define STBI_MAX_DIMENSIONS 4096
 #if defined(__GNUC__)
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wunused-parameter"
@@ -41,8 +44,9 @@
 namespace velmor::platform {
 namespace {
 
-// Pictures larger than this each way are refused before any pixel memory is taken.
-constexpr std::int64_t kMaxDimension = 16384;
+// Pictures larger than this each way are refused before any pixel memory is taken: the game's
+// largest picture is a few hundred pixels wide, and the limit keeps a picture under 64 MB.
+constexpr std::int64_t kMaxDimension = 4096;
 // A file larger than the biggest picture we accept cannot be a picture we want.
 constexpr std::int64_t kMaxFileBytes = kMaxDimension * kMaxDimension * 4 + 64 * 1024;
 
@@ -61,24 +65,46 @@ std::uint16_t ReadLe16(const unsigned char* p) {
     Fail(fileName, "not a valid bitmap (" + why + ")");
 }
 
+// Why a file of this type cannot be a picture, or nothing for a regular file.
+const char* NotAFile(mode_t mode) {
+    if (S_ISREG(mode)) return nullptr;
+    if (S_ISDIR(mode)) return "is a folder, not a file";
+    if (S_ISFIFO(mode)) return "is a named pipe, not a file";
+    if (S_ISCHR(mode) || S_ISBLK(mode)) return "is a device, not a file";
+    return "is not a regular file";
+}
+
 std::vector<unsigned char> ReadWholeFile(const std::string& fileName) {
-    std::error_code ec;
-    if (std::filesystem::is_directory(fileName, ec)) Fail(fileName, "is a folder, not a file");
-    errno = 0;
-    std::ifstream in(fileName, std::ios::binary);
-    if (!in) {
-        if (errno == ENOENT || errno == ENOTDIR || errno == 0) Fail(fileName, "file not found");
+    // Only a regular file is opened, and without waiting, so that a pipe or a device under a
+    // picture's name can never hold up the game.
+    struct stat info {};
+    if (::stat(fileName.c_str(), &info) != 0) {
+        if (errno == ENOENT || errno == ENOTDIR) Fail(fileName, "file not found");
         Fail(fileName, std::string("cannot be opened (") + std::strerror(errno) + ")");
     }
-    in.seekg(0, std::ios::end);
-    const std::streamoff size = in.tellg();
-    if (size < 0) Fail(fileName, "cannot be read");
-    if (size > kMaxFileBytes) Invalid(fileName, "file too large");
-    in.seekg(0, std::ios::beg);
-    std::vector<unsigned char> bytes(static_cast<std::size_t>(size));
-    if (size > 0 && !in.read(reinterpret_cast<char*>(bytes.data()), size)) {
-        Fail(fileName, "cannot be read");
+    if (const char* problem = NotAFile(info.st_mode)) Fail(fileName, problem);
+    const int fd = ::open(fileName.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) {
+        if (errno == ENOENT) Fail(fileName, "file not found");
+        Fail(fileName, std::string("cannot be opened (") + std::strerror(errno) + ")");
     }
+    std::unique_ptr<int, void (*)(int*)> closer(new int(fd), [](int* f) {
+        ::close(*f);
+        delete f;
+    });
+    if (::fstat(fd, &info) != 0) Fail(fileName, std::string("cannot be read (") + std::strerror(errno) + ")");
+    if (const char* problem = NotAFile(info.st_mode)) Fail(fileName, problem);
+    if (info.st_size > kMaxFileBytes) Invalid(fileName, "file too large");
+    std::vector<unsigned char> bytes(static_cast<std::size_t>(info.st_size));
+    std::size_t at = 0;
+    while (at < bytes.size()) {
+        const ssize_t got = ::read(fd, bytes.data() + at, bytes.size() - at);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) Fail(fileName, std::string("cannot be read (") + std::strerror(errno) + ")");
+        if (got == 0) break;  // the file became shorter while it was read
+        at += static_cast<std::size_t>(got);
+    }
+    bytes.resize(at);
     return bytes;
 }
 
@@ -118,14 +144,17 @@ void CheckHeader(const std::string& fileName, const std::vector<unsigned char>& 
         case 1: case 4: case 8: case 16: case 24: case 32: break;
         default: Invalid(fileName, "unsupported depth of " + std::to_string(bitsPerPixel) + " bits");
     }
-    // 0 is plain pixels, 3 and 6 plain pixels with colour masks. Run-length packing cannot be
-    // checked for length here; stb_image refuses it below anyway.
-    if (compression == 0 || compression == 3 || compression == 6) {
-        const std::int64_t stride = ((width * bitsPerPixel + 31) / 32) * 4;
-        const std::int64_t needed = static_cast<std::int64_t>(pixelOffset) + stride * height;
-        if (pixelOffset < kFileHeader + 12 || needed > static_cast<std::int64_t>(bytes.size())) {
-            Invalid(fileName, "truncated pixel data");
-        }
+    // 0 is plain pixels, 3 and 6 plain pixels with colour masks. Every other value, the
+    // run-length packings among them, is refused here: the decoder would take an unknown one for
+    // plain pixels and read a picture of the header's size from a file that does not hold it.
+    if (compression != 0 && compression != 3 && compression != 6) {
+        Invalid(fileName, "unsupported compression " + std::to_string(compression));
+    }
+    const std::int64_t stride = ((width * bitsPerPixel + 31) / 32) * 4;
+    const std::int64_t needed = static_cast<std::int64_t>(pixelOffset) + stride * height;
+    if (pixelOffset < kFileHeader + 12 || needed > static_cast<std::int64_t>(bytes.size())) {
+        Invalid(fileName, "the header's size of " + std::to_string(width) + " x " + std::to_string(height) +
+                              " pixels does not fit the file");
     }
 }
 
@@ -165,6 +194,42 @@ void Bitmap::LoadFromFile(const std::string& fileName) {
     width_ = width;
     height_ = height;
     pixels_ = std::move(pixels);
+}
+
+Bitmap ShrinkToFit(const Bitmap& source, int maxSide) {
+    const int width = source.Width();
+    const int height = source.Height();
+    if (source.Empty() || (width <= maxSide && height <= maxSide)) {
+        return source;
+    }
+    const double scale = static_cast<double>(maxSide) / std::max(width, height);
+    const int newWidth = std::max(1, static_cast<int>(width * scale + 0.5));
+    const int newHeight = std::max(1, static_cast<int>(height * scale + 0.5));
+    std::vector<TColor> pixels(static_cast<std::size_t>(newWidth) * static_cast<std::size_t>(newHeight));
+    for (int ny = 0; ny < newHeight; ++ny) {
+        const int y0 = static_cast<int>(static_cast<std::int64_t>(ny) * height / newHeight);
+        const int y1 = std::max(y0 + 1, static_cast<int>(static_cast<std::int64_t>(ny + 1) * height / newHeight));
+        for (int nx = 0; nx < newWidth; ++nx) {
+            const int x0 = static_cast<int>(static_cast<std::int64_t>(nx) * width / newWidth);
+            const int x1 = std::max(x0 + 1, static_cast<int>(static_cast<std::int64_t>(nx + 1) * width / newWidth));
+            std::uint64_t red = 0;
+            std::uint64_t green = 0;
+            std::uint64_t blue = 0;
+            for (int y = y0; y < y1; ++y) {
+                for (int x = x0; x < x1; ++x) {
+                    const TColor c = source.PixelAt(x, y);
+                    red += RedOf(c);
+                    green += GreenOf(c);
+                    blue += BlueOf(c);
+                }
+            }
+            const std::uint64_t count = static_cast<std::uint64_t>(x1 - x0) * static_cast<std::uint64_t>(y1 - y0);
+            pixels[static_cast<std::size_t>(ny) * static_cast<std::size_t>(newWidth) + static_cast<std::size_t>(nx)] =
+                RGB(static_cast<std::uint8_t>((red + count / 2) / count), static_cast<std::uint8_t>((green + count / 2) / count),
+                    static_cast<std::uint8_t>((blue + count / 2) / count));
+        }
+    }
+    return Bitmap(newWidth, newHeight, std::move(pixels));
 }
 
 }  // namespace velmor::platform

@@ -14,7 +14,8 @@ public:
     Bitmap(int width, int height, std::vector<TColor> pixels);
 
     // Loads a BMP file by plain name (so from the current directory). On failure raises Error,
-    // whose text names the file and the problem, and leaves the bitmap as it was.
+    // whose text names the file and the problem, and leaves the bitmap as it was. Only regular
+    // files are read, and pictures of more than 4096 pixels either way are refused.
     void LoadFromFile(const std::string& fileName);
 
     bool Empty() const { return width_ == 0 || height_ == 0; }
@@ -29,5 +30,9 @@ private:
     int height_ = 0;
     std::vector<TColor> pixels_;
 };
+
+// The picture scaled down, each new pixel the average of the pixels it covers, so that neither
+// side is longer than maxSide; the proportions stay. A picture that fits is returned as it is.
+Bitmap ShrinkToFit(const Bitmap& source, int maxSide);
 
 }  // namespace velmor::platform

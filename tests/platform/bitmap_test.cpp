@@ -2,6 +2,7 @@
 #include "platform/bitmap.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -118,6 +119,21 @@ TEST_F(BitmapLoad, CorruptFilesAreRefusedWithTheirProblem) {
     PutLe32(offsetPastEnd, 10, 0x7FFFFFF0);
     auto runLength = MakeBmp(4, 2, 8, std::vector<TColor>(256, clBlack), {1, 1, 1, 1, 2, 2, 2, 2});
     PutLe32(runLength, 30, 1);
+    // 54 bytes claiming 16384 x 16384 pixels under an unknown compression read as unsigned: the
+    // decoder would make a picture of 1 GB from zeros.
+    std::vector<std::uint8_t> claimsHuge = MakeBmp(1, 1, 24, {}, {0});
+    claimsHuge.resize(54);
+    PutLe32(claimsHuge, 18, 16384);
+    PutLe32(claimsHuge, 22, 16384);
+    PutLe32(claimsHuge, 30, 0xFFFFFFFF);
+    auto claimsHugeRle = claimsHuge;
+    PutLe32(claimsHugeRle, 30, 2);
+    testing::PutLe16(claimsHugeRle, 28, 4);
+    auto justTooWide = MakeBmp(1, 1, 24, {}, {0});
+    PutLe32(justTooWide, 18, 4097);
+    auto maskedTruncated = MakeBmp(4, 4, 32, {}, std::vector<std::uint32_t>(16, clRed));
+    PutLe32(maskedTruncated, 30, 3);
+    maskedTruncated.resize(maskedTruncated.size() - 4);
     const std::vector<std::uint8_t> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R'};
     struct Case {
         std::string name;
@@ -128,20 +144,50 @@ TEST_F(BitmapLoad, CorruptFilesAreRefusedWithTheirProblem) {
         {"empty.bmp", {}, "not a valid bitmap (no BMP signature)"},
         {"png.bmp", png, "not a valid bitmap (no BMP signature)"},
         {"text.bmp", {'h', 'e', 'l', 'l', 'o'}, "no BMP signature"},
-        {"truncated.bmp", truncated, "truncated pixel data"},
+        {"truncated.bmp", truncated, "the header's size of 3 x 2 pixels does not fit the file"},
         {"header.bmp", headerOnly, "truncated header"},
         {"huge.bmp", huge, "too large"},
         {"negative.bmp", negativeWidth, "empty picture"},
         {"zero.bmp", zeroHeight, "empty picture"},
         {"depth.bmp", badDepth, "unsupported depth"},
         {"info.bmp", badHeader, "unknown header size"},
-        {"offset.bmp", offsetPastEnd, "truncated pixel data"},
-        {"rle.bmp", runLength, "not a valid bitmap"},
+        {"offset.bmp", offsetPastEnd, "does not fit the file"},
+        {"rle.bmp", runLength, "not a valid bitmap (unsupported compression 1)"},
+        {"claims-huge.bmp", claimsHuge, "picture too large: 16384 x 16384"},
+        {"claims-huge-rle.bmp", claimsHugeRle, "picture too large"},
+        {"too-wide.bmp", justTooWide, "picture too large: 4097 x 1"},
+        {"masked.bmp", maskedTruncated, "does not fit the file"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         ExpectError(Write(c.name, c.bytes), c.problem);
     }
+}
+
+TEST_F(BitmapLoad, AnUnknownCompressionIsRefusedWhateverTheSize) {
+    for (const std::uint32_t compression : {2u, 4u, 5u, 7u, 0x80000000u, 0xFFFFFFFFu}) {
+        SCOPED_TRACE(compression);
+        auto bytes = MakeBmp(2, 2, 24, {}, {kColours.begin(), kColours.begin() + 4});
+        PutLe32(bytes, 30, compression);
+        ExpectError(Write("c.bmp", bytes), "unsupported compression " + std::to_string(compression));
+    }
+}
+
+TEST_F(BitmapLoad, ThePicturesOfTheLargestSizeStillLoad) {
+    Bitmap wide;
+    wide.LoadFromFile(Write("wide.bmp", MakeBmp(4096, 1, 24, {}, std::vector<std::uint32_t>(4096, clRed))));
+    EXPECT_EQ(wide.Width(), 4096);
+    EXPECT_EQ(wide.PixelAt(4095, 0), clRed);
+}
+
+TEST_F(BitmapLoad, WhatIsNoFileIsRefusedWithoutWaiting) {
+    const std::string pipe = (dir_ / "pipe.bmp").string();
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    std::filesystem::create_directory(dir_ / "folder.bmp");
+    ExpectError(pipe, "is a named pipe, not a file");
+    ExpectError((dir_ / "folder.bmp").string(), "is a folder, not a file");
+    ExpectError("/dev/zero", "is a device, not a file");
+    ExpectError((dir_ / "absent.bmp").string(), "file not found");
 }
 
 TEST_F(BitmapLoad, FailedLoadKeepsThePreviousPicture) {
@@ -150,6 +196,29 @@ TEST_F(BitmapLoad, FailedLoadKeepsThePreviousPicture) {
     EXPECT_THROW(bitmap.LoadFromFile((dir_ / "missing.bmp").string()), Error);
     EXPECT_EQ(bitmap.Width(), 3);
     EXPECT_EQ(bitmap.Pixels(), kColours);
+}
+
+TEST(BitmapShrink, ALargePictureIsAveragedDownToFit) {
+    // 600 x 300: the left half red, the right half blue; shrunk to 256 across, the sides keep
+    // their colours, the proportions stay and the middle column mixes them.
+    std::vector<TColor> pixels(600 * 300);
+    for (int y = 0; y < 300; ++y) {
+        for (int x = 0; x < 600; ++x) pixels[static_cast<std::size_t>(y) * 600 + x] = x < 300 ? clRed : clBlue;
+    }
+    const Bitmap shrunk = ShrinkToFit(Bitmap(600, 300, pixels), 256);
+    ASSERT_EQ(shrunk.Width(), 256);
+    EXPECT_EQ(shrunk.Height(), 128);
+    EXPECT_EQ(shrunk.PixelAt(0, 0), clRed);
+    EXPECT_EQ(shrunk.PixelAt(255, 127), clBlue);
+
+    const Bitmap tall = ShrinkToFit(Bitmap(3, 2100, std::vector<TColor>(3 * 2100, clLime)), 256);
+    EXPECT_EQ(tall.Width(), 1);
+    EXPECT_EQ(tall.Height(), 256);
+    EXPECT_EQ(tall.PixelAt(0, 100), clLime);
+
+    const Bitmap small(32, 32, std::vector<TColor>(32 * 32, clAqua));
+    EXPECT_EQ(ShrinkToFit(small, 256).Pixels(), small.Pixels());
+    EXPECT_TRUE(ShrinkToFit(Bitmap(), 256).Empty());
 }
 
 TEST(BitmapConstruct, PixelCountMustMatchTheSize) {
