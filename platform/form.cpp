@@ -147,9 +147,9 @@ void Form::DispatchMouseMove(int x, int y) {
     RunGuarded([&] { mouseCapture_->MouseMove(x, y); });
 }
 
-void Form::DispatchActivate() {
-    RunGuarded([this] {
-        if (!focused_) FocusFirstControl();
+void Form::DispatchActivate(bool afterAnotherProgram) {
+    RunGuarded([this, afterAnotherProgram] {
+        if (!focused_ && afterAnotherProgram) FocusFirstControl();
         ApplicationActivated();
     });
 }

@@ -90,7 +90,10 @@ public:
     // The pointer moved. Only a control that took a press with the left button sees it (a drag
     // that selects text); the form has no handler for it.
     void DispatchMouseMove(int x, int y);
-    void DispatchActivate();
+    // The program got the keyboard focus back. Only when another program's window had it in
+    // the meantime does the first control take the focus again, as a window that is switched to
+    // gives it; the closing of an error box of our own is no such switch.
+    void DispatchActivate(bool afterAnotherProgram = true);
     void DispatchDeactivate();
     // Runs any callable as a handler, with the same error handling and presenting.
     template <typename F>

@@ -5,6 +5,7 @@
 #include <SDL_mixer.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdlib>
 #include <iostream>
@@ -30,8 +31,9 @@ namespace {
 ShiftState ShiftFromModifiers(std::uint16_t mod) {
     ShiftState shift;
     shift.Shift = (mod & KMOD_SHIFT) != 0;
-    shift.Ctrl = (mod & KMOD_CTRL) != 0;
-    shift.Alt = (mod & KMOD_ALT) != 0;
+    // AltGr counts as Ctrl with Alt, as on Windows.
+    shift.Ctrl = (mod & (KMOD_CTRL | KMOD_MODE)) != 0;
+    shift.Alt = (mod & (KMOD_ALT | KMOD_MODE)) != 0;
     return shift;
 }
 
@@ -105,7 +107,10 @@ void SdlApplication::ApplyWindowSettings(const Form& form) {
     SDL_SetWindowPosition(window_, form.Left, form.Top);
     SDL_SetWindowSize(window_, form.ClientWidth, form.ClientHeight);
     if (!form.Icon.Empty()) {
-        const Bitmap& icon = form.Icon;
+        // The window system refuses very large icons, and X ends the program over one; no icon
+        // reaches it larger than it can take.
+        constexpr int kIconSideMax = 256;
+        const Bitmap icon = ShrinkToFit(form.Icon, kIconSideMax);
         SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
             const_cast<TColor*>(icon.Pixels().data()), icon.Width(), icon.Height(), 32,
             icon.Width() * static_cast<int>(sizeof(TColor)), SDL_PIXELFORMAT_XBGR8888);
@@ -206,10 +211,16 @@ void SdlApplication::HandleEvent(Form& form, const SDL_Event& event) {
                 case SDL_WINDOWEVENT_EXPOSED:
                     form.DispatchPaint();
                     return;
-                case SDL_WINDOWEVENT_FOCUS_GAINED:
-                    form.DispatchActivate();
+                case SDL_WINDOWEVENT_FOCUS_GAINED: {
+                    const bool afterAnotherProgram = !focusWithOwnBox_;
+                    focusWithOwnBox_ = false;
+                    ownBoxTookFocus_ = false;
+                    form.DispatchActivate(afterAnotherProgram);
                     return;
+                }
                 case SDL_WINDOWEVENT_FOCUS_LOST:
+                    focusWithOwnBox_ = ownBoxTookFocus_;
+                    ownBoxTookFocus_ = false;
                     form.DispatchDeactivate();
                     return;
                 case SDL_WINDOWEVENT_CLOSE:
@@ -223,9 +234,9 @@ void SdlApplication::HandleEvent(Form& form, const SDL_Event& event) {
             HandleKeyDown(form, event);
             return;
         case SDL_KEYUP: {
-            const std::uint16_t vk = VirtualKeyFromSdl(event.key.keysym.sym, event.key.keysym.scancode);
-            if (vk != 0) {
-                form.DispatchKeyUp(vk, ShiftFromModifiers(event.key.keysym.mod));
+            const VirtualKeys keys = VirtualKeysFromSdl(event.key.keysym.sym, event.key.keysym.scancode);
+            for (int i = keys.Count - 1; i >= 0 && !Terminated(); --i) {
+                form.DispatchKeyUp(keys.Codes[static_cast<std::size_t>(i)], ShiftFromModifiers(event.key.keysym.mod));
             }
             return;
         }
@@ -264,14 +275,17 @@ void SdlApplication::HandleEvent(Form& form, const SDL_Event& event) {
 }
 
 void SdlApplication::HandleKeyDown(Form& form, const SDL_Event& event) {
-    const std::uint16_t vk = VirtualKeyFromSdl(event.key.keysym.sym, event.key.keysym.scancode);
-    if (vk == 0) {
-        return;
-    }
+    const VirtualKeys keys = VirtualKeysFromSdl(event.key.keysym.sym, event.key.keysym.scancode);
     const ShiftState shift = ShiftFromModifiers(event.key.keysym.mod);
     // A key held down repeats its key-down, and each repetition is a new press.
-    form.DispatchKeyDown(vk, shift);
-    if (Terminated() || shift.Alt) {
+    for (int i = 0; i < keys.Count; ++i) {
+        form.DispatchKeyDown(keys.Codes[static_cast<std::size_t>(i)], shift);
+        if (Terminated()) {
+            return;
+        }
+    }
+    const std::uint16_t vk = keys.Codes[0];
+    if (shift.Alt) {
         return;
     }
     if (shift.Ctrl && vk >= 'A' && vk <= 'Z') {
@@ -319,6 +333,21 @@ void SdlApplication::ShowError(const std::string& text) {
     std::cerr << "velmor: " << text << std::endl;
     const std::string title = caption_.empty() ? std::string("Error") : caption_;
     SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), text.c_str(), shown_ ? window_ : nullptr);
+    if (!shown_) {
+        return;
+    }
+    // The box is a window of our own. The focus it took from the game window while it was up is
+    // reported only now: when that report is waiting, the loss and the return of the focus that
+    // follow are no switch to another program.
+    SDL_PumpEvents();
+    std::array<SDL_Event, 64> pending{};
+    const int count = SDL_PeepEvents(pending.data(), static_cast<int>(pending.size()), SDL_PEEKEVENT,
+                                     SDL_WINDOWEVENT, SDL_WINDOWEVENT);
+    for (int i = 0; i < count; ++i) {
+        if (pending[static_cast<std::size_t>(i)].window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+            ownBoxTookFocus_ = true;
+        }
+    }
 }
 
 std::string SdlApplication::ClipboardText() const {

@@ -66,6 +66,10 @@ private:
     SDL_Renderer* renderer_ = nullptr;
     SDL_Texture* texture_ = nullptr;
     std::vector<SdlMediaPlayer*> players_;
+    // An error box of ours took the keyboard focus from the window; the loss is still to come.
+    bool ownBoxTookFocus_ = false;
+    // The window lost the focus to an error box of ours, not to another program.
+    bool focusWithOwnBox_ = false;
 };
 
 }  // namespace velmor::platform

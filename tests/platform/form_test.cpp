@@ -149,6 +149,18 @@ TEST_F(FormTest, ActivationGivesTheFocusToTheFirstControlOnlyWhenNoneHasIt) {
     EXPECT_EQ(TakeLog(), (Log{"ApplicationActivated", "ApplicationDeactivated", "ApplicationActivated"}));
 }
 
+TEST_F(FormTest, ActivationAfterAnErrorBoxOfOurOwnLeavesTheFocusWithTheWindow) {
+    form.SetFocus(nullptr);
+    form.DispatchDeactivate();
+    form.DispatchActivate(false);
+    EXPECT_EQ(form.FocusedControl(), nullptr);
+    EXPECT_EQ(TakeLog(), (Log{"ApplicationDeactivated", "ApplicationActivated"}));
+    // Another program in between: the name box takes the focus again.
+    form.DispatchDeactivate();
+    form.DispatchActivate(true);
+    EXPECT_EQ(form.FocusedControl(), &form.Edit1);
+}
+
 TEST_F(FormTest, AnErrorInAHandlerIsShownAndEndsOnlyThatHandler) {
     form.FailPaint = true;
     form.DispatchPaint();
