@@ -2,6 +2,7 @@
 #include "app/game_form.h"
 
 #include <cmath>
+#include <cstdint>
 
 #include "game/layout.h"
 #include "platform/application.h"
@@ -26,12 +27,12 @@ constexpr Region kChooserUp{112, 169, 126, 183};
 constexpr Region kChooserDown{112, 185, 126, 199};
 constexpr Region kStartBox{93, 229, 157, 254};
 
-// The board cell under a point, each coordinate kept as its low byte like the game's other
-// byte fields. The column offset is one pixel more than the drawing's, so a press on a cell's
-// first pixel column still counts for the cell to its left.
-std::uint8_t CellIndex(int offsetCoordinate) {
-    const double quotient = std::trunc(static_cast<double>(offsetCoordinate) / game::kCellSize);
-    return static_cast<std::uint8_t>(static_cast<int>(quotient) & 0xFF);
+// The board cell under a point, (coordinate - origin) / 36 truncated toward zero and kept as its
+// low byte like the game's other byte fields. The arithmetic is in floating point, so that no
+// position the window system can report overflows it.
+std::uint8_t CellIndex(int coordinate, int origin) {
+    const double quotient = std::trunc((static_cast<double>(coordinate) - origin) / game::kCellSize);
+    return static_cast<std::uint8_t>(static_cast<std::int64_t>(quotient) & 0xFF);
 }
 
 }  // namespace
@@ -88,8 +89,8 @@ void TGameForm::FormMouseDown(platform::MouseButton button, platform::ShiftState
 }
 
 void TGameForm::PressOnBoard(int x, int y) {
-    State.TargetCol = CellIndex(x - game::kPressOriginX);
-    State.TargetRow = CellIndex(y - game::kPressOriginY);
+    State.TargetCol = CellIndex(x, game::kPressOriginX);
+    State.TargetRow = CellIndex(y, game::kPressOriginY);
     const std::uint8_t row = State.TargetRow;
     const std::uint8_t col = State.TargetCol;
     if (row < 1 || col < 1 || row > State.BoardRows || col > State.BoardWidth) {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 #include <string>
 
 #include "tests/app/game_dir.h"
@@ -149,6 +150,9 @@ TEST(MouseBoard, TheColumnsAreShiftedOnePixelAndTheRowsAreNot) {
         {CellX(3), 6, 3, 1},
         {CellX(3), 41, 3, 1},
         {CellX(3), 42, 3, 2},
+        // Positions of any size: no arithmetic overflows, and the low bytes fall off the board.
+        {std::numeric_limits<int>::min(), std::numeric_limits<int>::min(), 25, 30},
+        {std::numeric_limits<int>::max(), std::numeric_limits<int>::max(), 223, 228},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.x) + ", " + std::to_string(c.y));
