@@ -22,41 +22,70 @@ void StoreRow(Row& row, const std::string& line, int width, std::uint8_t filler)
     }
 }
 
+// What a level's reader wants after a line.
+enum class Next {
+    More,        // the next line
+    SkipToPlus,  // nothing before the next line beginning with "+" matters any more
+    Done,        // the level's lines have ended
+};
+
 // The grammar of one level's lines after its header, taken one line at a time: board lines up
 // to a line beginning with "+", then molecule lines up to a line beginning with "*" or "#".
-// Empty lines carry no cells. Beyond `rowsKept` board or molecule lines nothing more is kept,
-// so that a reader of a file of any size holds no more than the game can store.
+// Empty lines carry no cells. Beyond `boardKept` or `moleculeKept` lines nothing more is kept.
+// Once a board has taken a header line (its "+" line is missing), nothing reads more of the
+// level than the game stores, 16 board rows and 8 molecule rows: the level checker stops at that
+// header line. So the rest is passed over, which keeps a file of many such levels from costing
+// time and memory with the square of its length.
 class LevelSectionReader {
 public:
     LevelSectionReader(LevelLayout& level, std::size_t boardKept, std::size_t moleculeKept)
         : level_(level), boardKept_(boardKept), moleculeKept_(moleculeKept) {}
 
-    // Takes the next line; false once the level's lines have ended (that line is not its own).
-    bool Line(std::string_view line) {
+    Next Line(std::string_view line) {
         if (!inMolecule_) {
             if (StartsWith(line, '+')) {
                 level_.BoardClosed = true;
                 inMolecule_ = true;
-            } else if (!line.empty() && level_.BoardLines.size() < boardKept_) {
+                return Next::More;
+            }
+            if (line.empty() || BoardFull()) {
+                return BoardFull() ? Next::SkipToPlus : Next::More;
+            }
+            if (level_.BoardLines.size() < boardKept_) {
                 level_.BoardLines.emplace_back(line);
             }
-            return true;
+            tookHeader_ = tookHeader_ || StartsWith(line, '*');
+            return BoardFull() ? Next::SkipToPlus : Next::More;
         }
-        if (StartsWith(line, '*') || StartsWith(line, '#')) {
-            return false;
+        if (StartsWith(line, '*') || StartsWith(line, '#') || MoleculeFull()) {
+            return Next::Done;
         }
         if (!line.empty() && level_.MoleculeLines.size() < moleculeKept_) {
             level_.MoleculeLines.emplace_back(line);
         }
-        return true;
+        return MoleculeFull() ? Next::Done : Next::More;
     }
 
 private:
+    bool BoardFull() const { return tookHeader_ && level_.BoardLines.size() >= kBoardRowsMax; }
+    bool MoleculeFull() const { return tookHeader_ && level_.MoleculeLines.size() >= kMoleculeRowsMax; }
+
     LevelLayout& level_;
     std::size_t boardKept_;
     std::size_t moleculeKept_;
     bool inMolecule_ = false;
+    bool tookHeader_ = false;
 };
+
+// For every line, the index of the first line at or after it that begins with "+", or the
+// number of lines.
+std::vector<std::size_t> NextPlusLines(const std::vector<std::string>& lines) {
+    std::vector<std::size_t> next(lines.size() + 1, lines.size());
+    for (std::size_t i = lines.size(); i-- > 0;) {
+        next[i] = StartsWith(lines[i], '+') ? i : next[i + 1];
+    }
+    return next;
+}
 
 constexpr std::size_t kKeepAll = std::numeric_limits<std::size_t>::max();
 // A board row never holds more than this many characters of a line; one more tells that a line
@@ -74,11 +103,18 @@ std::vector<std::size_t> HeaderLines(const std::vector<std::string>& lines) {
     return headers;
 }
 
-// The level whose header is lines[header].
-LevelLayout ParseAfterHeader(const std::vector<std::string>& lines, std::size_t header) {
+// The level whose header is lines[header]; nextPlus as NextPlusLines gives it.
+LevelLayout ParseAfterHeader(const std::vector<std::string>& lines, std::size_t header,
+                             const std::vector<std::size_t>& nextPlus) {
     LevelLayout level;
     LevelSectionReader reader(level, kKeepAll, kKeepAll);
-    for (std::size_t i = header + 1; i < lines.size() && reader.Line(lines[i]); ++i) {
+    std::size_t i = header + 1;
+    while (i < lines.size()) {
+        const Next next = reader.Line(lines[i]);
+        if (next == Next::Done) {
+            break;
+        }
+        i = next == Next::SkipToPlus ? nextPlus[i + 1] : i + 1;
     }
     return level;
 }
@@ -89,7 +125,7 @@ std::optional<LevelLayout> ParseLevel(const std::vector<std::string>& lines, int
     int headers = 0;
     for (std::size_t i = 0; i < lines.size() && level >= 1; ++i) {
         if (StartsWith(lines[i], '*') && ++headers == level) {
-            return ParseAfterHeader(lines, i);
+            return ParseAfterHeader(lines, i, NextPlusLines(lines));
         }
     }
     return std::nullopt;
@@ -97,8 +133,9 @@ std::optional<LevelLayout> ParseLevel(const std::vector<std::string>& lines, int
 
 std::vector<LevelLayout> ParseLevelLines(const std::vector<std::string>& lines) {
     std::vector<LevelLayout> levels;
+    const std::vector<std::size_t> nextPlus = NextPlusLines(lines);
     for (std::size_t header : HeaderLines(lines)) {
-        levels.push_back(ParseAfterHeader(lines, header));
+        levels.push_back(ParseAfterHeader(lines, header, nextPlus));
     }
     return levels;
 }
@@ -160,7 +197,7 @@ TextFileReport LoadLevel(GameState& state, const std::string& path) {
     TextFileReport report = ReadTextFile(path, kLineKeep, [&](std::string_view line, std::size_t) {
         anyLine = true;
         if (reader) {
-            return reader->Line(line);
+            return reader->Line(line) != Next::Done;
         }
         if (state.Level >= 1 && StartsWith(line, '*') && ++headers == state.Level) {
             level.emplace();

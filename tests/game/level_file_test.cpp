@@ -3,14 +3,13 @@
 
 #include <sys/stat.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <stdexcept>
 
 #include "game/level_file.h"
 #include "game/text_lines.h"
 #include "tests/game/board_text.h"
+#include "tests/support/scratch_dir.h"
 
 namespace velmor::game {
 namespace {
@@ -266,26 +265,8 @@ TEST(LevelFile, ReadsAFileByPath) {
     std::filesystem::remove(path);
 }
 
-// A scratch folder for files that are not what their names promise.
-class ScratchFolder {
-public:
-    ScratchFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "velmor-level-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("cannot create a temporary directory");
-        path_ = pattern;
-    }
-    ~ScratchFolder() {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    std::string File(const std::string& name) const { return (path_ / name).string(); }
-
-private:
-    std::filesystem::path path_;
-};
-
 TEST(LevelFile, AFileThatCannotBeReadIsRefusedAtOnceWithItsReason) {
-    ScratchFolder folder;
+    velmor::testing::ScratchDir folder("velmor-level");
     std::filesystem::create_directory(folder.File("folder"));
     ASSERT_EQ(::mkfifo(folder.File("pipe").c_str(), 0600), 0);
     struct Case {
@@ -321,7 +302,7 @@ TEST(LevelFile, AFileThatCannotBeReadIsRefusedAtOnceWithItsReason) {
 }
 
 TEST(LevelFile, AFileOfHugeLinesLoadsLikeItsCutLines) {
-    ScratchFolder folder;
+    velmor::testing::ScratchDir folder("velmor-level");
     const std::string path = folder.File("DAZODAR.TXT");
     {
         std::ofstream out(path, std::ios::binary);
@@ -332,8 +313,38 @@ TEST(LevelFile, AFileOfHugeLinesLoadsLikeItsCutLines) {
     s.Level = 1;
     ASSERT_FALSE(LoadLevel(s, path).Refused());
     EXPECT_EQ(s.BoardWidth, kBoardColsMax);
-    EXPECT_EQ(Rows(s), (std::vector<std::string>{"122222222222222", "111111111111111"}));
+    EXPECT_EQ(BoardRowsOf(s), (std::vector<std::string>{"122222222222222", "111111111111111"}));
     EXPECT_EQ(MoleculeRowsOf(s), (std::vector<std::string>{"22222222"}));
+}
+
+TEST(ParseLevelLines, LevelsWithoutAPlusLineKeepOnlyWhatIsRead) {
+    // Every board runs on to the end of the file, over all later headers. Each level keeps its
+    // lines up to the header it takes and the 16 rows the game can store, no more, so that such
+    // a file is read in time and memory that grow with its length only.
+    std::vector<std::string> lines;
+    for (int i = 0; i < 20000; ++i) {
+        lines.push_back("*");
+        lines.push_back("11");
+    }
+    lines.push_back("+");
+    for (int i = 0; i < 20; ++i) lines.push_back("2");
+    const std::vector<LevelLayout> levels = ParseLevelLines(lines);
+    ASSERT_EQ(levels.size(), 20000u);
+    EXPECT_EQ(levels[0].BoardLines.size(), 16u);
+    EXPECT_EQ(levels[0].BoardLines[1], "*");
+    EXPECT_TRUE(levels[0].BoardClosed);
+    EXPECT_EQ(levels[0].MoleculeLines.size(), 8u);
+    // The last level takes no header: all its lines are kept.
+    EXPECT_EQ(levels.back().BoardLines, std::vector<std::string>{"11"});
+    EXPECT_EQ(levels.back().MoleculeLines.size(), 20u);
+    // The game stores the same level from the lines and from the parse.
+    GameState fromLines;
+    fromLines.Level = 7;
+    LoadLevel(fromLines, lines);
+    GameState stored;
+    StoreLevel(stored, levels[6]);
+    EXPECT_EQ(fromLines.Board, stored.Board);
+    EXPECT_EQ(fromLines.MoleculeRows, 8);
 }
 
 TEST(ParseLevelLines, KeepsLinesUncut) {
