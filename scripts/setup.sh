@@ -10,8 +10,9 @@ packages=(
   libstb-dev libpng-dev
   libcairo2-dev libsndfile1-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xdotool imagemagick x11-utils
+  xvfb xdotool imagemagick x11-utils xfonts-base jwm
   nlohmann-json3-dev
+  clang libclang-rt-dev
 )
 
 missing=()

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Sets the machine up, builds everything and runs every test: the unit and handler tests, the
-# readers under AddressSanitizer and UndefinedBehaviorSanitizer, and the real window under Xvfb.
+# readers under AddressSanitizer and UndefinedBehaviorSanitizer, the real window under Xvfb, and
+# each fuzz target for a short, fixed number of runs.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
@@ -19,3 +20,9 @@ mapfile -t sanitized_targets < <(grep -h -B4 'LABELS sanitize' tests/*/CMakeList
 cmake --build build-asan -j"$jobs" --target "${sanitized_targets[@]}"
 (cd build-asan && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --output-on-failure -j"$jobs" -L sanitize)
+
+# The fuzz targets, built with clang, each for a short, fixed number of inputs.
+CC=clang CXX=clang++ cmake -S . -B build-fuzz -DVELMOR_FUZZ=ON -DVELMOR_BUILD_TESTS=OFF -DVELMOR_BUILD_BENCH=OFF \
+  -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build build-fuzz -j"$jobs" --target velmor_fuzz_level velmor_fuzz_scores velmor_fuzz_bmp velmor_fuzz_driver
+(cd build-fuzz && ctest --output-on-failure -L fuzz)

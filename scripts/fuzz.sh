@@ -1,0 +1,88 @@
+#!/usr/bin/env bash
+# Runs the libFuzzer targets (tests/fuzz) from their seed corpus and the game's own data files.
+#
+#   scripts/fuzz.sh [SECONDS]      builds the targets with clang in build-fuzz/ and runs each one
+#                                  for SECONDS (default 60), niced; new inputs stay in
+#                                  build-fuzz/corpus/, crashes in build-fuzz/artifacts/
+#   scripts/fuzz.sh --runs N [--only TARGET] [--build DIR]
+#                                  runs a fixed number of inputs from a fixed seed, as the tests do
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+cd "$root"
+
+seconds=60
+runs=""
+only=""
+build=""
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --runs) runs=${2:?--runs needs a number}; shift 2 ;;
+    --only) only=${2:?--only needs a target}; shift 2 ;;
+    --build) build=${2:?--build needs a folder}; shift 2 ;;
+    -h|--help) sed -n '2,9p' "$0"; exit 0 ;;
+    *) seconds=$1; shift ;;
+  esac
+done
+
+targets=(velmor_fuzz_level velmor_fuzz_scores velmor_fuzz_bmp velmor_fuzz_driver)
+if [ -n "$only" ]; then targets=("$only"); fi
+
+if [ -z "$build" ]; then
+  build="$root/build-fuzz"
+  bash scripts/setup.sh
+  CC=clang CXX=clang++ cmake -S . -B "$build" -DVELMOR_FUZZ=ON -DVELMOR_BUILD_TESTS=OFF -DVELMOR_BUILD_BENCH=OFF \
+    -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+  nice -n 10 cmake --build "$build" -j"$(nproc)" --target "${targets[@]}"
+fi
+
+# The longest input each target is given: enough for several levels, a score file of a few
+# hundred lines, a picture of some thousands of pixels, a long script. Longer inputs mostly
+# repeat what shorter ones hold and slow every run down.
+max_len() {
+  case "$1" in
+    velmor_fuzz_bmp) echo 16384 ;;
+    *) echo 4096 ;;
+  esac
+}
+
+# The game's own files that each target starts from, besides the crafted seeds.
+own_files() {
+  case "$1" in
+    velmor_fuzz_level) echo "$root/data/DAZODAR.TXT" ;;
+    velmor_fuzz_scores) echo "$root/data/VELMORRES.TXT" ;;
+    velmor_fuzz_bmp) ls "$root"/build/gamedir/*.bmp 2>/dev/null | head -n 20 || true ;;
+  esac
+}
+
+# A small quarantine lets freed memory be used again soon: fresh pages cost more than the checks.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}quarantine_size_mb=16:malloc_context_size=8"
+
+status=0
+for target in "${targets[@]}"; do
+  binary="$build/tests/fuzz/$target"
+  [ -x "$binary" ] || { echo "fuzz: $binary is not built" >&2; exit 1; }
+  corpus="$build/corpus/$target"
+  artifacts="$build/artifacts"
+  mkdir -p "$corpus" "$artifacts"
+  for f in $(own_files "$target"); do
+    cp -f "$f" "$corpus/own-$(basename "$f")"
+  done
+  options=(-max_len="$(max_len "$target")" -timeout=20 -rss_limit_mb=2048 -print_final_stats=1
+           -artifact_prefix="$artifacts/$target-")
+  if [ -n "$runs" ]; then
+    # A fixed number of inputs from a fixed seed, so that a test run is the same each time.
+    options+=(-runs="$runs" -seed=1)
+  else
+    options+=(-max_total_time="$seconds")
+  fi
+  log="$build/$target.log"
+  echo "fuzz: $target"
+  if nice -n 10 "$binary" "${options[@]}" "$corpus" "$root/tests/fuzz/corpus/$target" >"$log" 2>&1; then
+    grep -E '^(stat::number_of_executed_units|stat::average_exec_per_sec|Done )' "$log" | sed 's/^/  /'
+  else
+    echo "fuzz: $target found a problem; the input is in $artifacts, the report:" >&2
+    tail -n 60 "$log" >&2
+    status=1
+  fi
+done
+exit $status

@@ -1,0 +1,72 @@
+// Files for the fuzz targets: input bytes behind a path without touching a disk, and a scratch
+// folder on the fastest file system at hand.
+#pragma once
+
+#include <stdlib.h>
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+namespace velmor::fuzz {
+
+// A broken promise is a finding: the fuzzer reports the input that led to it.
+inline void Check(bool holds) {
+    if (!holds) std::abort();
+}
+
+// A file in memory whose contents each run replaces; Path() names it for readers that open files
+// by name.
+class MemoryFile {
+public:
+    MemoryFile() : fd_(::memfd_create("velmor-fuzz", MFD_CLOEXEC)) {
+        if (fd_ < 0) {
+            std::perror("memfd_create");
+            std::abort();
+        }
+        path_ = "/proc/self/fd/" + std::to_string(fd_);
+    }
+    void Fill(const std::uint8_t* data, std::size_t size) {
+        if (::ftruncate(fd_, 0) != 0 || (size > 0 && ::pwrite(fd_, data, size, 0) != static_cast<ssize_t>(size))) {
+            std::perror("memory file");
+            std::abort();
+        }
+    }
+    const std::string& Path() const { return path_; }
+
+private:
+    int fd_;
+    std::string path_;
+};
+
+// A fresh folder for the whole fuzzing run, in shared memory where there is some, so that saves
+// with their flushes to disk stay cheap. Removed when the run ends.
+class ScratchFolder {
+public:
+    ScratchFolder() {
+        std::error_code ec;
+        const std::filesystem::path base =
+            std::filesystem::is_directory("/dev/shm", ec) ? std::filesystem::path("/dev/shm")
+                                                          : std::filesystem::temp_directory_path();
+        std::string pattern = (base / "velmor-fuzz-XXXXXX").string();
+        if (::mkdtemp(pattern.data()) == nullptr) {
+            std::perror("mkdtemp");
+            std::abort();
+        }
+        path_ = pattern;
+    }
+    ~ScratchFolder() {
+        std::error_code ec;
+        std::filesystem::remove_all(path_, ec);
+    }
+    const std::filesystem::path& Path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+};
+
+}  // namespace velmor::fuzz
