@@ -21,7 +21,8 @@ public:
     // Starts playing and returns the number of this play request (1, 2, ...). A request made when
     // the last playback has reached the end starts from the beginning; one made while it still
     // runs replaces it (the older request is notified as superseded) and the music goes on from
-    // where it is. Raises Error when the player is not open.
+    // where it is. Raises Error when the player is not open, or when the music cannot start (the
+    // request is then notified as failed).
     virtual int Play() = 0;
     // Stops any playback (its request is notified as aborted) and closes the file.
     virtual void Close() = 0;

@@ -28,7 +28,16 @@ int QueuedMediaPlayer::Play() {
     // Not playing means the last playback reached its end (or none ran yet): rewind.
     currentRequest_ = request;
     playing_ = true;
-    if (!StartPlayback()) {
+    bool started = false;
+    try {
+        started = StartPlayback();
+    } catch (...) {
+        // The request is still answered, and the player is ready for the next one.
+        playing_ = false;
+        Notify(request, NotifyValue::Failure);
+        throw;
+    }
+    if (!started) {
         playing_ = false;
         Notify(request, NotifyValue::Failure);
     }

@@ -27,7 +27,8 @@ protected:
     // What a backend does with the sound itself.
     // Loads FileName; raises Error naming the file when it cannot.
     virtual void OpenFile() = 0;
-    // Starts the music from the beginning; false when it could not start.
+    // Starts the music from the beginning; false when it could not start. May raise Error
+    // naming the problem; the request is then notified as failed and the error passed on.
     virtual bool StartPlayback() = 0;
     // Breaks off the music that is playing.
     virtual void StopPlayback() = 0;

@@ -13,14 +13,21 @@
 #include <optional>
 
 #include "platform/canvas.h"
+#include "platform/error.h"
 #include "platform/sdl/sdl_keys.h"
 #include "platform/sdl/sdl_media_player.h"
 #include "platform/text_codec.h"
 #include "platform/timer.h"
+#include "platform/window_scale.h"
 
 namespace velmor::platform {
 
 namespace {
+
+// Room left around the client area for the frame a window manager puts around the window: a
+// title bar above and thin borders. The frame's real size is known only once the window shows.
+constexpr int kFrameAllowanceWidth = 8;
+constexpr int kFrameAllowanceHeight = 40;
 
 // Without a window there is nothing the program can do; it says why and stops.
 [[noreturn]] void FailToStart(const char* what) {
@@ -52,9 +59,16 @@ std::optional<MouseButton> ButtonFromSdl(std::uint8_t button) {
 
 }  // namespace
 
-SdlApplication::SdlApplication() {
+SdlApplication::SdlApplication(std::optional<int> scale) : requestedScale_(scale) {
+    if (scale && (*scale < kMinWindowScale || *scale > kMaxWindowScale)) {
+        throw Error("The window's scale must be a whole number from 1 to 4, not " + std::to_string(*scale));
+    }
     // A click on the window while another program is in front is a click on the game too.
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+    // The picture is copied into the window's own surface (shared memory on X11). Without this
+    // SDL would back that surface with a GPU renderer and load a whole OpenGL stack to show one
+    // small bitmap.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         FailToStart("cannot start the window system");
     }
@@ -62,12 +76,6 @@ SdlApplication::SdlApplication() {
 }
 
 SdlApplication::~SdlApplication() {
-    if (texture_ != nullptr) {
-        SDL_DestroyTexture(texture_);
-    }
-    if (renderer_ != nullptr) {
-        SDL_DestroyRenderer(renderer_);
-    }
     if (window_ != nullptr) {
         SDL_DestroyWindow(window_);
     }
@@ -76,36 +84,56 @@ SdlApplication::~SdlApplication() {
     SDL_Quit();
 }
 
+int SdlApplication::ChooseScale(const Form& form) const {
+    if (requestedScale_) {
+        return *requestedScale_;
+    }
+    if (const char* setting = std::getenv("VELMOR_SCALE"); setting != nullptr && *setting != '\0') {
+        if (std::optional<int> scale = ParseWindowScale(setting)) {
+            return *scale;
+        }
+        std::cerr << "velmor: VELMOR_SCALE=\"" << setting
+                  << "\" is not a scale from 1 to 4 and is ignored; the window takes the largest scale that fits"
+                  << std::endl;
+    }
+    // The display that holds the window's top-left corner, or else the first one.
+    const SDL_Point corner{form.Left, form.Top};
+    int display = 0;
+    for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
+        SDL_Rect bounds;
+        if (SDL_GetDisplayBounds(i, &bounds) == 0 && SDL_PointInRect(&corner, &bounds)) {
+            display = i;
+            break;
+        }
+    }
+    SDL_Rect usable;
+    if (SDL_GetDisplayUsableBounds(display, &usable) != 0) {
+        return kMinWindowScale;
+    }
+    return FittingWindowScale(form.ClientWidth, form.ClientHeight, kFrameAllowanceWidth, kFrameAllowanceHeight,
+                              usable.w, usable.h);
+}
+
 void SdlApplication::CreateWindow(const Form& form) {
     caption_ = form.Caption;
+    scale_ = ChooseScale(form);
     // Hidden until FormCreate has run: the window exists for the startup sequence, but the
     // player sees it only when it is complete.
-    window_ = SDL_CreateWindow(form.Caption.c_str(), form.Left, form.Top, form.ClientWidth, form.ClientHeight,
-                               SDL_WINDOW_HIDDEN);
+    window_ = SDL_CreateWindow(form.Caption.c_str(), form.Left, form.Top, form.ClientWidth * scale_,
+                               form.ClientHeight * scale_, SDL_WINDOW_HIDDEN);
     if (window_ == nullptr) {
         FailToStart("cannot create the window");
     }
-    // No vertical sync: the animation presents a frame at every pause and must not wait for
-    // the display's refresh each time.
-    renderer_ = SDL_CreateRenderer(window_, -1, 0);
-    if (renderer_ == nullptr) {
+    if (SDL_GetWindowSurface(window_) == nullptr) {
         FailToStart("cannot draw into the window");
     }
-    // TColor is 0x00BBGGRR, which SDL calls XBGR8888.
-    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_XBGR8888, SDL_TEXTUREACCESS_STREAMING, Canvas::kWidth,
-                                 Canvas::kHeight);
-    if (texture_ == nullptr) {
-        FailToStart("cannot create the window's picture");
-    }
-    SDL_SetRenderDrawColor(renderer_, RedOf(form.Color), GreenOf(form.Color), BlueOf(form.Color), 255);
-    SDL_RenderClear(renderer_);
 }
 
 void SdlApplication::ApplyWindowSettings(const Form& form) {
     caption_ = form.Caption;
     SDL_SetWindowTitle(window_, form.Caption.c_str());
     SDL_SetWindowPosition(window_, form.Left, form.Top);
-    SDL_SetWindowSize(window_, form.ClientWidth, form.ClientHeight);
+    SDL_SetWindowSize(window_, form.ClientWidth * scale_, form.ClientHeight * scale_);
     if (!form.Icon.Empty()) {
         // The window system refuses very large icons, and X ends the program over one; no icon
         // reaches it larger than it can take.
@@ -133,7 +161,7 @@ bool SdlApplication::PointOnScreen(int x, int y) const {
     int left = 0;
     int top = 0;
     SDL_GetWindowPosition(window_, &left, &top);
-    const SDL_Point point{left + x, top + y};
+    const SDL_Point point{left + x * scale_, top + y * scale_};
     const int displays = SDL_GetNumVideoDisplays();
     for (int i = 0; i < displays; ++i) {
         SDL_Rect bounds;
@@ -250,17 +278,20 @@ void SdlApplication::HandleEvent(Form& form, const SDL_Event& event) {
                 return;
             }
             const ShiftState shift = ShiftFromModifiers(static_cast<std::uint16_t>(SDL_GetModState()));
+            // The form knows only its own pixels; the enlarged window's are divided back.
+            const int x = WindowToClient(event.button.x, scale_);
+            const int y = WindowToClient(event.button.y, scale_);
             if (event.type == SDL_MOUSEBUTTONDOWN) {
-                form.DispatchMouseDown(*button, shift, event.button.x, event.button.y, event.button.clicks);
+                form.DispatchMouseDown(*button, shift, x, y, event.button.clicks);
             } else {
-                form.DispatchMouseUp(*button, shift, event.button.x, event.button.y);
+                form.DispatchMouseUp(*button, shift, x, y);
             }
             return;
         }
         case SDL_MOUSEMOTION:
             // Only a drag with the left button can select text in the name box.
             if ((event.motion.state & SDL_BUTTON_LMASK) != 0) {
-                form.DispatchMouseMove(event.motion.x, event.motion.y);
+                form.DispatchMouseMove(WindowToClient(event.motion.x, scale_), WindowToClient(event.motion.y, scale_));
             }
             return;
         default:
@@ -317,14 +348,31 @@ void SdlApplication::HandleTextInput(Form& form, const char* utf8) {
 std::uint64_t SdlApplication::NowMs() const { return SDL_GetTicks64(); }
 
 void SdlApplication::Present(const Form& form) {
-    if (renderer_ == nullptr) {
+    if (window_ == nullptr) {
         return;
     }
-    const std::vector<TColor> screen = form.ComposeScreen();
-    SDL_UpdateTexture(texture_, nullptr, screen.data(), Canvas::kWidth * static_cast<int>(sizeof(TColor)));
-    SDL_RenderClear(renderer_);
-    SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
-    SDL_RenderPresent(renderer_);
+    // Asked for each time: SDL makes the window's surface anew when the window's size changes.
+    SDL_Surface* target = SDL_GetWindowSurface(window_);
+    if (target == nullptr) {
+        return;
+    }
+    std::vector<TColor> screen = form.ComposeScreen();
+    // TColor is 0x00BBGGRR, which SDL calls XBGR8888; the blit converts it to the window's format.
+    SDL_Surface* picture = SDL_CreateRGBSurfaceWithFormatFrom(screen.data(), Canvas::kWidth, Canvas::kHeight, 32,
+                                                              Canvas::kWidth * static_cast<int>(sizeof(TColor)),
+                                                              SDL_PIXELFORMAT_XBGR8888);
+    if (picture == nullptr) {
+        return;
+    }
+    SDL_Rect whole{0, 0, Canvas::kWidth * scale_, Canvas::kHeight * scale_};
+    if (scale_ == 1) {
+        SDL_BlitSurface(picture, nullptr, target, &whole);
+    } else {
+        // A scaled blit repeats each pixel as a block (nearest neighbour): no blur.
+        SDL_BlitScaled(picture, nullptr, target, &whole);
+    }
+    SDL_FreeSurface(picture);
+    SDL_UpdateWindowSurface(window_);
 }
 
 void SdlApplication::ShowError(const std::string& text) {
@@ -374,7 +422,7 @@ void SdlApplication::RemovePlayer(SdlMediaPlayer* player) {
 }
 
 double SdlApplication::PresentTimeMs(const Form& form) {
-    if (renderer_ == nullptr) {
+    if (window_ == nullptr) {
         return 0.0;
     }
     // The display server shares in a presentation, so the fastest of a few runs is taken.
@@ -387,6 +435,11 @@ double SdlApplication::PresentTimeMs(const Form& form) {
         fastest = std::min(fastest, std::chrono::duration<double, std::milli>(Clock::now() - start).count());
     }
     return fastest;
+}
+
+void ShowStartupError(const std::string& title, const std::string& text) {
+    std::cerr << "velmor: " << text << std::endl;
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), text.c_str(), nullptr);
 }
 
 }  // namespace velmor::platform

@@ -11,8 +11,6 @@
 #include "platform/form.h"
 
 struct SDL_Window;
-struct SDL_Renderer;
-struct SDL_Texture;
 union SDL_Event;
 
 namespace velmor::platform {
@@ -22,7 +20,9 @@ class SdlMediaPlayer;
 class SdlApplication : public Application {
 public:
     // Starts SDL's video and event subsystems; raises Error with SDL's message when it cannot.
-    SdlApplication();
+    // `scale` enlarges the window by that whole factor (1 to 4); without it the environment
+    // variable VELMOR_SCALE decides, and without that the largest factor that fits the display.
+    explicit SdlApplication(std::optional<int> scale = std::nullopt);
     ~SdlApplication() override;
     SdlApplication(const SdlApplication&) = delete;
     SdlApplication& operator=(const SdlApplication&) = delete;
@@ -40,6 +40,9 @@ public:
     std::string ClipboardText() const override;
     void SetClipboardText(const std::string& utf8) override;
 
+    // The factor the window is enlarged by; known once the window exists.
+    int Scale() const { return scale_; }
+
     // Handles events for the form for a while without a window, as the loop does; for tests
     // of what arrives through the event queue (the player's reports).
     void RunFor(Form& form, std::uint64_t milliseconds);
@@ -50,6 +53,8 @@ public:
 
 private:
     void CreateWindow(const Form& form);
+    // The scale asked for, or else the largest that fits the display the window opens on.
+    int ChooseScale(const Form& form) const;
     void ApplyWindowSettings(const Form& form);
     // Whether a client point is on screen, for the canvas's pixel reads.
     bool PointOnScreen(int x, int y) const;
@@ -63,13 +68,18 @@ private:
     std::string caption_;
     bool shown_ = false;
     SDL_Window* window_ = nullptr;
-    SDL_Renderer* renderer_ = nullptr;
-    SDL_Texture* texture_ = nullptr;
+    std::optional<int> requestedScale_;
+    int scale_ = 1;
     std::vector<SdlMediaPlayer*> players_;
     // An error box of ours took the keyboard focus from the window; the loss is still to come.
     bool ownBoxTookFocus_ = false;
     // The window lost the focus to an error box of ours, not to another program.
     bool focusWithOwnBox_ = false;
 };
+
+// Reports an error from before any window exists: on the standard error stream and, where a
+// display can be reached, in a message box, for a program started from a desktop menu has no
+// terminal to read it in.
+void ShowStartupError(const std::string& title, const std::string& text);
 
 }  // namespace velmor::platform

@@ -7,7 +7,9 @@
 #include <array>
 #include <atomic>
 #include <iostream>
+#include <limits>
 #include <string>
+#include <vector>
 
 #include "platform/audio_file.h"
 #include "platform/error.h"
@@ -25,6 +27,8 @@ std::array<std::atomic<std::uint32_t>, kMaxChannels> channelSerials{};
 std::atomic<std::uint32_t> finishedEventType{0};
 int channelsInUse = 0;
 bool mixerOpen = false;
+// Players whose music is on the device now; the device closes when the last one leaves it.
+int playersOnDevice = 0;
 
 // Runs on the mixer's thread (or inside Mix_HaltChannel on the caller's): it only queues an
 // event for the main loop, which is safe from any thread.
@@ -76,7 +80,12 @@ void EnsureMixerOpen() {
         if (!OpenSilentAudio()) {
             throw Error("The audio device cannot be opened: " + message);
         }
-        std::cerr << "velmor: no sound device (" << message << "); the music plays silently" << std::endl;
+        // Said once: the device is opened anew for every playback.
+        static bool told = false;
+        if (!told) {
+            std::cerr << "velmor: no sound device (" << message << "); the music plays silently" << std::endl;
+            told = true;
+        }
     }
     Mix_AllocateChannels(kMaxChannels);
     Mix_ChannelFinished(OnChannelFinished);
@@ -94,18 +103,17 @@ void CloseMixer() {
 SdlMediaPlayer::SdlMediaPlayer(SdlApplication& app) : QueuedMediaPlayer(app), app_(app) { app_.AddPlayer(this); }
 
 SdlMediaPlayer::~SdlMediaPlayer() {
-    if (chunk_ != nullptr) {
+    if (onDevice_) {
         // Halted without a notification: nobody is left to receive it.
         ++serial_;
         channelSerials[static_cast<std::size_t>(channel_)].store(serial_);
         Mix_HaltChannel(channel_);
-        Mix_FreeChunk(chunk_);
+        LeaveDevice();
     }
     app_.RemovePlayer(this);
 }
 
 void SdlMediaPlayer::OpenFile() {
-    EnsureMixerOpen();
     if (channel_ < 0) {
         if (channelsInUse >= kMaxChannels) {
             throw Error(SoundOpenErrorText(FileName, "too many players are open"));
@@ -118,28 +126,81 @@ void SdlMediaPlayer::OpenFile() {
     if (file == nullptr) {
         throw Error(SoundOpenErrorText(FileName, SDL_GetError()));
     }
-    chunk_ = Mix_LoadWAV_RW(file, 1);
-    if (chunk_ == nullptr) {
-        throw Error(SoundOpenErrorText(FileName, Mix_GetError()));
+    // SDL reads memory of at most INT_MAX bytes; no music of the game comes near that.
+    const Sint64 size = SDL_RWsize(file);
+    const char* problem = size < 0                                    ? "the file cannot be read"
+                          : size == 0                                 ? "the file is empty"
+                          : size > std::numeric_limits<int>::max()   ? "the file is too large"
+                                                                      : nullptr;
+    std::vector<std::uint8_t> bytes;
+    if (problem == nullptr) {
+        bytes.resize(static_cast<std::size_t>(size));
+        if (SDL_RWread(file, bytes.data(), bytes.size(), 1) != 1) {
+            problem = "the file cannot be read";
+        }
     }
+    SDL_RWclose(file);
+    if (problem != nullptr) {
+        throw Error(SoundOpenErrorText(FileName, problem));
+    }
+    // Decoded once here, with SDL's own wave reader that the mixer uses too, so that a file
+    // that is no playable wave is reported when the player opens, not when the music should
+    // start. The device's format is not known yet, so the samples are not kept.
+    SDL_AudioSpec spec;
+    Uint8* samples = nullptr;
+    Uint32 length = 0;
+    if (SDL_LoadWAV_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1, &spec, &samples,
+                       &length) == nullptr) {
+        throw Error(SoundOpenErrorText(FileName, SDL_GetError()));
+    }
+    SDL_FreeWAV(samples);
+    file_ = std::move(bytes);
 }
 
 bool SdlMediaPlayer::StartPlayback() {
+    EnsureMixerOpen();
+    onDevice_ = true;
+    ++playersOnDevice;
+    chunk_ = Mix_LoadWAV_RW(SDL_RWFromConstMem(file_.data(), static_cast<int>(file_.size())), 1);
+    if (chunk_ == nullptr) {
+        const std::string problem = Mix_GetError();
+        LeaveDevice();
+        throw Error(SoundOpenErrorText(FileName, problem));
+    }
     // The serial is in place before the mixer can report this playback's end.
     channelSerials[static_cast<std::size_t>(channel_)].store(++serial_);
-    return Mix_PlayChannel(channel_, chunk_, 0) >= 0;
+    if (Mix_PlayChannel(channel_, chunk_, 0) < 0) {
+        LeaveDevice();
+        return false;
+    }
+    return true;
 }
 
-void SdlMediaPlayer::StopPlayback() { Mix_HaltChannel(channel_); }
+void SdlMediaPlayer::StopPlayback() {
+    Mix_HaltChannel(channel_);
+    LeaveDevice();
+}
 
-void SdlMediaPlayer::CloseFile() {
-    Mix_FreeChunk(chunk_);
-    chunk_ = nullptr;
+void SdlMediaPlayer::CloseFile() { std::vector<std::uint8_t>().swap(file_); }
+
+void SdlMediaPlayer::LeaveDevice() {
+    if (!onDevice_) {
+        return;
+    }
+    if (chunk_ != nullptr) {
+        Mix_FreeChunk(chunk_);
+        chunk_ = nullptr;
+    }
+    onDevice_ = false;
+    if (--playersOnDevice == 0) {
+        CloseMixer();
+    }
 }
 
 void SdlMediaPlayer::ChannelFinished(int channel, std::uint32_t serial) {
     if (channel == channel_ && serial == serial_) {
         PlaybackEnded();
+        LeaveDevice();
     }
 }
 

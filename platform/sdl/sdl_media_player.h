@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "platform/queued_media_player.h"
 
@@ -11,6 +12,9 @@ namespace velmor::platform {
 
 class SdlApplication;
 
+// The audio device is open only while some player's music plays: an open device keeps a thread
+// of SDL's waking many times a second even when it plays silence. Opening the player reads and
+// checks the file; playing opens the device, and the end of the music closes it again.
 class SdlMediaPlayer : public QueuedMediaPlayer {
 public:
     explicit SdlMediaPlayer(SdlApplication& app);
@@ -27,13 +31,20 @@ protected:
     void CloseFile() override;
 
 private:
+    // Lets go of the decoded music and, when no other player still plays, of the audio device.
+    void LeaveDevice();
+
     SdlApplication& app_;
+    // The music file as read by Open; decoded for the device each time the music starts.
+    std::vector<std::uint8_t> file_;
     Mix_Chunk* chunk_ = nullptr;
+    // Whether this player's music holds the audio device open.
+    bool onDevice_ = false;
     int channel_ = -1;
     std::uint32_t serial_ = 0;
 };
 
-// Opens the audio device for the mixer once per process. When the system has no usable sound
+// Opens the audio device for the mixer, if it is not open. When the system has no usable sound
 // device, SDL's silent driver stands in, so that the music keeps its time without being heard.
 // Raises Error when not even that works.
 void EnsureMixerOpen();

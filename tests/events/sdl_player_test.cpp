@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include <SDL.h>
+
 #include "platform/error.h"
 #include "platform/form.h"
 #include "platform/sdl/sdl_application.h"
@@ -95,6 +97,40 @@ TEST_F(SdlPlayerTest, CloseAbortsAndTheHaltIsNotTakenForAnEnd) {
     EXPECT_TRUE(player->IsPlaying());
     RunUntilNotes(2);
     EXPECT_EQ(notes, (Notes{{1, NotifyValue::Aborted}, {2, NotifyValue::Successful}}));
+}
+
+// An open audio device keeps a thread of SDL's awake: it is open only while music plays.
+TEST_F(SdlPlayerTest, TheAudioDeviceIsOpenOnlyWhileMusicPlays) {
+    auto deviceOpen = [] { return SDL_WasInit(SDL_INIT_AUDIO) != 0; };
+    player->Open();
+    EXPECT_FALSE(deviceOpen()) << "opening the player reads the file and leaves the device closed";
+    PlayInHandler();
+    EXPECT_TRUE(deviceOpen());
+    RunUntilNotes(1);
+    EXPECT_FALSE(deviceOpen()) << "the end of the music closes the device";
+    PlayInHandler();
+    EXPECT_TRUE(deviceOpen());
+    form->DispatchHandler([&] { player->Close(); });
+    EXPECT_FALSE(deviceOpen()) << "closing the player closes the device";
+
+    // With two players, the first one's end leaves the device to the second.
+    const std::string longer = (dir / "longer.wav").string();
+    testing::WriteWav(longer, 8000, 8000);  // one second
+    std::unique_ptr<MediaPlayer> second = app->CreateMediaPlayer();
+    second->FileName = longer;
+    second->OnNotify = [this](int request, NotifyValue value) { notes.emplace_back(request, value); };
+    app->RunFor(*form, 10);
+    notes.clear();
+    player->Open();
+    second->Open();
+    PlayInHandler();
+    form->DispatchHandler([&] { second->Play(); });
+    RunUntilNotes(1);
+    ASSERT_EQ(notes.size(), 1u);
+    EXPECT_TRUE(deviceOpen()) << "the second player's music still plays";
+    RunUntilNotes(2);
+    ASSERT_EQ(notes.size(), 2u);
+    EXPECT_FALSE(deviceOpen());
 }
 
 TEST_F(SdlPlayerTest, FilesThatCannotBeOpenedRaiseErrorsNamingTheFileAndTheProblem) {
