@@ -1,13 +1,65 @@
-// The program entry: the real window's application, the game window, and the message loop.
+// The program entry: the command line, the game directory, the real window's application, the
+// game window and the message loop.
 #include <exception>
+#include <filesystem>
 #include <iostream>
+#include <string>
+#include <vector>
 
+#include "app/command_line.h"
+#include "app/game_directory.h"
 #include "app/game_form.h"
 #include "platform/sdl/sdl_application.h"
 
-int main() {
+namespace {
+
+constexpr const char* kTitle = "Velmor";
+
+// The game plays in its current directory; this makes the chosen game directory current.
+// Returns false, after saying why, when there is none to play in.
+bool EnterGameDirectory(const velmor::app::CommandLine& line) {
+    namespace fs = std::filesystem;
     try {
-        velmor::platform::SdlApplication app;
+        const fs::path dir = velmor::app::ChooseGameDirectory(velmor::app::SourcesOfThisProcess(line.Dir));
+        std::error_code error;
+        fs::current_path(dir, error);
+        if (error) {
+            velmor::platform::ShowStartupError(kTitle, "cannot play in the game folder " + dir.string() + ": " +
+                                                           error.message());
+            return false;
+        }
+        return true;
+    } catch (const velmor::app::GameDirectoryError& e) {
+        velmor::platform::ShowStartupError(
+            kTitle, std::string(e.what()) +
+                        ".\nStart velmor in a folder that holds the game's files, or name one with --dir DIR.");
+        return false;
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    velmor::app::CommandLine line;
+    try {
+        line = velmor::app::ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+    } catch (const velmor::app::UsageError& e) {
+        std::cerr << "velmor: " << e.what() << "\n" << velmor::app::UsageText();
+        return 2;
+    }
+    if (line.Help) {
+        std::cout << velmor::app::UsageText();
+        return 0;
+    }
+    if (line.Version) {
+        std::cout << "velmor " << VELMOR_VERSION << "\n";
+        return 0;
+    }
+    if (!EnterGameDirectory(line)) {
+        return 1;
+    }
+    try {
+        velmor::platform::SdlApplication app(line.Scale);
         velmor::app::TGameForm form(app);
         app.Run(form);
     } catch (const std::exception& e) {

@@ -1,0 +1,33 @@
+// The game program's command line: the game directory, the window's scale, help and version.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace velmor::app {
+
+// A command line the program does not understand; the text says what is wrong with it.
+class UsageError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+struct CommandLine {
+    std::optional<std::filesystem::path> Dir;
+    std::optional<int> Scale;
+    bool Help = false;
+    bool Version = false;
+};
+
+// Reads the arguments after the program's name: --dir DIR, --scale N (1 to 4), --help and
+// --version, each option also as --option=VALUE; a later option overrides an earlier one.
+// Raises UsageError for anything else.
+CommandLine ParseCommandLine(const std::vector<std::string>& args);
+
+// What --help prints.
+std::string UsageText();
+
+}  // namespace velmor::app
