@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "game/atom_kinds.h"
+#include "tools/assetgen/desktop_icons.h"
 #include "tools/assetgen/sprite_art.h"
 
 namespace velmor::tools {
@@ -178,28 +179,8 @@ Canvas MakeFinishPicture() {
 
 Canvas MakeWindowIcon() {
     Canvas canvas(kIconSize, kIconSize, Rgb{});
-    cairo_t* cr = canvas.Cr();
-    // A rounded tile in the floor's colour carrying a water molecule.
-    const double r = 6;
-    cairo_new_sub_path(cr);
-    cairo_arc(cr, kIconSize - r, r, r, -kPi / 2, 0);
-    cairo_arc(cr, kIconSize - r, kIconSize - r, r, 0, kPi / 2);
-    cairo_arc(cr, r, kIconSize - r, r, kPi / 2, kPi);
-    cairo_arc(cr, r, r, r, kPi, 3 * kPi / 2);
-    cairo_close_path(cr);
-    SetColour(cr, Rgb8(34, 44, 66));
-    cairo_fill(cr);
-
-    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-    cairo_set_line_width(cr, 2.6);
-    SetColour(cr, Rgb8(226, 230, 238));
-    cairo_move_to(cr, 6, 24.5);
-    cairo_line_to(cr, 16, 12.5);
-    cairo_line_to(cr, 26, 24.5);
-    cairo_stroke(cr);
-    DrawShadedBall(cr, 6, 24.5, 4.6, ElementColour("H"), "", 0);
-    DrawShadedBall(cr, 26, 24.5, 4.6, ElementColour("H"), "", 0);
-    DrawShadedBall(cr, 16, 12.5, 7.6, ElementColour("O"), "O", 9.5);
+    cairo_scale(canvas.Cr(), kIconSize / 32.0, kIconSize / 32.0);
+    DrawIconDesign(canvas.Cr());
     return canvas;
 }
 
