@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Measures what the real window costs, under a private Xvfb: the time from starting the program to
 # its window being mapped, its resident memory 1.5 s after that, and the processor time it uses
-# over 5 s of idling. Given a peer command, the peer is measured the same way in the same run,
-# the two taking turns, so that both see the same machine.
+# over the 5 s after that and over the 5 s after those, when nothing moves on screen any more
+# (the game's name box holds the keyboard focus at the start, and its caret blinks for 5 s after
+# the window shows). Given a peer command, the peer is measured the same way in the same run, the
+# two taking turns, so that both see the same machine.
 #
 # usage: bench/window_metrics.sh [PEER_COMMAND [ARGS...]]
 #   for example: bench/window_metrics.sh /usr/games/sgt-net
@@ -56,9 +58,10 @@ switches() {
 }
 now_us() { echo "${EPOCHREALTIME/./}"; }
 
-# Measures one start of the command given; prints "map_ms rss_mb cpu_percent wakeups_per_s".
+# Measures one start of the command given; prints "map_ms rss_mb cpu_percent idle_cpu_percent
+# idle_wakeups_per_s".
 measure() {
-  local start mapped rss cpu0 cpu1 sw0 sw1
+  local start mapped rss cpu0 cpu1 cpu2 sw1 sw2
   start=$(now_us)
   (cd "$gamedir" && exec env HOME="$work/home" "$@") >"$work/program.log" 2>&1 &
   game_pid=$!
@@ -76,15 +79,17 @@ measure() {
   sleep 1.5
   rss=$(awk '/^VmRSS:/ { print $2 }' "/proc/$pid/status")
   cpu0=$(cpu_ns "$pid")
-  sw0=$(switches "$pid")
   sleep 5
   cpu1=$(cpu_ns "$pid")
   sw1=$(switches "$pid")
+  sleep 5
+  cpu2=$(cpu_ns "$pid")
+  sw2=$(switches "$pid")
   kill "$pid" 2>/dev/null || true
   wait "$pid" 2>/dev/null || true
   game_pid=""
-  awk -v s="$start" -v m="$mapped" -v r="$rss" -v c0="$cpu0" -v c1="$cpu1" -v w0="$sw0" -v w1="$sw1" \
-    'BEGIN { printf "%.0f %.1f %.3f %.1f\n", (m - s) / 1000, r / 1024, (c1 - c0) / 5e9 * 100, (w1 - w0) / 5 }'
+  awk -v s="$start" -v m="$mapped" -v r="$rss" -v c0="$cpu0" -v c1="$cpu1" -v c2="$cpu2" -v w1="$sw1" -v w2="$sw2" \
+    'BEGIN { printf "%.0f %.1f %.3f %.3f %.1f\n", (m - s) / 1000, r / 1024, (c1 - c0) / 5e9 * 100, (c2 - c1) / 5e9 * 100, (w2 - w1) / 5 }'
 }
 
 : >"$work/velmor.txt"
@@ -101,11 +106,11 @@ done
 summarise() {
   [ -s "$2" ] || return 0
   awk -v name="$1" '
-    { for (c = 1; c <= 4; c++) v[c, NR] = $c }
+    { for (c = 1; c <= 5; c++) v[c, NR] = $c }
     END {
-      split("%.0f %.1f %.2f %.1f", fmt, " ")
-      line = sprintf("%-24s", name)
-      for (c = 1; c <= 4; c++) {
+      split("%.0f %.1f %.2f %.2f %.1f", fmt, " ")
+      line = sprintf("%-20s", name)
+      for (c = 1; c <= 5; c++) {
         # A few rounds only: an insertion sort does.
         for (i = 1; i <= NR; i++) {
           x = v[c, i]
@@ -114,13 +119,14 @@ summarise() {
         }
         med = NR % 2 ? s[(NR + 1) / 2] : (s[NR / 2] + s[NR / 2 + 1]) / 2
         cell = sprintf(fmt[c] " (" fmt[c] " to " fmt[c] ")", med, s[1], s[NR])
-        line = line sprintf("  %-22s", cell)
+        line = line sprintf("  %-21s", cell)
         delete s
       }
       print line
     }' "$2"
 }
 echo "Xvfb $screen, $rounds rounds each; median (smallest to largest)"
-printf '%-24s  %-22s  %-22s  %-22s  %-22s\n' "program" "window mapped (ms)" "resident (MB)" "idle CPU (%)" "wake-ups per s"
+printf '%-20s  %-21s  %-21s  %-21s  %-21s  %-21s\n' "program" "window mapped (ms)" "resident (MB)" \
+  "CPU 1.5-6.5 s (%)" "idle CPU 6.5-11.5 s" "idle wake-ups per s"
 summarise "velmor" "$work/velmor.txt"
 summarise "${peer[*]:-}" "$work/peer.txt"
