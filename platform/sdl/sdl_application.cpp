@@ -16,6 +16,7 @@
 #include "platform/error.h"
 #include "platform/sdl/sdl_keys.h"
 #include "platform/sdl/sdl_media_player.h"
+#include "platform/sdl/x11_errors.h"
 #include "platform/text_codec.h"
 #include "platform/timer.h"
 #include "platform/window_scale.h"
@@ -69,6 +70,9 @@ SdlApplication::SdlApplication(std::optional<int> scale) : requestedScale_(scale
     // SDL would back that surface with a GPU renderer and load a whole OpenGL stack to show one
     // small bitmap.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    // Before SDL starts: SDL's X11 driver chains its own handler to the one it finds and puts
+    // that one back when it ends, just before it closes the connection where the error shows.
+    TolerateLateWakeupErrors();
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         FailToStart("cannot start the window system");
     }
