@@ -70,6 +70,10 @@ SdlApplication::SdlApplication(std::optional<int> scale) : requestedScale_(scale
     // SDL would back that surface with a GPU renderer and load a whole OpenGL stack to show one
     // small bitmap.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    // Only drivers that show a window: where neither X11 nor Wayland can be reached, SDL would
+    // otherwise fall back to its invisible off-screen driver and the game would run unseen.
+    // SDL_VIDEODRIVER in the environment still chooses any driver.
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11,wayland");
     // Before SDL starts: SDL's X11 driver chains its own handler to the one it finds and puts
     // that one back when it ends, just before it closes the connection where the error shows.
     TolerateLateWakeupErrors();
