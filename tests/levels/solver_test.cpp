@@ -1,51 +1,27 @@
 // The solver against plain breadth-first search on tiny levels, for both search modes.
 #include <gtest/gtest.h>
 
-#include <deque>
-#include <random>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "game/match.h"
 #include "game/slide.h"
+#include "tests/levels/tiny_levels.h"
 #include "tools/solver/solver.h"
 
 namespace velmor::tools {
 namespace {
 
-std::string BoardKey(const game::GameState& s) {
-    std::string key;
-    for (int r = 1; r <= s.BoardRows; ++r) {
-        for (int c = 1; c <= s.BoardWidth; ++c) key.push_back(static_cast<char>(game::BoardCell(s, r, c)));
-    }
-    return key;
-}
+using testing::Layout;
+using testing::TinyLevel;
 
 // The least number of moves by breadth-first search over whole boards, using only the game's
 // slide and match; -1 when no arrangement reachable from the start completes the molecule.
 int BreadthFirstOptimum(const game::LevelLayout& level) {
-    game::GameState start = StateOfLevel(level);
-    if (game::MatchMolecule(start).Complete()) return 0;
-    std::unordered_map<std::string, int> depth{{BoardKey(start), 0}};
-    std::deque<game::GameState> queue{start};
-    while (!queue.empty()) {
-        const game::GameState s = queue.front();
-        queue.pop_front();
-        const int d = depth[BoardKey(s)];
-        for (int r = 1; r <= s.BoardRows; ++r) {
-            for (int c = 1; c <= s.BoardWidth; ++c) {
-                for (game::Direction dir : game::kDirections) {
-                    game::GameState next = s;
-                    if (!game::PlayMove(next, game::Move{{r, c}, dir})) continue;
-                    if (!depth.emplace(BoardKey(next), d + 1).second) continue;
-                    if (game::MatchMolecule(next).Complete()) return d + 1;
-                    queue.push_back(next);
-                }
-            }
-        }
-    }
-    return -1;
+    std::vector<std::string> keys;
+    std::vector<int> distance;
+    EXPECT_TRUE(testing::DistancesToGoal(level, 2'000'000, keys, distance));
+    return distance.empty() ? -1 : distance[0];
 }
 
 // Replays moves with the game's rules: every move must shift an atom, and the molecule must be
@@ -59,19 +35,6 @@ void ExpectReplaySolves(const game::LevelLayout& level, const std::vector<game::
     EXPECT_TRUE(game::MatchMolecule(s).Complete()) << name << ": not complete after the last move";
 }
 
-struct TinyLevel {
-    std::string name;
-    game::LevelLayout level;
-};
-
-game::LevelLayout Layout(std::vector<std::string> board, std::vector<std::string> molecule) {
-    game::LevelLayout l;
-    l.BoardLines = std::move(board);
-    l.MoleculeLines = std::move(molecule);
-    l.BoardClosed = true;
-    return l;
-}
-
 std::vector<TinyLevel> TinyLevels() {
     std::vector<TinyLevel> levels = {
         {"one move", Layout({"111111", "120L31", "111111"}, {"2L3"})},
@@ -83,34 +46,14 @@ std::vector<TinyLevel> TinyLevels() {
         {"no room for the molecule", Layout({"11111", "12L31", "11111"}, {"2", "L"})},
         {"kind missing from the board", Layout({"111111", "12L001", "111111"}, {"2L3"})},
     };
-    // Small random boards: walls at random, three atoms scattered.
-    std::mt19937 rng(20261216);
-    const std::vector<std::vector<std::string>> molecules = {{"2L3"}, {"5", "A", "4"}, {"2A", "04"}, {"2B", "0N"}};
-    for (int n = 0; n < 24; ++n) {
-        const int rows = 5 + static_cast<int>(rng() % 3);
-        const int cols = 5 + static_cast<int>(rng() % 3);
-        std::vector<std::string> board(static_cast<std::size_t>(rows), std::string(static_cast<std::size_t>(cols), '0'));
-        for (int r = 0; r < rows; ++r) {
-            for (int c = 0; c < cols; ++c) {
-                if (r == 0 || c == 0 || r == rows - 1 || c == cols - 1 || rng() % 6 == 0) board[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)] = '1';
-            }
-        }
-        const auto& molecule = molecules[static_cast<std::size_t>(n) % molecules.size()];
-        for (const std::string& row : molecule) {
-            for (char code : row) {
-                if (code == '0') continue;
-                for (int guard = 0; guard < 1000; ++guard) {
-                    const std::size_t r = 1 + rng() % static_cast<unsigned>(rows - 2);
-                    const std::size_t c = 1 + rng() % static_cast<unsigned>(cols - 2);
-                    if (board[r][c] == '0') {
-                        board[r][c] = code;
-                        break;
-                    }
-                }
-            }
-        }
-        levels.push_back({"random " + std::to_string(n), Layout(board, molecule)});
-    }
+    // Small random boards: walls at random, three or four atoms scattered, among them kinds
+    // of one, two and three atoms, so that pairs of kinds, pairs of one kind and assignments
+    // of three are all met.
+    const auto random = testing::RandomLevels("random", 20261216, 24, 5, 5, 3, 6,
+                                              {{"2L3"}, {"5", "A", "4"}, {"2A", "04"}, {"2B", "0N"}});
+    levels.insert(levels.end(), random.begin(), random.end());
+    const auto more = testing::RandomLevels("random kinds", 7081, 18, 5, 5, 2, 7, {{"55", "AA"}, {"555"}, {"5A5", "0A0"}});
+    levels.insert(levels.end(), more.begin(), more.end());
     return levels;
 }
 
@@ -118,12 +61,13 @@ TEST(Solver, AgreesWithBreadthFirstSearch) {
     int solvedCount = 0;
     for (const TinyLevel& tiny : TinyLevels()) {
         const int optimum = BreadthFirstOptimum(tiny.level);
-        for (bool astar : {false, true}) {
+        for (int mode = 0; mode < 3; ++mode) {
             SolveOptions options;
-            options.AStar = astar;
+            options.AStar = mode == 2;
+            options.PairTables = mode == 0;
             options.TableBits = 14;
             const SolveResult result = SolveLevel(tiny.level, options);
-            const std::string name = tiny.name + (astar ? " (A*)" : " (IDA*)");
+            const std::string name = tiny.name + (mode == 0 ? " (IDA* with pair tables)" : mode == 1 ? " (IDA*)" : " (A*)");
             if (optimum < 0) {
                 EXPECT_EQ(result.Status, SolveStatus::Unsolvable) << name;
                 continue;
@@ -134,7 +78,33 @@ TEST(Solver, AgreesWithBreadthFirstSearch) {
             if (optimum > 0) ++solvedCount;
         }
     }
-    EXPECT_GT(solvedCount, 20) << "too few of the random levels are solvable to test anything";
+    EXPECT_GT(solvedCount, 60) << "too few of the random levels are solvable to test anything";
+}
+
+// Larger kinds and more atoms than breadth-first search can cover: the IDA* search, which judges
+// children by their atoms' targets and pair tables before playing them, must find solutions as
+// short as A*, which rates every child by its whole bound. Kinds of four to seven atoms take the
+// assignment's every path, the largest one the path that judges every child by its whole bound.
+TEST(Solver, IdaStarAgreesWithAStarOnLargerKinds) {
+    const auto levels = testing::RandomLevels("larger", 4242, 28, 7, 7, 2, 5,
+                                              {{"050", "2A3", "040"}, {"55", "AA", "44"}, {"2AA3"}, {"5555"}, {"55555"},
+                                               {"555", "555"}, {"5555555"}});
+    int compared = 0;
+    for (const TinyLevel& tiny : levels) {
+        SolveOptions options;
+        options.TableBits = 16;
+        options.NodeLimit = 2'000'000;
+        const SolveResult ida = SolveLevel(tiny.level, options);
+        options.AStar = true;
+        const SolveResult astar = SolveLevel(tiny.level, options);
+        if (astar.Status == SolveStatus::GaveUp || ida.Status == SolveStatus::GaveUp) continue;
+        ASSERT_EQ(ida.Status, astar.Status) << tiny.name;
+        if (ida.Status != SolveStatus::Solved) continue;
+        EXPECT_EQ(ida.Moves.size(), astar.Moves.size()) << tiny.name;
+        ExpectReplaySolves(tiny.level, ida.Moves, tiny.name);
+        ++compared;
+    }
+    EXPECT_GE(compared, 15);
 }
 
 TEST(Solver, GivesUpAtTheNodeLimit) {

@@ -19,11 +19,12 @@ using namespace velmor::tools;
 
 void Usage() {
     std::cerr << "usage: velmor-solve [FILE] [--level N] [--check] [--astar] [--nodes N] [--threads N]\n"
-                 "                    [--solutions OUT]\n"
+                 "                    [--solutions OUT] [--bound]\n"
                  "  FILE           the level file (default DAZODAR.TXT in the current directory)\n"
                  "  --level N      solve level N only\n"
                  "  --check        check every level's limits and solve all; exit 1 on any problem\n"
                  "  --astar        search with A* instead of IDA*\n"
+                 "  --bound        only print each level's lower bound at its start\n"
                  "  --nodes N      give up on a level after N nodes (default 50000000; 0 for no limit)\n"
                  "  --threads N    levels solved at the same time (default: one per core)\n"
                  "  --solutions OUT  write each level's optimal moves to OUT\n";
@@ -42,6 +43,7 @@ int main(int argc, char** argv) {
     std::string solutionsPath;
     int onlyLevel = 0;
     bool check = false;
+    bool boundOnly = false;
     unsigned threads = std::max(1u, std::thread::hardware_concurrency());
     SolveOptions options;
     // A level that cannot be solved but has moves to make would keep IDA* busy for ages; the
@@ -53,6 +55,8 @@ int main(int argc, char** argv) {
         const bool hasValue = i + 1 < argc;
         if (arg == "--check") {
             check = true;
+        } else if (arg == "--bound") {
+            boundOnly = true;
         } else if (arg == "--astar") {
             options.AStar = true;
         } else if (arg == "--level" && hasValue && ParseNumber(argv[i + 1], n) && n >= 1 && n <= 255) {
@@ -88,6 +92,21 @@ int main(int argc, char** argv) {
         std::cerr << "velmor-solve: " << path << ": there is no level " << onlyLevel << " (the file holds " << levelCount
                   << ")\n";
         return 2;
+    }
+
+    if (boundOnly) {
+        // The search's lower bound at the start of each level, which the level design scripts
+        // use to rate many candidate boards quickly.
+        for (int n = 1; n <= levelCount; ++n) {
+            if (onlyLevel != 0 && n != onlyLevel) continue;
+            const velmor::game::LevelLayout& level = file.Levels[static_cast<std::size_t>(n - 1)];
+            if (!CanSearch(level)) {
+                std::printf("level %d: cannot be searched\n", n);
+                continue;
+            }
+            std::printf("level %d: lower bound %d\n", n, BoundProbe(level).Of(StateOfLevel(level)));
+        }
+        return 0;
     }
 
     std::vector<std::string> failures;

@@ -1,378 +1,145 @@
 // The optimal solver: IDA* with a transposition table (or A*) over slide moves.
 #include "tools/solver/solver.h"
 
+#include <sys/mman.h>
+
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <new>
-#include <tuple>
-#include <map>
 #include <queue>
 #include <random>
 #include <string>
+#include <tuple>
 #include <unordered_map>
 
 #include "game/match.h"
+#include "tools/solver/lower_bound.h"
+#include "tools/solver/packed_board.h"
+#include "tools/solver/problem.h"
 
 namespace velmor::tools {
 namespace {
 
 using game::GameState;
 
-// Cells are one byte: row * 16 + column, both from 0, so a board of 16 x 16 fits in 256 cells
-// and a step in a direction is a fixed offset.
-constexpr int kStride = 16;
-constexpr int kCells = 256;
-constexpr int kMaxAtoms = 40;
-constexpr int kInfinity = 1000;
-// The cell steps of the four directions, in the order of game::kDirections.
-constexpr std::array<int, 4> kDelta = {-kStride, kStride, -1, 1};
+constexpr int kNoBound = 30000;
 
-constexpr int CellOf(int row, int col) { return (row - 1) * kStride + (col - 1); }
-constexpr game::CellPos PosOf(int cell) { return {cell / kStride + 1, cell % kStride + 1}; }
+game::Move MoveOf(int cell, int dir) { return game::Move{{RowOf(cell), ColOf(cell)}, game::kDirections[dir]}; }
 
-// Everything about a level that does not change during the search.
-struct Problem {
-    GameState Start;
-    std::array<std::uint8_t, kCells> Wall{};  // 1 for walls and everything outside the board
-    int AtomCount = 0;
-    int KindCount = 0;
-    std::vector<std::uint8_t> KindCode;
-    std::vector<int> KindFirst;   // atoms of kind k are AtomPos[KindFirst[k] .. + KindSize[k]]
-    std::vector<int> KindSize;
-    std::array<std::uint8_t, kMaxAtoms> StartPos{};
-    std::array<std::uint8_t, kMaxAtoms> AtomKind{};
-    // Target cells: for placement p and kind k, TargetCount[k] cells from
-    // Targets[p * TargetsPerPlacement + TargetFirst[k]].
-    int PlacementCount = 0;
-    int TargetsPerPlacement = 0;
-    std::vector<int> TargetFirst;
-    std::vector<int> TargetCount;
-    std::vector<std::uint8_t> Targets;
-    // Dist[t * 256 + a]: the least number of moves from cell a to cell t for an atom that could
-    // stop anywhere, with walls as the only obstacles. Never more than the true cost.
-    std::vector<std::uint8_t> Dist;
-    std::array<std::array<std::uint64_t, kCells>, kMaxAtoms> Zobrist{};
-    bool Feasible = true;  // false when some molecule kind is missing from the board
-};
+int Capped(int d) { return d == 255 ? kFar : d; }
 
-void ComputeDistances(Problem& pb) {
-    pb.Dist.assign(static_cast<std::size_t>(kCells) * kCells, 255);
-    std::vector<int> queue;
-    queue.reserve(kCells);
-    for (int t = 0; t < kCells; ++t) {
-        if (pb.Wall[static_cast<std::size_t>(t)]) continue;
-        std::uint8_t* d = &pb.Dist[static_cast<std::size_t>(t) * kCells];
-        queue.clear();
-        queue.push_back(t);
-        d[t] = 0;
-        for (std::size_t qi = 0; qi < queue.size(); ++qi) {
-            const int c = queue[qi];
-            for (int delta : kDelta) {
-                for (int n = c + delta; n >= 0 && n < kCells && !pb.Wall[static_cast<std::size_t>(n)]; n += delta) {
-                    if (d[n] == 255) {
-                        d[n] = static_cast<std::uint8_t>(d[c] + 1);
-                        queue.push_back(n);
-                    }
-                }
-            }
-        }
-    }
-}
+// The largest kind whose atoms' relevant targets are worked out; larger kinds have their
+// children judged by their whole bound.
+constexpr int kAssignedKindMax = 6;
+using CostMatrix = std::array<std::array<int, kAssignedKindMax>, kAssignedKindMax>;
 
-Problem Prepare(const game::LevelLayout& level) {
-    Problem pb;
-    pb.Start = StateOfLevel(level);
-    const GameState& s = pb.Start;
-    pb.Wall.fill(1);
-    std::map<std::uint8_t, std::vector<std::uint8_t>> atomsByKind;
-    for (int r = 1; r <= s.BoardRows && r <= kStride; ++r) {
-        for (int c = 1; c <= s.BoardWidth && c <= kStride; ++c) {
-            const std::uint8_t code = game::BoardCell(s, r, c);
-            if (code == game::kWall) continue;
-            pb.Wall[static_cast<std::size_t>(CellOf(r, c))] = 0;
-            if (game::IsAtom(code)) atomsByKind[code].push_back(static_cast<std::uint8_t>(CellOf(r, c)));
-        }
-    }
-    std::map<std::uint8_t, std::vector<std::pair<int, int>>> targetsByKind;
-    int molTop = 100, molLeft = 100, molBottom = -1, molRight = -1;
-    for (int r = 1; r <= s.MoleculeRows; ++r) {
-        for (int c = 1; c <= s.MoleculeWidth; ++c) {
-            const std::uint8_t code = game::MoleculeCell(s, r, c);
-            if (code == game::kFloor) continue;
-            targetsByKind[code].push_back({r, c});
-            molTop = std::min(molTop, r);
-            molLeft = std::min(molLeft, c);
-            molBottom = std::max(molBottom, r);
-            molRight = std::max(molRight, c);
-        }
-    }
-    // Kinds on the board that the molecule does not ask for still move and block; they get
-    // no targets.
-    for (const auto& [code, cells] : atomsByKind) {
-        pb.KindCode.push_back(code);
-        pb.KindFirst.push_back(pb.AtomCount);
-        pb.KindSize.push_back(static_cast<int>(cells.size()));
-        for (std::uint8_t cell : cells) {
-            if (pb.AtomCount >= kMaxAtoms) {
-                pb.Feasible = false;
-                break;
-            }
-            pb.AtomKind[static_cast<std::size_t>(pb.AtomCount)] = static_cast<std::uint8_t>(pb.KindCode.size() - 1);
-            pb.StartPos[static_cast<std::size_t>(pb.AtomCount++)] = cell;
-        }
-    }
-    pb.KindCount = static_cast<int>(pb.KindCode.size());
-    pb.TargetFirst.assign(static_cast<std::size_t>(pb.KindCount), 0);
-    pb.TargetCount.assign(static_cast<std::size_t>(pb.KindCount), 0);
-    for (int k = 0; k < pb.KindCount; ++k) {
-        pb.TargetFirst[static_cast<std::size_t>(k)] = pb.TargetsPerPlacement;
-        const auto it = targetsByKind.find(pb.KindCode[static_cast<std::size_t>(k)]);
-        const int n = it == targetsByKind.end() ? 0 : static_cast<int>(it->second.size());
-        pb.TargetCount[static_cast<std::size_t>(k)] = n;
-        pb.TargetsPerPlacement += n;
-        if (n > pb.KindSize[static_cast<std::size_t>(k)]) pb.Feasible = false;
-    }
-    for (const auto& [code, cells] : targetsByKind) {
-        if (!atomsByKind.count(code)) pb.Feasible = false;
-    }
-    ComputeDistances(pb);
-    // A placement puts the molecule's atoms inside the border on cells that are not walls and
-    // that an atom can reach at all.
-    if (pb.Feasible && molBottom >= 0) {
-        for (int dr = 2 - molTop; molBottom + dr <= s.BoardRows - 1; ++dr) {
-            for (int dc = 2 - molLeft; molRight + dc <= s.BoardWidth - 1; ++dc) {
-                std::vector<std::uint8_t> cells;
-                bool ok = true;
-                for (int k = 0; k < pb.KindCount && ok; ++k) {
-                    const auto it = targetsByKind.find(pb.KindCode[static_cast<std::size_t>(k)]);
-                    if (it == targetsByKind.end()) continue;
-                    for (const auto& [r, c] : it->second) {
-                        const int cell = CellOf(r + dr, c + dc);
-                        if (pb.Wall[static_cast<std::size_t>(cell)]) {
-                            ok = false;
-                            break;
-                        }
-                        // Some atom of the kind must be able to get there.
-                        bool reachable = false;
-                        for (int i = 0; i < pb.KindSize[static_cast<std::size_t>(k)]; ++i) {
-                            const int a = pb.StartPos[static_cast<std::size_t>(pb.KindFirst[static_cast<std::size_t>(k)] + i)];
-                            if (pb.Dist[static_cast<std::size_t>(cell) * kCells + static_cast<std::size_t>(a)] != 255) reachable = true;
-                        }
-                        if (!reachable) {
-                            ok = false;
-                            break;
-                        }
-                        cells.push_back(static_cast<std::uint8_t>(cell));
-                    }
-                }
-                if (ok) {
-                    pb.Targets.insert(pb.Targets.end(), cells.begin(), cells.end());
-                    ++pb.PlacementCount;
-                }
-            }
-        }
-    }
-    std::mt19937_64 rng(0x5eed1e55u);
-    for (auto& row : pb.Zobrist) {
-        for (auto& v : row) v = rng();
-    }
-    return pb;
-}
+constexpr int Factorial(int n) { return n <= 1 ? 1 : n * Factorial(n - 1); }
 
-constexpr std::array<std::uint8_t, 256> kBitCount = [] {
-    std::array<std::uint8_t, 256> counts{};
-    for (int i = 1; i < 256; ++i) counts[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(counts[static_cast<std::size_t>(i / 2)] + (i & 1));
-    return counts;
+// Every ordering of N things, worked out when the program is compiled.
+template <int N>
+constexpr std::array<std::array<std::uint8_t, N>, Factorial(N)> kOrderings = [] {
+    std::array<std::array<std::uint8_t, N>, Factorial(N)> all{};
+    std::array<std::uint8_t, N> p{};
+    for (int i = 0; i < N; ++i) p[i] = static_cast<std::uint8_t>(i);
+    for (auto& slot : all) {
+        slot = p;
+        std::next_permutation(p.begin(), p.end());
+    }
+    return all;
 }();
 
-// The cheapest assignment of a kind's targets to distinct atoms of the kind, in moves of the
-// relaxed distance. Exact for up to eight atoms; beyond that the sum of each target's nearest
-// atom, which is never more than the exact cost.
-int KindCost(const Problem& pb, const std::uint8_t* targets, int targetCount, const std::uint8_t* atoms, int atomCount) {
-    if (targetCount == 0) return 0;
-    const std::uint8_t* dist = pb.Dist.data();
-    if (targetCount == 1 && atomCount == 1) {
-        const int d = dist[targets[0] * kCells + atoms[0]];
-        return d == 255 ? kInfinity : d;
+// For N atoms and N targets with distances d[atom][target]: the cheapest assignment, and in
+// best[a][t] the cheapest one that gives target t to atom a.
+template <int N>
+int CheapestWithEach(const CostMatrix& d, CostMatrix& best) {
+    for (auto& row : best) row.fill(kNoBound);
+    int opt = kNoBound;
+    for (const auto& order : kOrderings<N>) {
+        int cost = 0;
+        for (int a = 0; a < N; ++a) cost += d[a][order[a]];
+        opt = std::min(opt, cost);
+        for (int a = 0; a < N; ++a) best[a][order[a]] = std::min(best[a][order[a]], cost);
     }
-    if (targetCount == 2 && atomCount == 2) {
-        const int a = dist[targets[0] * kCells + atoms[0]] + dist[targets[1] * kCells + atoms[1]];
-        const int b = dist[targets[0] * kCells + atoms[1]] + dist[targets[1] * kCells + atoms[0]];
-        const int best = std::min(a, b);
-        return best >= 255 ? kInfinity : best;
-    }
-    if (atomCount > 8) {
-        int sum = 0;
-        for (int t = 0; t < targetCount; ++t) {
-            int best = 255;
-            for (int a = 0; a < atomCount; ++a) best = std::min<int>(best, dist[targets[t] * kCells + atoms[a]]);
-            if (best == 255) return kInfinity;
-            sum += best;
-        }
-        return sum;
-    }
-    std::array<int, 256> dp;
-    const int full = 1 << atomCount;
-    std::fill(dp.begin(), dp.begin() + full, kInfinity);
-    dp[0] = 0;
-    int best = kInfinity;
-    for (int mask = 0; mask < full; ++mask) {
-        const int used = kBitCount[static_cast<std::size_t>(mask)];
-        if (dp[static_cast<std::size_t>(mask)] >= kInfinity) continue;
-        if (used == targetCount) {
-            best = std::min(best, dp[static_cast<std::size_t>(mask)]);
-            continue;
-        }
-        const std::uint8_t* row = dist + targets[used] * kCells;
-        for (int a = 0; a < atomCount; ++a) {
-            if (mask & (1 << a)) continue;
-            const int d = row[atoms[a]];
-            if (d == 255) continue;
-            const int next = mask | (1 << a);
-            dp[static_cast<std::size_t>(next)] = std::min(dp[static_cast<std::size_t>(next)], dp[static_cast<std::size_t>(mask)] + d);
-        }
-    }
-    return best;
+    return opt;
 }
 
-// The search's view of one position: atom cells grouped by kind and sorted within each kind,
-// the occupancy of every cell and the position's hash.
-struct Position {
-    std::array<std::uint8_t, kMaxAtoms> Pos{};
-    std::array<std::uint8_t, kCells> Occupied{};
-    std::uint64_t Hash = 0;
-};
-
-Position StartPosition(const Problem& pb) {
-    Position p;
-    p.Pos = pb.StartPos;
-    p.Occupied = pb.Wall;
-    for (int i = 0; i < pb.AtomCount; ++i) {
-        p.Occupied[p.Pos[static_cast<std::size_t>(i)]] = 1;
-        p.Hash ^= pb.Zobrist[pb.AtomKind[static_cast<std::size_t>(i)]][p.Pos[static_cast<std::size_t>(i)]];
-    }
-    return p;
-}
-
-// The search's positions as a board for the game's slide: cells by their packed number, the
-// neighbour in a direction a fixed offset away, walls and atoms as the only obstacles.
-struct PackedBoard {
+// The packed board as a board for the game's own slide: the same cells, and a cell is open when
+// nothing takes it.
+struct PackedSlideBoard {
     using Cell = int;
-    const Position& P;
-
-    int Neighbour(int cell, game::Direction dir) const { return cell + kDelta[static_cast<std::size_t>(dir)]; }
-    bool IsOpen(int cell) const { return P.Occupied[static_cast<std::size_t>(cell)] == 0; }
+    const PackedBoard& Board;
+    int Neighbour(int cell, game::Direction dir) const { return cell + kDelta[static_cast<int>(dir)]; }
+    bool IsOpen(int cell) const { return !Board.Taken(cell); }
 };
-
-// Where the atom at `from` stops when sent in direction `dir`, an index into game::kDirections.
-inline int SlideEnd(const Position& p, int from, int dir) {
-    return game::Slide(PackedBoard{p}, from, game::kDirections[static_cast<std::size_t>(dir)]).Stop;
-}
-
-// Moves atom i to `to`, keeping its kind's cells sorted. Returns the atom's new index.
-int MoveAtom(const Problem& pb, Position& p, int i, int to) {
-    const int kind = pb.AtomKind[static_cast<std::size_t>(i)];
-    const int from = p.Pos[static_cast<std::size_t>(i)];
-    p.Occupied[static_cast<std::size_t>(from)] = 0;
-    p.Occupied[static_cast<std::size_t>(to)] = 1;
-    p.Hash ^= pb.Zobrist[static_cast<std::size_t>(kind)][static_cast<std::size_t>(from)] ^
-              pb.Zobrist[static_cast<std::size_t>(kind)][static_cast<std::size_t>(to)];
-    p.Pos[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(to);
-    const int first = pb.KindFirst[static_cast<std::size_t>(kind)];
-    const int last = first + pb.KindSize[static_cast<std::size_t>(kind)] - 1;
-    while (i > first && p.Pos[static_cast<std::size_t>(i - 1)] > p.Pos[static_cast<std::size_t>(i)]) {
-        std::swap(p.Pos[static_cast<std::size_t>(i - 1)], p.Pos[static_cast<std::size_t>(i)]);
-        --i;
-    }
-    while (i < last && p.Pos[static_cast<std::size_t>(i + 1)] < p.Pos[static_cast<std::size_t>(i)]) {
-        std::swap(p.Pos[static_cast<std::size_t>(i + 1)], p.Pos[static_cast<std::size_t>(i)]);
-        ++i;
-    }
-    return i;
-}
-
-int CostOf(const Problem& pb, const Position& p, int placement, int kind) {
-    return KindCost(pb,
-                    &pb.Targets[static_cast<std::size_t>(placement * pb.TargetsPerPlacement + pb.TargetFirst[static_cast<std::size_t>(kind)])],
-                    pb.TargetCount[static_cast<std::size_t>(kind)], &p.Pos[static_cast<std::size_t>(pb.KindFirst[static_cast<std::size_t>(kind)])],
-                    pb.KindSize[static_cast<std::size_t>(kind)]);
-}
-
-int Heuristic(const Problem& pb, const Position& p) {
-    int best = kInfinity;
-    for (int pl = 0; pl < pb.PlacementCount; ++pl) {
-        int sum = 0;
-        for (int k = 0; k < pb.KindCount && sum < best; ++k) sum += CostOf(pb, p, pl, k);
-        best = std::min(best, sum);
-    }
-    return best;
-}
-
-// The goal test is the game's own: the atoms are written into a copy of the start state and
-// the game's molecule match decides.
-bool IsGoal(const Problem& pb, const Position& p) {
-    GameState s = pb.Start;
-    for (int i = 0; i < pb.AtomCount; ++i) {
-        const int cell = pb.StartPos[static_cast<std::size_t>(i)];
-        s.Board[static_cast<std::size_t>(cell / kStride + 1)][static_cast<std::size_t>(cell % kStride + 1)] = game::kFloor;
-    }
-    for (int i = 0; i < pb.AtomCount; ++i) {
-        const int cell = p.Pos[static_cast<std::size_t>(i)];
-        s.Board[static_cast<std::size_t>(cell / kStride + 1)][static_cast<std::size_t>(cell % kStride + 1)] =
-            pb.KindCode[pb.AtomKind[static_cast<std::size_t>(i)]];
-    }
-    return game::MatchMolecule(s).Complete();
-}
-
-game::Move MoveOf(int cell, int dir) { return game::Move{PosOf(cell), game::kDirections[static_cast<std::size_t>(dir)]}; }
 
 // IDA*: depth-first searches with a rising bound on moves made plus the lower bound. The
 // transposition table remembers for each position the best lower bound on its remaining moves
 // that a finished search below it has proven, so that no position is searched twice within a
 // round and later rounds start from the stronger bound.
+//
+// The lower bound is kept for all placements at once (one vector lane each) and updated only
+// for the group of the atom that moved. Children are not all evaluated: a slide changes the cost
+// of its group in a placement by at most one move, so a child can stay within the bound only
+// through the placements whose total is at most one above the position's own bound, and only by
+// bringing its atom nearer to (or, with room to spare, no farther from) a target that a cheapest
+// assignment gives it there, or by lowering its pair's joint distance. Those targets are found
+// once per position; each child is then judged by a few lookups, and only the children that pass
+// are played and have their whole bound computed.
+template <bool kGameSlide>
 class IdaSearch {
 public:
-    IdaSearch(const Problem& pb, const SolveOptions& options) : pb_(pb), options_(options) {
+    IdaSearch(const Problem& pb, const SolveOptions& options) : pb_(pb), table_(pb), options_(options) {
         ResizeTable(std::min(options.TableBits, kFirstTableBits));
-        const std::size_t placements = static_cast<std::size_t>(pb.PlacementCount);
-        costs_.assign(placements * static_cast<std::size_t>(pb.KindCount), 0);
-        totals_.assign(placements, 0);
+        nv_ = table_.Vectors();
+        groupCount_ = std::max(1, static_cast<int>(pb.Groups.size()));
+        costs_.assign(static_cast<std::size_t>(groupCount_ * nv_), CostVec{});
+        totals_.assign(static_cast<std::size_t>(nv_), CostVec{});
+        const int depthMax = std::min(options.MaxMoves, 250) + 2;
+        savedCost_.assign(static_cast<std::size_t>(depthMax * nv_), CostVec{});
+        savedTotals_.assign(static_cast<std::size_t>(depthMax * nv_), CostVec{});
+        exactOnly_ = !pb.ExactAtoms;
+        for (int k = 0; k < pb.KindCount; ++k) {
+            if (pb.KindSize[k] > kAssignedKindMax) exactOnly_ = true;
+        }
+        extraCache_.assign(static_cast<std::size_t>(std::max(1, pb.PlacementCount * pb.KindCount)), {});
+        kindKey_.assign(static_cast<std::size_t>(std::max(1, pb.KindCount)), 0);
+        std::mt19937_64 rng(0x51075u);
+        for (auto& row : slotZobrist_) {
+            for (auto& v : row) v = rng();
+        }
+        if (options.PairTables) table_.BuildPairTables();
     }
 
     SolveResult Run() {
         SolveResult result;
-        Position p = StartPosition(pb_);
-        for (int pl = 0; pl < pb_.PlacementCount; ++pl) {
-            for (int k = 0; k < pb_.KindCount; ++k) {
-                const int c = std::min(CostOf(pb_, p, pl, k), kInfinity);
-                costs_[static_cast<std::size_t>(pl * pb_.KindCount + k)] = static_cast<std::uint16_t>(c);
-                totals_[static_cast<std::size_t>(pl)] += c;
-            }
+        board_ = pb_.Walls;
+        cells_ = pb_.StartCell;
+        hash_ = 0;
+        for (int i = 0; i < pb_.AtomCount; ++i) {
+            board_.Take(cells_[i]);
+            hash_ ^= pb_.Zobrist[pb_.AtomKind[i]][cells_[i]];
+            kindKey_[pb_.AtomKind[i]] ^= slotZobrist_[i][cells_[i]];
         }
-        int h0 = pb_.PlacementCount == 0 ? kInfinity : *std::min_element(totals_.begin(), totals_.end());
-        if (!pb_.Feasible || h0 >= kInfinity) {
+        if (pb_.PlacementCount == 0 || NoPlacementCanBeFinished(pb_, cells_.data())) {
             result.Status = SolveStatus::Unsolvable;
             return result;
         }
-        bound_ = h0;
-        actives_.assign(static_cast<std::size_t>(options_.MaxMoves + 2), {});
-        saved_.assign(static_cast<std::size_t>(options_.MaxMoves + 2), {});
+        table_.AllCosts(cells_.data(), costs_.data(), totals_.data());
+        bound_ = MinLane(totals_.data(), nv_);
+        const int maxMoves = std::min(options_.MaxMoves, 250);
         while (true) {
             result.LowerBound = bound_;
-            if (bound_ > options_.MaxMoves) {
+            if (bound_ > maxMoves) {
                 result.Status = SolveStatus::GaveUp;
                 break;
             }
             path_.clear();
-            auto& root = actives_[0];
-            root.clear();
-            for (int pl = 0; pl < pb_.PlacementCount; ++pl) {
-                if (totals_[static_cast<std::size_t>(pl)] <= bound_) root.push_back(static_cast<std::uint16_t>(pl));
-            }
-            const int found = Search(p, 0, h0);
+            const int found = Search(0, MinLane(totals_.data(), nv_), LastMove{});
             if (found == kFound) {
                 result.Status = SolveStatus::Solved;
                 result.Moves = path_;
@@ -383,13 +150,8 @@ public:
                 result.Status = SolveStatus::GaveUp;
                 break;
             }
-            if (found >= kInfinity) {
-                result.Status = SolveStatus::Unsolvable;
-                break;
-            }
             // The search proved that no solution is shorter than `found` moves.
             bound_ = found;
-            h0 = found;
         }
         result.Nodes = nodes_;
         return result;
@@ -400,22 +162,36 @@ private:
     // one, and grows as the search grows. Its entries are only remembered bounds, so starting a
     // larger table empty, even in the middle of a round, loses nothing but time.
     static constexpr int kFirstTableBits = 16;
+    static constexpr int kFound = -1;
+    static constexpr int kLimit = -2;
+    // Beyond this many placements within one move of the best, children are judged by their
+    // whole bound instead of by their targets.
+    static constexpr int kTightPlacementsMax = 8;
+    static constexpr int kRelevantMax = 8;
 
     void ResizeTable(int bits) {
-        table_.reset(static_cast<Entry*>(std::calloc(std::size_t{1} << bits, sizeof(Entry))));
-        if (!table_) throw std::bad_alloc();
+        // The table is read at random, one entry per position, so with small pages nearly every
+        // lookup also misses the address translation cache; large pages avoid that.
+        const std::size_t bytes = (std::size_t{1} << bits) * sizeof(Entry);
+        constexpr std::size_t kLargePage = std::size_t{2} << 20;
+        const std::size_t align = bytes >= kLargePage ? kLargePage : alignof(Entry);
+        tt_.reset(static_cast<Entry*>(std::aligned_alloc(align, bytes)));
+        if (!tt_) throw std::bad_alloc();
+#ifdef MADV_HUGEPAGE
+        if (bytes >= kLargePage) madvise(tt_.get(), bytes, MADV_HUGEPAGE);
+#endif
+        std::memset(static_cast<void*>(tt_.get()), 0, bytes);
         tableBits_ = bits;
         mask_ = (std::uint64_t{1} << bits) - 1;
     }
 
+    // About one entry for every two positions searched: enough that few useful bounds are
+    // overwritten, while a smaller table stays more in the caches.
     void GrowTableIfFull() {
         int bits = tableBits_;
-        while (bits < options_.TableBits && (std::uint64_t{1} << bits) < 16 * nodes_) ++bits;
+        while (bits < options_.TableBits && (std::uint64_t{1} << bits) < nodes_ / 2) ++bits;
         if (bits > tableBits_) ResizeTable(bits);
     }
-
-    static constexpr int kFound = -1;
-    static constexpr int kLimit = -2;
 
     // One table entry is eight bytes, so that more of the table stays in the caches: the high
     // 48 bits of the position's hash and, in the low 16 bits, the proven bound (no solution from
@@ -425,142 +201,418 @@ private:
     };
 
     int KnownBound(std::uint64_t hash) const {
-        const std::uint64_t packed = table_[hash & mask_].Packed;
+        const std::uint64_t packed = tt_[hash & mask_].Packed;
         return ((packed ^ hash) >> 16) == 0 ? static_cast<int>(packed & 0xFFFF) : 0;
     }
 
     void StoreBound(std::uint64_t hash, int bound) {
-        table_[hash & mask_].Packed = (hash & ~std::uint64_t{0xFFFF}) | static_cast<std::uint64_t>(std::min(bound, kInfinity));
+        tt_[hash & mask_].Packed = (hash & ~std::uint64_t{0xFFFF}) | static_cast<std::uint64_t>(std::min(bound, kNoBound));
     }
+
+    CostVec* GroupCosts(int group) { return &costs_[group * nv_]; }
+
+    // A target that an atom may move towards to keep a child within the bound: the child passes
+    // when the move changes the atom's distance to `Target` by at most `Threshold`.
+    struct Relevant {
+        std::uint8_t Target;
+        std::int8_t Threshold;
+    };
+
+    void AddRelevant(int slot, int target, int threshold) {
+        // An atom standing on the target can only move away from it.
+        if (cells_[slot] == target) return;
+        auto& list = relevant_[slot];
+        std::uint8_t& count = relevantCount_[slot];
+        for (int k = 0; k < count; ++k) {
+            if (list[k].Target == target) {
+                list[k].Threshold = static_cast<std::int8_t>(std::max<int>(list[k].Threshold, threshold));
+                return;
+            }
+        }
+        if (count == kRelevantMax) {
+            judgeWhole_[slot] = 1;
+            return;
+        }
+        list[count++] = Relevant{static_cast<std::uint8_t>(target), static_cast<std::int8_t>(threshold)};
+    }
+
+    // For kind k in placement p: which atom may take which target at a cost of at most one move
+    // more than the kind's cheapest assignment, and how much more. Only the kind's own atoms
+    // matter, and most children move another kind, so the answers are kept for the last two
+    // arrangements of each kind.
+    struct Extra {
+        std::uint64_t Key = 0;
+        std::uint8_t Count = 0;
+        std::array<std::uint8_t, kAssignedKindMax * kAssignedKindMax> Atom{};    // slot within the kind
+        std::array<std::uint8_t, kAssignedKindMax * kAssignedKindMax> Target{};  // index within the kind
+        std::array<std::uint8_t, kAssignedKindMax * kAssignedKindMax> Cost{};    // 0 or 1 moves more
+    };
+
+    const Extra& ExtraCosts(int p, int k) {
+        auto& pair = extraCache_[p * pb_.KindCount + k];
+        const std::uint64_t key = kindKey_[k] | 1u;
+        if (pair[0].Key == key) return pair[0];
+        std::swap(pair[0], pair[1]);
+        if (pair[0].Key == key) return pair[0];
+        const int n = pb_.TargetCount[k];
+        const std::uint8_t* targets = pb_.TargetsOf(p, k);
+        const int first = pb_.KindFirst[k];
+        CostMatrix d;
+        for (int a = 0; a < n; ++a) {
+            for (int t = 0; t < n; ++t) d[a][t] = Capped(pb_.Distance(targets[t], cells_[first + a]));
+        }
+        CostMatrix best;
+        int opt = 0;
+        switch (n) {
+            case 2: opt = CheapestWithEach<2>(d, best); break;
+            case 3: opt = CheapestWithEach<3>(d, best); break;
+            case 4: opt = CheapestWithEach<4>(d, best); break;
+            case 5: opt = CheapestWithEach<5>(d, best); break;
+            default: opt = CheapestWithEach<6>(d, best); break;
+        }
+        Extra& e = pair[0];
+        e.Key = key;
+        e.Count = 0;
+        for (int a = 0; a < n; ++a) {
+            for (int t = 0; t < n; ++t) {
+                const int extra = best[a][t] - opt;
+                if (extra > 1) continue;
+                e.Atom[e.Count] = static_cast<std::uint8_t>(a);
+                e.Target[e.Count] = static_cast<std::uint8_t>(t);
+                e.Cost[e.Count++] = static_cast<std::uint8_t>(extra);
+            }
+        }
+        return e;
+    }
+
+    // For placement p, whose total is `above` over the position's bound m, notes for each atom
+    // the targets through which a child could keep within `slack` (R - m, 0 or 1) of the bound:
+    // the child needs the atom's distance to such a target to change by at most
+    // slack - 1 - (above + how much dearer the kind gets with the atom on that target). Atoms of
+    // pairs with a table are judged by their whole bound.
+    void NoteRelevantTargets(int p, int above, int slack) {
+        for (int group = 0; group < static_cast<int>(pb_.Groups.size()); ++group) {
+            const AtomGroup& g = pb_.Groups[group];
+            if (table_.UsesPairTable(group)) {
+                judgeWhole_[g.First] = 1;
+                judgeWhole_[g.First + 1] = 1;
+                continue;
+            }
+            for (int k = g.FirstKind; k < g.FirstKind + g.KindCount; ++k) {
+                const int n = pb_.TargetCount[k];
+                if (n == 0) continue;
+                const std::uint8_t* targets = pb_.TargetsOf(p, k);
+                const int first = pb_.KindFirst[k];
+                if (n == 1) {
+                    AddRelevant(first, targets[0], slack - 1 - above);
+                    continue;
+                }
+                const Extra& extra = ExtraCosts(p, k);
+                for (int e = 0; e < extra.Count; ++e) {
+                    const int threshold = slack - 1 - above - extra.Cost[e];
+                    if (threshold >= -1) AddRelevant(first + extra.Atom[e], targets[extra.Target[e]], threshold);
+                }
+            }
+        }
+    }
+
+    // The move that led to a position: which atom slid from where to where.
+    struct LastMove {
+        int Atom = -1;  // none at the start
+        int From = 0;
+        int To = 0;
+        int Dir = 0;
+    };
+
+    // Whether `cell` lies on the way of a slide from `from` to `to` in direction `dir`, the cell
+    // that stopped it included.
+    static bool OnWay(int from, int to, int dir, int cell) {
+        const int stop = to + kDelta[dir];
+        const int lo = std::min(from, stop);
+        const int hi = std::max(from, stop);
+        if (cell < lo || cell > hi) return false;
+        return dir < 2 ? (cell & 15) == (from & 15) : (cell >> 4) == (from >> 4);
+    }
+
+    // Two slides of different atoms whose ways do not touch lead to the same position in either
+    // order. Children are searched in the order of their atoms, so the order with the lower atom
+    // first has already been searched from the parent, at the same depth, when the other order
+    // comes up: the later one is left out. Its position failed to solve within the bound there,
+    // so it needs more moves than this round allows from here too.
+    static bool Commutes(const LastMove& last, int atom, int from, int to, int dir) {
+        return atom < last.Atom && !OnWay(last.From, last.To, last.Dir, from) && !OnWay(last.From, last.To, last.Dir, to) &&
+               !OnWay(from, to, dir, last.From) && !OnWay(from, to, dir, last.To);
+    }
+
+    // How a child is judged before it is played.
+    enum class Judge { None, Whole, Targets, Pair };
 
     // Returns kFound (path_ holds the moves), kLimit, or a proven lower bound on the moves
     // still needed from this position, larger than the round's bound allows.
-    int Search(Position& p, int g, int h) {
+    int Search(int g, int h, const LastMove& last) {
         ++nodes_;
         if (options_.NodeLimit != 0 && nodes_ > options_.NodeLimit) return kLimit;
         if (nodes_ >= growAt_) {
             GrowTableIfFull();
             growAt_ = 4 * nodes_;
         }
-        if (h == 0 && IsGoal(pb_, p)) return kFound;
-        h = std::max(h, KnownBound(p.Hash));
-        if (g + h > bound_) return h;
+        if (h == 0 && IsGoal(pb_, cells_.data())) return kFound;
+        const int m = h;
+        h = std::max(h, KnownBound(hash_));
+        const int room = bound_ - g;
+        if (h > room) return h;
         // While this position is being searched, meeting it again deeper down is a detour.
-        StoreBound(p.Hash, bound_ - g + 1);
+        StoreBound(hash_, room + 1);
 
-        const auto& active = actives_[static_cast<std::size_t>(g)];
-        auto& childActive = actives_[static_cast<std::size_t>(g + 1)];
-        auto& saved = saved_[static_cast<std::size_t>(g)];
-        const int budget = bound_ - g - 1;
-        int best = kInfinity;
-
-        // All moves first, with their positions' table entries fetched ahead: the table is far
-        // larger than the caches and waiting for it one child at a time costs most of the time.
+        // How children are judged: all pass when the bound leaves two moves to spare; otherwise
+        // by their atoms' relevant targets or pair tables, or by their whole bound when there
+        // are too many placements to look at.
+        const int slack = room - m;
+        const bool judged = slack <= 1;
         struct Child {
             std::uint8_t Atom, Dir, To;
             std::uint64_t Hash;
         };
         std::array<Child, kMaxAtoms * 4> children;
         int childCount = 0;
-        for (int i = 0; i < pb_.AtomCount; ++i) {
-            const int from = p.Pos[static_cast<std::size_t>(i)];
-            const int kind = pb_.AtomKind[static_cast<std::size_t>(i)];
-            for (int dir = 0; dir < 4; ++dir) {
-                const int to = SlideEnd(p, from, dir);
+        // The least bound on the remaining moves of the children: those left out are past the
+        // round's bound by construction. Where children are judged before they are played, the
+        // ones left out without a slide need at least one move more than the round allows.
+        int best = judged ? room + 1 : kNoBound;
+        const int budget = room - 1;
+
+        // The children of atom i that may stay within the bound. With Judge::Targets, by the
+        // relevant targets in `list`; with Judge::Pair, by the pair table of the atom's group in
+        // placement `pairPlacement` (the partner stands on `partner`, and the pair's cost may
+        // change by at most `pairThreshold`); with Judge::Whole, by their whole bound.
+        const auto tryAtom = [&](int i, Judge judge, const Relevant* list, int relevantCount, int pairPlacement,
+                                 int partner, int pairThreshold) {
+            const int from = cells_[i];
+            const int kind = pb_.AtomKind[i];
+            const int group = pb_.AtomGroupOf[i];
+            const bool firstOfPair = judge == Judge::Pair && pb_.Groups[group].First == i;
+            const auto pairCost = [&](int cell) {
+                return firstOfPair ? table_.PairCost(group, pairPlacement, cell, partner) : table_.PairCost(group, pairPlacement, partner, cell);
+            };
+            const int pairNow = judge == Judge::Pair ? pairCost(from) : 0;
+            // When every target only counts if the atom gets nearer to it, only the directions
+            // with a nearer cell need a slide.
+            unsigned dirs = 0xF;
+            if (judge == Judge::Pair && pairThreshold < 0) {
+                const int both = firstOfPair ? table_.PairCloserDirs(group, pairPlacement, from, partner)
+                                             : table_.PairCloserDirs(group, pairPlacement, partner, from) >> 4;
+                dirs = static_cast<unsigned>(both) & 0xFu;
+            } else if (judge == Judge::Targets) {
+                dirs = 0;
+                for (int r = 0; r < relevantCount; ++r) {
+                    dirs |= list[r].Threshold >= 0 ? 0xFu : pb_.CloserDirs[list[r].Target * kCells + from];
+                }
+            }
+            for (; dirs != 0; dirs &= dirs - 1) {
+                const int dir = std::countr_zero(dirs);
+                const int to = SlideStop(board_, from, dir);
                 if (to == from) continue;
-                const std::uint64_t childHash = p.Hash ^ pb_.Zobrist[static_cast<std::size_t>(kind)][static_cast<std::size_t>(from)] ^
-                                                pb_.Zobrist[static_cast<std::size_t>(kind)][static_cast<std::size_t>(to)];
-                __builtin_prefetch(&table_[childHash & mask_]);
-                children[static_cast<std::size_t>(childCount++)] =
+                if (Commutes(last, i, from, to, dir)) {
+                    best = std::min(best, room + 1);
+                    continue;
+                }
+                if (judge == Judge::Targets) {
+                    bool passes = false;
+                    for (int r = 0; r < relevantCount && !passes; ++r) {
+                        passes = pb_.Distance(list[r].Target, to) - pb_.Distance(list[r].Target, from) <= list[r].Threshold;
+                    }
+                    if (!passes) continue;
+                } else if (judge == Judge::Pair) {
+                    if (pairCost(to) - pairNow > pairThreshold) continue;
+                } else if (judge == Judge::Whole) {
+                    const int childH = ChildBound(i, group, to);
+                    if (childH > budget) {
+                        best = std::min(best, 1 + childH);
+                        continue;
+                    }
+                }
+                const std::uint64_t childHash = hash_ ^ pb_.Zobrist[kind][from] ^ pb_.Zobrist[kind][to];
+                __builtin_prefetch(&tt_[childHash & mask_]);
+                children[childCount++] =
                     Child{static_cast<std::uint8_t>(i), static_cast<std::uint8_t>(dir), static_cast<std::uint8_t>(to), childHash};
             }
+        };
+
+        // Atoms are tried in the order of their slots, which the pruning of commuting moves
+        // relies on.
+        bool judgeAll = judged && exactOnly_;
+        std::array<std::uint16_t, kTightPlacementsMax> tight;
+        std::array<std::uint8_t, kTightPlacementsMax> tightAbove;
+        int tightCount = 0;
+        if (judged && !judgeAll) {
+            const CostVec limit = CostVec{} + static_cast<std::int16_t>(m + slack);
+            for (int v = 0; v < nv_ && !judgeAll; ++v) {
+                const CostVec& t = totals_[v];
+                // Most vectors hold no placement near the best: one test passes over them.
+                const CostVec near = t <= limit;
+                std::uint64_t halves[2];
+                std::memcpy(halves, &near, sizeof halves);
+                if ((halves[0] | halves[1]) == 0) continue;
+                for (int l = 0; l < kLanes; ++l) {
+                    const int above = t[l] - m;
+                    if (above > slack) continue;
+                    if (tightCount == kTightPlacementsMax) {
+                        judgeAll = true;
+                        break;
+                    }
+                    tight[tightCount] = static_cast<std::uint16_t>(v * kLanes + l);
+                    tightAbove[tightCount++] = static_cast<std::uint8_t>(above);
+                }
+            }
         }
+        if (!judged || judgeAll) {
+            for (int i = 0; i < pb_.AtomCount; ++i) tryAtom(i, judged ? Judge::Whole : Judge::None, nullptr, 0, 0, 0, 0);
+        } else if (tightCount == 1) {
+            // One placement decides, the usual case: each group's answers serve directly, atom
+            // by atom.
+            const int p = tight[0];
+            for (int group = 0; group < static_cast<int>(pb_.Groups.size()); ++group) {
+                const AtomGroup& gr = pb_.Groups[group];
+                if (table_.UsesPairTable(group)) {
+                    tryAtom(gr.First, Judge::Pair, nullptr, 0, p, cells_[gr.First + 1], slack - 1);
+                    tryAtom(gr.First + 1, Judge::Pair, nullptr, 0, p, cells_[gr.First], slack - 1);
+                    continue;
+                }
+                for (int k = gr.FirstKind; k < gr.FirstKind + gr.KindCount; ++k) {
+                    const int n = pb_.TargetCount[k];
+                    const std::uint8_t* targets = pb_.TargetsOf(p, k);
+                    const int first = pb_.KindFirst[k];
+                    if (n == 1) {
+                        const Relevant only{targets[0], static_cast<std::int8_t>(slack - 1)};
+                        if (cells_[first] != targets[0]) tryAtom(first, Judge::Targets, &only, 1, 0, 0, 0);
+                        continue;
+                    }
+                    const Extra& extra = ExtraCosts(p, k);
+                    std::array<Relevant, kAssignedKindMax> list;
+                    for (int e = 0; e < extra.Count;) {
+                        const int a = extra.Atom[e];
+                        int count = 0;
+                        for (; e < extra.Count && extra.Atom[e] == a; ++e) {
+                            const int target = targets[extra.Target[e]];
+                            const int threshold = slack - 1 - extra.Cost[e];
+                            if (threshold >= -1 && cells_[first + a] != target) {
+                                list[count++] = Relevant{static_cast<std::uint8_t>(target), static_cast<std::int8_t>(threshold)};
+                            }
+                        }
+                        if (count != 0) tryAtom(first + a, Judge::Targets, list.data(), count, 0, 0, 0);
+                    }
+                }
+            }
+        } else {
+            std::fill(relevantCount_.begin(), relevantCount_.begin() + pb_.AtomCount, 0);
+            std::fill(judgeWhole_.begin(), judgeWhole_.begin() + pb_.AtomCount, 0);
+            for (int i = 0; i < tightCount; ++i) NoteRelevantTargets(tight[i], tightAbove[i], slack);
+            for (int i = 0; i < pb_.AtomCount; ++i) {
+                if (judgeWhole_[i]) {
+                    tryAtom(i, Judge::Whole, nullptr, 0, 0, 0, 0);
+                } else if (relevantCount_[i] != 0) {
+                    tryAtom(i, Judge::Targets, relevant_[i].data(), relevantCount_[i], 0, 0, 0);
+                }
+            }
+        }
+
+        CostVec* savedCost = &savedCost_[g * nv_];
+        CostVec* savedTotals = &savedTotals_[g * nv_];
         for (int ci = 0; ci < childCount; ++ci) {
-            const Child& child = children[static_cast<std::size_t>(ci)];
+            const Child& child = children[ci];
             const int known = KnownBound(child.Hash);
-            if (g + 1 + known > bound_) {
+            if (1 + known > room) {
                 best = std::min(best, 1 + known);
                 continue;
             }
             const int i = child.Atom;
             const int to = child.To;
-            const int from = p.Pos[static_cast<std::size_t>(i)];
-            const int kind = pb_.AtomKind[static_cast<std::size_t>(i)];
-            const std::array<std::uint8_t, kMaxAtoms> before = p.Pos;
-            const std::uint64_t hashBefore = p.Hash;
-            MoveAtom(pb_, p, i, to);
-            const int targetCount = pb_.TargetCount[static_cast<std::size_t>(kind)];
-            const int targetFirst = pb_.TargetFirst[static_cast<std::size_t>(kind)];
-            const std::uint8_t* distFrom = &pb_.Dist[static_cast<std::size_t>(from)];
-            const std::uint8_t* distTo = &pb_.Dist[static_cast<std::size_t>(to)];
-            // Only the moved kind's costs change; placements that can no longer be finished
-            // within the bound are dropped for the whole subtree.
-            childActive.clear();
-            saved.clear();
-            int childH = kInfinity;
-            int lowest = kInfinity;
-            for (std::uint16_t pl : active) {
-                const std::size_t slot = static_cast<std::size_t>(pl) * static_cast<std::size_t>(pb_.KindCount) + static_cast<std::size_t>(kind);
-                const int old = costs_[slot];
-                // The cost can only change when the moved atom's distance to one of the kind's
-                // targets changed; most slides leave it as it was.
-                const std::uint8_t* targets = &pb_.Targets[static_cast<std::size_t>(pl * pb_.TargetsPerPlacement + targetFirst)];
-                bool changed = false;
-                for (int t = 0; t < targetCount && !changed; ++t) {
-                    const std::size_t row = static_cast<std::size_t>(targets[t]) * kCells;
-                    changed = distFrom[row] != distTo[row];
-                }
-                const int now = changed ? std::min(CostOf(pb_, p, pl, kind), kInfinity) : old;
-                saved.push_back(static_cast<std::uint16_t>(old));
-                costs_[slot] = static_cast<std::uint16_t>(now);
-                int& total = totals_[pl];
-                total += now - old;
-                lowest = std::min(lowest, total);
-                if (total <= budget) {
-                    childActive.push_back(pl);
-                    childH = std::min(childH, total);
-                }
-            }
-            int result = 0;
-            if (!childActive.empty()) {
-                path_.push_back(MoveOf(from, child.Dir));
-                result = Search(p, g + 1, std::max(childH, known));
-                if (result != kFound) path_.pop_back();
-            } else {
-                // Placements dropped earlier cost more than the bound left at this depth.
-                result = std::max(known, std::min(lowest, bound_ - g));
-            }
-            std::size_t idx = 0;
-            for (std::uint16_t pl : active) {
-                const std::size_t slot = static_cast<std::size_t>(pl) * static_cast<std::size_t>(pb_.KindCount) + static_cast<std::size_t>(kind);
-                totals_[pl] += saved[idx] - costs_[slot];
-                costs_[slot] = saved[idx];
-                ++idx;
-            }
-            p.Occupied[static_cast<std::size_t>(to)] = 0;
-            p.Occupied[static_cast<std::size_t>(from)] = 1;
-            p.Pos = before;
-            p.Hash = hashBefore;
-            if (result == kFound || result == kLimit) return result;
+            const int from = cells_[i];
+            const int kind = pb_.AtomKind[i];
+            const int group = pb_.AtomGroupOf[i];
+            CostVec* cost = GroupCosts(group);
+            std::copy(cost, cost + nv_, savedCost);
+            std::copy(totals_.begin(), totals_.end(), savedTotals);
+            board_.Free(from);
+            board_.Take(to);
+            cells_[i] = static_cast<std::uint8_t>(to);
+            const std::uint64_t hashBefore = hash_;
+            hash_ = child.Hash;
+            const std::uint64_t slotChange = slotZobrist_[i][from] ^ slotZobrist_[i][to];
+            kindKey_[kind] ^= slotChange;
+            table_.GroupCost(group, cells_.data(), cost);
+            for (int v = 0; v < nv_; ++v) totals_[v] = savedTotals[v] - savedCost[v] + cost[v];
+            path_.push_back(MoveOf(from, child.Dir));
+            const int result = Search(g + 1, MinLane(totals_.data(), nv_), LastMove{i, from, to, child.Dir});
+            if (result == kFound) return kFound;
+            path_.pop_back();
+            std::copy(savedCost, savedCost + nv_, cost);
+            std::copy(savedTotals, savedTotals + nv_, totals_.begin());
+            board_.Free(to);
+            board_.Take(from);
+            cells_[i] = static_cast<std::uint8_t>(from);
+            hash_ = hashBefore;
+            kindKey_[kind] ^= slotChange;
+            if (result == kLimit) return kLimit;
             best = std::min(best, 1 + result);
         }
-        StoreBound(p.Hash, best);
+        StoreBound(hash_, best);
         return best;
     }
 
+    // Where an atom stops: by the game's own slide, or by the packed board's masks.
+    static int SlideStop(const PackedBoard& board, int from, int dir) {
+        if constexpr (kGameSlide) {
+            return game::Slide(PackedSlideBoard{board}, from, game::kDirections[dir]).Stop;
+        } else {
+            return board.SlideStop(from, dir);
+        }
+    }
+
+    // The whole bound of the child in which atom `slot` of `group` has moved to `to`.
+    int ChildBound(int slot, int group, int to) {
+        std::array<CostVec, kVectorsMax> cost;
+        CostVec* out = cost.data();
+        const std::uint8_t from = cells_[slot];
+        cells_[slot] = static_cast<std::uint8_t>(to);
+        table_.GroupCost(group, cells_.data(), out);
+        cells_[slot] = from;
+        const CostVec* old = GroupCosts(group);
+        CostVec least = totals_[0] - old[0] + out[0];
+        for (int v = 1; v < nv_; ++v) least = MinVec(least, totals_[v] - old[v] + out[v]);
+        int h = least[0];
+        for (int l = 1; l < kLanes; ++l) h = std::min<int>(h, least[l]);
+        return h;
+    }
+
     const Problem& pb_;
+    PlacementTable table_;
     const SolveOptions& options_;
     struct FreeTable {
-        void operator()(Entry* table) const { std::free(table); }
+        void operator()(Entry* entries) const { std::free(entries); }
     };
-    std::unique_ptr<Entry[], FreeTable> table_;
+    std::unique_ptr<Entry[], FreeTable> tt_;
     int tableBits_ = 0;
     std::uint64_t growAt_ = std::uint64_t{1} << 14;
     std::uint64_t mask_ = 0;
-    std::vector<std::uint16_t> costs_;
-    std::vector<int> totals_;
-    std::vector<std::vector<std::uint16_t>> actives_;
-    std::vector<std::vector<std::uint16_t>> saved_;
+    int nv_ = 1;
+    int groupCount_ = 1;
+    bool exactOnly_ = false;
+    PackedBoard board_;
+    std::array<std::uint8_t, kMaxAtoms> cells_{};
+    std::uint64_t hash_ = 0;
+    std::vector<CostVec> costs_;
+    std::vector<CostVec> totals_;
+    std::vector<CostVec> savedCost_;
+    std::vector<CostVec> savedTotals_;
+    std::array<std::array<Relevant, kRelevantMax>, kMaxAtoms> relevant_{};
+    std::array<std::uint8_t, kMaxAtoms> relevantCount_{};
+    std::array<std::uint8_t, kMaxAtoms> judgeWhole_{};
+    std::vector<std::array<Extra, 2>> extraCache_;
+    // Each kind's arrangement: its atoms' cells hashed slot by slot, since the answers above
+    // are by slot.
+    std::vector<std::uint64_t> kindKey_;
+    std::array<std::array<std::uint64_t, kCells>, kMaxAtoms> slotZobrist_{};
     std::vector<game::Move> path_;
     int bound_ = 0;
     std::uint64_t nodes_ = 0;
@@ -569,42 +621,40 @@ private:
 // A*: best-first on moves made plus the lower bound, with every position kept.
 SolveResult RunAStar(const Problem& pb, const SolveOptions& options) {
     SolveResult result;
+    const PlacementTable table(pb);
+    using Cells = std::array<std::uint8_t, kMaxAtoms>;
     struct Node {
-        std::array<std::uint8_t, kMaxAtoms> Pos;
+        Cells Pos;
         int G;
         int Parent;
         game::Move Move;
+    };
+    const auto hashOf = [&pb](const Cells& cells) {
+        std::uint64_t h = 0;
+        for (int i = 0; i < pb.AtomCount; ++i) h ^= pb.Zobrist[pb.AtomKind[static_cast<std::size_t>(i)]][cells[static_cast<std::size_t>(i)]];
+        return h;
     };
     std::vector<Node> nodes;
     std::unordered_map<std::uint64_t, int> bestG;
     using Item = std::tuple<int, int, int>;  // f, -g, node index
     std::priority_queue<Item, std::vector<Item>, std::greater<>> open;
-    Position start = StartPosition(pb);
-    const int h0 = pb.Feasible ? Heuristic(pb, start) : kInfinity;
-    if (h0 >= kInfinity) {
+    if (pb.PlacementCount == 0 || NoPlacementCanBeFinished(pb, pb.StartCell.data())) {
         result.Status = SolveStatus::Unsolvable;
         return result;
     }
-    nodes.push_back({start.Pos, 0, -1, {}});
-    bestG[start.Hash] = 0;
-    open.push({h0, 0, 0});
+    nodes.push_back({pb.StartCell, 0, -1, {}});
+    bestG[hashOf(pb.StartCell)] = 0;
+    open.push({table.Bound(pb.StartCell.data()), 0, 0});
     while (!open.empty()) {
         const auto [f, negG, index] = open.top();
         open.pop();
         const Node node = nodes[static_cast<std::size_t>(index)];
         result.LowerBound = f;
         if (f > options.MaxMoves) break;
-        Position p;
-        p.Pos = node.Pos;
-        p.Occupied = pb.Wall;
-        for (int i = 0; i < pb.AtomCount; ++i) {
-            p.Occupied[p.Pos[static_cast<std::size_t>(i)]] = 1;
-            p.Hash ^= pb.Zobrist[pb.AtomKind[static_cast<std::size_t>(i)]][p.Pos[static_cast<std::size_t>(i)]];
-        }
-        if (bestG[p.Hash] < node.G) continue;
+        if (bestG[hashOf(node.Pos)] < node.G) continue;
         ++result.Nodes;
         if (options.NodeLimit != 0 && result.Nodes > options.NodeLimit) return result;
-        if (f == node.G && IsGoal(pb, p)) {
+        if (f == node.G && IsGoal(pb, node.Pos.data())) {
             for (int at = index; nodes[static_cast<std::size_t>(at)].Parent >= 0; at = nodes[static_cast<std::size_t>(at)].Parent) {
                 result.Moves.push_back(nodes[static_cast<std::size_t>(at)].Move);
             }
@@ -612,20 +662,24 @@ SolveResult RunAStar(const Problem& pb, const SolveOptions& options) {
             result.Status = SolveStatus::Solved;
             return result;
         }
+        PackedBoard board = pb.Walls;
+        for (int i = 0; i < pb.AtomCount; ++i) board.Take(node.Pos[static_cast<std::size_t>(i)]);
         for (int i = 0; i < pb.AtomCount; ++i) {
-            const int from = p.Pos[static_cast<std::size_t>(i)];
+            const int from = node.Pos[static_cast<std::size_t>(i)];
             for (int dir = 0; dir < 4; ++dir) {
-                const int to = SlideEnd(p, from, dir);
+                const int to = options.GameSlide ? game::Slide(PackedSlideBoard{board}, from, game::kDirections[dir]).Stop
+                                                 : board.SlideStop(from, dir);
                 if (to == from) continue;
-                Position child = p;
-                MoveAtom(pb, child, i, to);
+                Cells child = node.Pos;
+                child[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(to);
+                const std::uint64_t hash = hashOf(child);
                 const int g = node.G + 1;
-                const auto it = bestG.find(child.Hash);
+                const auto it = bestG.find(hash);
                 if (it != bestG.end() && it->second <= g) continue;
-                bestG[child.Hash] = g;
-                const int h = Heuristic(pb, child);
-                if (h >= kInfinity) continue;
-                nodes.push_back({child.Pos, g, index, MoveOf(from, dir)});
+                bestG[hash] = g;
+                const int h = table.Bound(child.data());
+                if (h >= kFar) continue;
+                nodes.push_back({child, g, index, MoveOf(from, dir)});
                 open.push({g + h, -g, static_cast<int>(nodes.size() - 1)});
             }
         }
@@ -644,14 +698,48 @@ GameState StateOfLevel(const game::LevelLayout& level) {
     return state;
 }
 
+struct BoundProbe::Impl {
+    Impl(const game::LevelLayout& level, bool pairTables) : Pb(PrepareProblem(level)), Table(Pb) {
+        if (pairTables) Table.BuildPairTables();
+    }
+    Problem Pb;
+    PlacementTable Table;
+};
+
+BoundProbe::BoundProbe(const game::LevelLayout& level, bool pairTables) : impl_(std::make_unique<Impl>(level, pairTables)) {}
+BoundProbe::~BoundProbe() = default;
+
+int BoundProbe::Of(const GameState& position) const {
+    const Problem& pb = impl_->Pb;
+    // The atoms of the position by kind, in the problem's slots.
+    std::array<std::uint8_t, kMaxAtoms> cells{};
+    std::vector<int> filled(static_cast<std::size_t>(pb.KindCount), 0);
+    for (int r = 1; r <= position.BoardRows && r <= kStride; ++r) {
+        for (int c = 1; c <= position.BoardWidth && c <= kStride; ++c) {
+            const std::uint8_t code = game::BoardCell(position, r, c);
+            if (!game::IsAtom(code)) continue;
+            const auto k = std::find(pb.KindCode.begin(), pb.KindCode.end(), code) - pb.KindCode.begin();
+            if (k == static_cast<std::ptrdiff_t>(pb.KindCode.size())) return kFar;
+            int& n = filled[static_cast<std::size_t>(k)];
+            if (n == pb.KindSize[static_cast<std::size_t>(k)]) return kFar;
+            cells[static_cast<std::size_t>(pb.KindFirst[static_cast<std::size_t>(k)] + n++)] = static_cast<std::uint8_t>(CellOf(r, c));
+        }
+    }
+    if (pb.PlacementCount == 0 || NoPlacementCanBeFinished(pb, cells.data())) return kFar;
+    return impl_->Table.Bound(cells.data());
+}
+
 SolveResult SolveLevel(const game::LevelLayout& level, const SolveOptions& options) {
     const auto begin = std::chrono::steady_clock::now();
-    const Problem pb = Prepare(level);
+    const Problem pb = PrepareProblem(level);
     SolveResult result;
     if (options.AStar) {
         result = RunAStar(pb, options);
+    } else if (options.GameSlide) {
+        IdaSearch<true> search(pb, options);
+        result = search.Run();
     } else {
-        IdaSearch search(pb, options);
+        IdaSearch<false> search(pb, options);
         result = search.Run();
     }
     result.Seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();

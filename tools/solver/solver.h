@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -13,8 +14,12 @@ namespace velmor::tools {
 struct SolveOptions {
     bool AStar = false;            // best-first search with a closed set instead of IDA*
     std::uint64_t NodeLimit = 0;   // give up after this many nodes; 0 for no limit
-    int MaxMoves = 200;            // give up when the proven lower bound passes this
-    int TableBits = 22;            // the transposition table grows to at most 2^TableBits entries
+    int MaxMoves = 200;            // give up when the proven lower bound passes this (at most 250)
+    int TableBits = 24;            // the transposition table grows to at most 2^TableBits entries
+    bool PairTables = true;        // read pairs of atoms from tables in which they block each other
+    // Generate moves with the game's own slide, stepping cell by cell, instead of the packed
+    // board's bit masks. Both give the same moves; the benchmark compares their cost.
+    bool GameSlide = false;
 };
 
 enum class SolveStatus {
@@ -37,5 +42,21 @@ SolveResult SolveLevel(const game::LevelLayout& level, const SolveOptions& optio
 
 // A level layout stored into a game state the way the game loads it, for replays and goal tests.
 game::GameState StateOfLevel(const game::LevelLayout& level);
+
+// The solver's lower bound on the moves a position of a level still needs, as the search uses
+// it: for tests that it never overestimates. The position is read from a game state's board.
+class BoundProbe {
+public:
+    explicit BoundProbe(const game::LevelLayout& level, bool pairTables = true);
+    ~BoundProbe();
+    BoundProbe(const BoundProbe&) = delete;
+    BoundProbe& operator=(const BoundProbe&) = delete;
+    // The bound; at least 256 when the molecule cannot be finished from this position at all.
+    int Of(const game::GameState& position) const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
 
 }  // namespace velmor::tools

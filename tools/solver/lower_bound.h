@@ -1,0 +1,105 @@
+// The solver's lower bound: for every placement of the molecule at once, each group's cost (the
+// cheapest assignment of a kind's atoms to its targets, or a pair's joint distance), kept as
+// vectors with one lane per placement.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "tools/solver/problem.h"
+
+namespace velmor::tools {
+
+// Eight placements per vector: the width of the SIMD registers every x86-64 processor has, which
+// GCC and Clang use for the arithmetic on these vectors.
+inline constexpr int kLanes = 8;
+typedef std::int16_t CostVec __attribute__((vector_size(2 * kLanes)));
+// The most vectors a board can need: the game's board of 16 x 15 cells leaves 14 x 13 places for
+// a molecule.
+inline constexpr int kVectorsMax = (14 * 13 + kLanes - 1) / kLanes;
+
+// A distance that cannot be covered, and the cost of the lanes past the last placement. It is
+// larger than any bound the search works to, and forty of them still fit in a lane.
+inline constexpr int kFar = 256;
+
+// Set bits of every byte, for the assignments' masks of up to eight atoms, without asking the
+// processor for an instruction that older ones lack.
+inline constexpr std::array<std::uint8_t, 256> kBitCount = [] {
+    std::array<std::uint8_t, 256> counts{};
+    for (int i = 1; i < 256; ++i) counts[i] = static_cast<std::uint8_t>(counts[i / 2] + (i & 1));
+    return counts;
+}();
+
+inline CostVec MinVec(CostVec a, CostVec b) {
+    const CostVec less = a < b;
+    return (a & less) | (b & ~less);
+}
+
+// The least lane of nv vectors.
+int MinLane(const CostVec* v, int nv);
+
+class PlacementTable {
+public:
+    explicit PlacementTable(const Problem& pb);
+
+    int Vectors() const { return vectors_; }
+
+    // The distance from `cell` to target g (an index into a placement's targets) of every
+    // placement: Vectors() vectors.
+    const CostVec* Row(int g, int cell) const { return &rows_[(g * kCells + cell) * vectors_]; }
+
+    // Works out the pair tables: for every pair group and placement, the least number of moves
+    // that brings the two atoms from any two cells onto their targets when each may stop
+    // anywhere but neither can pass the other. Until then pairs count as two separate atoms.
+    void BuildPairTables();
+    bool HasPairTables() const { return !pairs_.empty(); }
+    // Whether group `group`'s cost comes from a pair table.
+    bool UsesPairTable(int group) const { return HasPairTables() && pb_.Groups[group].Pair; }
+
+    // A pair group's joint distance in placement p with its atoms on cells a and b, in the order
+    // of their slots (kFar when they cannot get there).
+    int PairCost(int group, int p, int a, int b) const {
+        const std::uint8_t d = pairs_[PairOffset(group, a, b) + static_cast<std::size_t>(p)];
+        return d == 255 ? kFar : d;
+    }
+
+    // The directions in which the pair's first atom (bits 0 to 3, in the order of kDelta) or its
+    // second (bits 4 to 7) can slide to a position one move nearer in placement p.
+    int PairCloserDirs(int group, int p, int a, int b) const { return pairDirs_[PairOffset(group, a, b) + static_cast<std::size_t>(p)]; }
+
+    // The cost of group g with the atoms standing on `cells` (all slots), in every placement.
+    // For a kind, the cheapest assignment of its targets to distinct atoms: exact for up to
+    // eight atoms; beyond that the sum of each target's nearest atom, which is never more.
+    void GroupCost(int group, const std::uint8_t* cells, CostVec* out) const;
+
+    // Every group's cost and their sum for the atoms on `cells` (all slots): costs holds
+    // Groups.size() * Vectors() vectors, totals Vectors().
+    void AllCosts(const std::uint8_t* cells, CostVec* costs, CostVec* totals) const;
+
+    // The bound itself: the least total over the placements.
+    int Bound(const std::uint8_t* cells) const;
+
+private:
+    // Where a pair's distances with its atoms on cells a and b begin: one byte for each
+    // placement side by side, so that a move reads them all from one or two cache lines.
+    std::size_t PairOffset(int group, int a, int b) const {
+        const std::size_t floors = static_cast<std::size_t>(pb_.FloorCount);
+        return ((static_cast<std::size_t>(pairIndex_[group]) * floors + pb_.FloorIndex[a]) * floors + pb_.FloorIndex[b]) *
+               static_cast<std::size_t>(vectors_ * kLanes);
+    }
+    void KindCost(int kind, const std::uint8_t* cells, CostVec* out) const;
+
+    const Problem& pb_;
+    int vectors_ = 1;
+    std::vector<CostVec> rows_;         // [target][cell][vector]
+    std::vector<int> pairIndex_;        // by group: its number among the pair groups
+    std::vector<std::uint8_t> pairs_;   // [pair][floor index a][floor index b][placement]
+    std::vector<std::uint8_t> pairDirs_;  // laid out the same
+};
+
+// The relaxed distance of a whole position without caps, for telling a level that no placement
+// can ever be finished (true) from one that is merely far.
+bool NoPlacementCanBeFinished(const Problem& pb, const std::uint8_t* cells);
+
+}  // namespace velmor::tools

@@ -1,0 +1,88 @@
+// What the solver knows about a level that never changes during a search: walls, atoms by kind,
+// the places the molecule can be built in, and each cell's distance to each other cell.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "game/game_state.h"
+#include "game/level_file.h"
+#include "tools/solver/packed_board.h"
+
+namespace velmor::tools {
+
+inline constexpr int kMaxAtoms = 40;
+
+// The atoms whose costs the lower bound adds up separately. Most groups are one kind, whose
+// atoms are given to the kind's targets at the least total distance. A pair group is two atoms
+// (the two of one kind, or the only atoms of two kinds) whose joint cost can be read from a table
+// in which each atom blocks the other's way.
+struct AtomGroup {
+    int FirstKind = 0;
+    int KindCount = 1;  // 2 only for a pair of two kinds
+    int First = 0;      // the group's atoms occupy slots First .. First + Size - 1
+    int Size = 0;
+    int TargetFirst = 0;  // and its targets, in every placement, TargetFirst .. + TargetCount - 1
+    int TargetCount = 0;
+    bool Pair = false;
+};
+
+struct Problem {
+    game::GameState Start;
+    PackedBoard Walls;                        // walls and everything outside the board
+    std::array<std::uint8_t, kCells> Wall{};  // the same, one byte per cell
+    int AtomCount = 0;
+    int KindCount = 0;
+    std::vector<std::uint8_t> KindCode;
+    // Atoms of kind k occupy the slots KindFirst[k] .. KindFirst[k] + KindSize[k] - 1. Atoms of
+    // one kind are interchangeable, so a slot says nothing about which atom it once was.
+    std::vector<int> KindFirst;
+    std::vector<int> KindSize;
+    std::array<std::uint8_t, kMaxAtoms> StartCell{};
+    std::array<std::uint8_t, kMaxAtoms> AtomKind{};
+    std::array<std::uint8_t, kMaxAtoms> AtomGroupOf{};
+    std::vector<AtomGroup> Groups;
+    // The molecule's target cells for each placement (a shift that puts the molecule inside the
+    // border on cells that are not walls): placement p's targets for kind k are the TargetCount[k]
+    // cells from Targets[p * TargetsPerPlacement + TargetFirst[k]].
+    int PlacementCount = 0;
+    int TargetsPerPlacement = 0;
+    std::vector<int> TargetFirst;
+    std::vector<int> TargetCount;
+    std::vector<std::uint8_t> Targets;
+    // Dist[t * 256 + a]: the least number of moves from cell a to cell t for an atom that could
+    // stop on any cell, with walls as the only obstacles (255 when it cannot get there at all).
+    // Never more than the true number; one slide changes it by at most one, since the cells it
+    // joins are one such move apart either way.
+    std::vector<std::uint8_t> Dist;
+    // CloserDirs[t * 256 + a]: bit d is set when some cell in direction d from a, before the
+    // first wall, is nearer to t than a is. Only a slide in such a direction can bring an atom
+    // on a nearer to t.
+    std::vector<std::uint8_t> CloserDirs;
+    // The cells that are not walls, numbered densely, for tables over pairs of cells.
+    int FloorCount = 0;
+    std::array<std::uint8_t, kCells> FloorIndex{};  // 255 for walls
+    std::vector<std::uint8_t> FloorCell;
+    std::array<std::array<std::uint64_t, kCells>, kMaxAtoms> Zobrist{};  // by kind and cell
+    bool Feasible = true;    // false when the board lacks atoms the molecule needs
+    bool ExactAtoms = true;  // every kind has exactly as many atoms as the molecule has targets
+
+    int Distance(int target, int cell) const { return Dist[target * kCells + cell]; }
+    const std::uint8_t* TargetsOf(int placement, int kind) const {
+        return &Targets[placement * TargetsPerPlacement + TargetFirst[kind]];
+    }
+    const std::uint8_t* GroupTargets(int placement, const AtomGroup& group) const {
+        return &Targets[placement * TargetsPerPlacement + group.TargetFirst];
+    }
+};
+
+// Everything the search needs about a level as the game would load it. Cells outside the board
+// count as walls; the level must be closed by walls (the level checker tests that first).
+Problem PrepareProblem(const game::LevelLayout& level);
+
+// Whether the atoms standing on `cells` (by slot, as in the problem) complete the molecule by the
+// game's own match.
+bool IsGoal(const Problem& pb, const std::uint8_t* cells);
+
+}  // namespace velmor::tools
