@@ -9,6 +9,7 @@
 #include <thread>
 #include <vector>
 
+#include "game/match.h"
 #include "tools/solver/level_check.h"
 #include "tools/solver/solutions_file.h"
 #include "tools/solver/solver.h"
@@ -19,15 +20,31 @@ using namespace velmor::tools;
 
 void Usage() {
     std::cerr << "usage: velmor-solve [FILE] [--level N] [--check] [--astar] [--nodes N] [--threads N]\n"
-                 "                    [--solutions OUT] [--bound]\n"
+                 "                    [--solutions OUT] [--against FILE] [--bound]\n"
                  "  FILE           the level file (default DAZODAR.TXT in the current directory)\n"
                  "  --level N      solve level N only\n"
                  "  --check        check every level's limits and solve all; exit 1 on any problem\n"
                  "  --astar        search with A* instead of IDA*\n"
+                 "  --against FILE compare with stored solutions: each must win with its last move, in\n"
+                 "                 exactly the optimal number of moves\n"
                  "  --bound        only print each level's lower bound at its start\n"
                  "  --nodes N      give up on a level after N nodes (default 50000000; 0 for no limit)\n"
                  "  --threads N    levels solved at the same time (default: one per core)\n"
                  "  --solutions OUT  write each level's optimal moves to OUT\n";
+}
+
+// What is wrong with a stored solution played on the level with the game's slide and match: a
+// move that shifts no atom, a win before the last move, or no win at all. Empty when it wins with
+// exactly its last move.
+std::string ReplayProblem(const velmor::game::LevelLayout& level, const std::vector<velmor::game::Move>& moves) {
+    velmor::game::GameState state = StateOfLevel(level);
+    for (std::size_t m = 0; m < moves.size(); ++m) {
+        if (velmor::game::MatchMolecule(state).Complete()) return "won after " + std::to_string(m) + " of its moves";
+        if (!velmor::game::PlayMove(state, moves[m])) {
+            return "move " + std::to_string(m + 1) + " (" + velmor::game::FormatMove(moves[m]) + ") shifts no atom";
+        }
+    }
+    return velmor::game::MatchMolecule(state).Complete() ? "" : "not won by its " + std::to_string(moves.size()) + " moves";
 }
 
 bool ParseNumber(const char* text, unsigned long long& out) {
@@ -41,6 +58,7 @@ bool ParseNumber(const char* text, unsigned long long& out) {
 int main(int argc, char** argv) {
     std::string path = "DAZODAR.TXT";
     std::string solutionsPath;
+    std::string againstPath;
     int onlyLevel = 0;
     bool check = false;
     bool boundOnly = false;
@@ -55,6 +73,8 @@ int main(int argc, char** argv) {
         const bool hasValue = i + 1 < argc;
         if (arg == "--check") {
             check = true;
+        } else if (arg == "--against" && hasValue) {
+            againstPath = argv[++i];
         } else if (arg == "--bound") {
             boundOnly = true;
         } else if (arg == "--astar") {
@@ -126,6 +146,12 @@ int main(int argc, char** argv) {
         if (searchable) toSolve.push_back(n);
     }
 
+    StoredSolutions stored;
+    if (!againstPath.empty()) {
+        stored = ReadSolutions(againstPath);
+        failures.insert(failures.end(), stored.Problems.begin(), stored.Problems.end());
+    }
+
     std::vector<SolveResult> results(static_cast<std::size_t>(levelCount));
     std::atomic<std::size_t> next{0};
     const auto worker = [&] {
@@ -171,6 +197,20 @@ int main(int argc, char** argv) {
             std::printf("gave up at a lower bound of %d moves, %llu nodes, %.3f s\n", r.LowerBound,
                         static_cast<unsigned long long>(r.Nodes), r.Seconds);
             if (check) failures.push_back(path + ": level " + std::to_string(n) + ": not solved within the limits");
+        }
+        if (!againstPath.empty()) {
+            const std::string where = againstPath + ": level " + std::to_string(n) + ": ";
+            const auto it = stored.Moves.find(n);
+            if (it == stored.Moves.end()) {
+                failures.push_back(where + "no solution stored");
+                continue;
+            }
+            const std::string replay = ReplayProblem(file.Levels[static_cast<std::size_t>(n - 1)], it->second);
+            if (!replay.empty()) failures.push_back(where + replay);
+            if (r.Status == SolveStatus::Solved && it->second.size() != r.Moves.size()) {
+                failures.push_back(where + "the stored solution takes " + std::to_string(it->second.size()) +
+                                   " moves, the optimum is " + std::to_string(r.Moves.size()));
+            }
         }
     }
     if (toSolve.size() > 1) {
