@@ -21,6 +21,7 @@
 #include "platform/colors.h"
 #include "platform/headless/headless_application.h"
 #include "tests/platform/bmp_builder.h"
+#include "tests/support/scratch_dir.h"
 
 namespace velmor::app::testing {
 
@@ -76,27 +77,22 @@ inline const std::vector<std::string> kLevelLines = {
 
 class GameDir {
 public:
-    explicit GameDir(const std::vector<std::string>& levelLines = kLevelLines) {
-        std::string pattern = (std::filesystem::temp_directory_path() / "velmor-app-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr) {
-            throw std::runtime_error("cannot create a temporary directory");
-        }
-        path_ = pattern;
-        previous_ = std::filesystem::current_path();
-        std::filesystem::current_path(path_);
+    explicit GameDir(const std::vector<std::string>& levelLines = kLevelLines)
+        : scratch_("app"), previous_(std::filesystem::current_path()) {
+        std::filesystem::current_path(scratch_.Path());
         WriteLevels(levelLines);
         WritePictures();
         WriteTune();
     }
     ~GameDir() {
+        // The folder is removed after this, once the process no longer stands in it.
         std::error_code ec;
         std::filesystem::current_path(previous_, ec);
-        std::filesystem::remove_all(path_, ec);
     }
     GameDir(const GameDir&) = delete;
     GameDir& operator=(const GameDir&) = delete;
 
-    const std::filesystem::path& Path() const { return path_; }
+    const std::filesystem::path& Path() const { return scratch_.Path(); }
 
     static void WriteLevels(const std::vector<std::string>& lines) {
         std::ofstream out(game::kLevelFileName, std::ios::binary | std::ios::trunc);
@@ -147,7 +143,7 @@ public:
     }
 
 private:
-    std::filesystem::path path_;
+    velmor::testing::ScratchDir scratch_;
     std::filesystem::path previous_;
 };
 

@@ -1,10 +1,9 @@
-// Scratch folders, level files and a way to run the generator program for the asset tests.
+// Level files and a way to run the generator program for the asset tests.
 #include "asset_fixture.h"
 
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <fstream>
@@ -27,18 +26,6 @@ public:
 
 }  // namespace
 
-ScratchDir::ScratchDir(const std::string& name)
-    : path_(std::filesystem::temp_directory_path() /
-            ("velmor_assets_" + name + "_" + std::to_string(::getpid()))) {
-    std::filesystem::remove_all(path_);
-    std::filesystem::create_directories(path_);
-}
-
-ScratchDir::~ScratchDir() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-}
-
 void WriteLevelFile(const std::filesystem::path& path, int levels,
                     const std::map<int, std::vector<std::string>>& molecules) {
     std::ofstream out(path, std::ios::binary);
@@ -59,15 +46,14 @@ std::vector<std::uint8_t> ReadBytes(const std::filesystem::path& path) {
 }
 
 int RunGenerator(const std::string& arguments, std::string& errors) {
-    const std::filesystem::path errorFile =
-        std::filesystem::temp_directory_path() / ("velmor_assetgen_errors_" + std::to_string(::getpid()));
-    const std::string command = std::string(VELMOR_ASSETGEN_EXE) + " " + arguments + " 2>" + errorFile.string();
+    const ScratchDir scratch("assetgen-errors");
+    const std::string errorFile = scratch.File("errors.txt");
+    const std::string command = std::string(VELMOR_ASSETGEN_EXE) + " " + arguments + " 2>" + errorFile;
     const int status = std::system(command.c_str());
     std::ifstream in(errorFile);
     std::stringstream text;
     text << in.rdbuf();
     errors = text.str();
-    std::filesystem::remove(errorFile);
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 

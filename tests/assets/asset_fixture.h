@@ -1,4 +1,4 @@
-// Helpers for the asset tests: scratch folders, small level files, reading files back.
+// Helpers for the asset tests: small level files, reading files back, running the generator.
 #pragma once
 
 #include <cstdint>
@@ -7,20 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/scratch_dir.h"
+
 namespace velmor::tools::testing {
 
-// A fresh empty folder under the system's temporary folder, removed when the object goes.
-class ScratchDir {
-public:
-    explicit ScratchDir(const std::string& name);
-    ~ScratchDir();
-    ScratchDir(const ScratchDir&) = delete;
-    ScratchDir& operator=(const ScratchDir&) = delete;
-    const std::filesystem::path& Path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
-};
+using velmor::testing::ScratchDir;
 
 // Writes a level file of `levels` levels with CR LF lines. Every level gets a small walled board
 // and a water molecule ("2L3") unless `molecules` gives it other rows.

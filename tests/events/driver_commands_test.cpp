@@ -130,14 +130,13 @@ TEST_F(DriverScriptTest, CloseEndsTheProgram) {
 }
 
 TEST_F(DriverScriptTest, ShotWritesAPngAndAFailedShotIsAnError) {
-    const std::filesystem::path dir = platform::testing::ScratchFolder("velmor_driver");
-    const std::string path = (dir / "shot.png").string();
+    const velmor::testing::ScratchDir dir("driver");
+    const std::string path = dir.File("shot.png");
     EXPECT_EQ(Run("shot " + path + "\n"), kExitOk);
     std::ifstream png(path, std::ios::binary);
     char signature[4] = {};
     png.read(signature, 4);
     EXPECT_EQ(std::string(signature + 1, 3), "PNG");
-    std::filesystem::remove_all(dir);
 
     EXPECT_EQ(Run("shot /nonexistent-dir/x.png\n"), kExitFailure);
     EXPECT_NE(err.str().find("x.png"), std::string::npos) << err.str();

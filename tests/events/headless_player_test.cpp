@@ -32,8 +32,7 @@ std::string ValueName(NotifyValue value) {
 class HeadlessPlayerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir = ScratchFolder("velmor_player");
-        music = (dir / "music.wav").string();
+        music = scratch.File("music.wav");
         WriteWav(music, 8000, 4000);  // half a second
         app.Run(form);
         form.Log.clear();
@@ -43,7 +42,6 @@ protected:
         };
         player->FileName = music;
     }
-    void TearDown() override { std::filesystem::remove_all(dir); }
 
     // Runs a call as a handler, the way the game makes its play requests.
     template <typename F>
@@ -52,7 +50,8 @@ protected:
         app.Wait(0);
     }
 
-    std::filesystem::path dir;
+    velmor::testing::ScratchDir scratch{"player"};
+    const std::filesystem::path& dir = scratch.Path();
     std::string music;
     HeadlessApplication app;
     EventLogForm form{app};

@@ -29,8 +29,7 @@ protected:
         app = nullptr;
     }
     void SetUp() override {
-        dir = testing::ScratchFolder("velmor_sdl_player");
-        music = (dir / "music.wav").string();
+        music = scratch.File("music.wav");
         testing::WriteWav(music, 8000, 2000);  // a quarter of a second
         form = std::make_unique<Form>(*app);
         player = app->CreateMediaPlayer();
@@ -40,7 +39,6 @@ protected:
     void TearDown() override {
         player.reset();
         form.reset();
-        std::filesystem::remove_all(dir);
     }
     // Runs the loop until `count` notifications have come, or two seconds have passed.
     void RunUntilNotes(std::size_t count) {
@@ -55,7 +53,8 @@ protected:
     }
 
     static inline SdlApplication* app = nullptr;
-    std::filesystem::path dir;
+    velmor::testing::ScratchDir scratch{"sdl-player"};
+    const std::filesystem::path& dir = scratch.Path();
     std::string music;
     std::unique_ptr<Form> form;
     std::unique_ptr<MediaPlayer> player;

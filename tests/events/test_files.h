@@ -1,4 +1,4 @@
-// Files for the event tests: scratch folders, small PCM wave files, and files no player can open.
+// Files for the event tests: small PCM wave files, and files no player can open.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include <unistd.h>
 
 #include "platform/error.h"
+#include "tests/support/scratch_dir.h"
 #include "platform/media_player.h"
 
 namespace velmor::platform::testing {
@@ -19,7 +19,9 @@ namespace velmor::platform::testing {
 // A 16-bit mono PCM wave file of `frames` silent samples at `rate` samples a second.
 inline void WriteWav(const std::string& path, std::uint32_t rate, std::uint32_t frames) {
     std::vector<std::uint8_t> bytes;
-    auto text = [&](const char* four) { bytes.insert(bytes.end(), four, four + 4); };
+    auto text = [&](const char* four) {
+        for (int i = 0; i < 4; ++i) bytes.push_back(static_cast<std::uint8_t>(four[i]));
+    };
     auto u32 = [&](std::uint32_t v) {
         for (int i = 0; i < 4; ++i) bytes.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
     };
@@ -44,16 +46,6 @@ inline void WriteWav(const std::string& path, std::uint32_t rate, std::uint32_t 
     bytes.resize(bytes.size() + dataSize, 0);
     std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
                                                 static_cast<std::streamsize>(bytes.size()));
-}
-
-// A fresh scratch folder for one test, unique to this process, so that builds testing at the
-// same time do not share it.
-inline std::filesystem::path ScratchFolder(const std::string& prefix) {
-    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::filesystem::path dir = std::filesystem::temp_directory_path() /
-                                (prefix + "_" + std::to_string(::getpid()) + "_" + test->name());
-    std::filesystem::create_directories(dir);
-    return dir;
 }
 
 // Files in `dir` that no player can open: one missing, one of text, one empty.

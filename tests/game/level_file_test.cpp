@@ -249,11 +249,8 @@ TEST(LevelFile, ReloadingGivesTheSameBoard) {
 }
 
 TEST(LevelFile, ReadsAFileByPath) {
-    const auto path = std::filesystem::temp_directory_path() / "velmor_level_file_test.txt";
-    {
-        std::ofstream out(path, std::ios::binary);
-        out << "*\r\n111\r\n121\r\n111\r\n+\r\n2\r\n";
-    }
+    const velmor::testing::ScratchDir dir("level-file");
+    const std::filesystem::path path = dir.Write("DAZODAR.TXT", "*\r\n111\r\n121\r\n111\r\n+\r\n2\r\n");
     std::uint8_t count = 0;
     EXPECT_EQ(CountLevels(path.string(), count).Outcome, TextFileReport::Status::Read);
     EXPECT_EQ(count, 1);
@@ -262,11 +259,10 @@ TEST(LevelFile, ReadsAFileByPath) {
     EXPECT_EQ(LoadLevel(s, path.string()).Outcome, TextFileReport::Status::Read);
     EXPECT_EQ(s.BoardRows, 3);
     EXPECT_EQ(BoardCell(s, 2, 2), '2');
-    std::filesystem::remove(path);
 }
 
 TEST(LevelFile, AFileThatCannotBeReadIsRefusedAtOnceWithItsReason) {
-    velmor::testing::ScratchDir folder("velmor-level");
+    velmor::testing::ScratchDir folder("level");
     std::filesystem::create_directory(folder.File("folder"));
     ASSERT_EQ(::mkfifo(folder.File("pipe").c_str(), 0600), 0);
     struct Case {
@@ -302,7 +298,7 @@ TEST(LevelFile, AFileThatCannotBeReadIsRefusedAtOnceWithItsReason) {
 }
 
 TEST(LevelFile, AFileOfHugeLinesLoadsLikeItsCutLines) {
-    velmor::testing::ScratchDir folder("velmor-level");
+    velmor::testing::ScratchDir folder("level");
     const std::string path = folder.File("DAZODAR.TXT");
     {
         std::ofstream out(path, std::ios::binary);

@@ -2,11 +2,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "game/level_table.h"
+#include "tests/support/scratch_dir.h"
 #include "tools/solver/level_check.h"
 
 namespace velmor::tools {
@@ -85,16 +85,8 @@ TEST(CanSearch, OnlyLevelsWhoseWallsHoldTheAtoms) {
 
 class LevelFileTest : public ::testing::Test {
 protected:
-    std::string Write(const std::string& name, const std::string& contents) {
-        const auto path = std::filesystem::temp_directory_path() / ("velmor_levels_" + name);
-        std::ofstream(path, std::ios::binary) << contents;
-        paths_.push_back(path);
-        return path.string();
-    }
-    void TearDown() override {
-        for (const auto& p : paths_) std::filesystem::remove(p);
-    }
-    std::vector<std::filesystem::path> paths_;
+    std::string Write(const std::string& name, const std::string& contents) { return dir_.Write(name, contents); }
+    velmor::testing::ScratchDir dir_{"levels"};
 };
 
 TEST_F(LevelFileTest, UnreadableFilesGetAnErrorNamingTheFile) {

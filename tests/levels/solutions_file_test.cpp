@@ -14,7 +14,7 @@ using game::Direction;
 using game::Move;
 
 TEST(SolutionsFile, WrittenLinesReadBack) {
-    const velmor::testing::ScratchDir dir("velmor-solutions");
+    const velmor::testing::ScratchDir dir("solutions");
     const std::vector<Move> moves = {{{3, 2}, Direction::Right}, {{2, 3}, Direction::Down}, {{12, 14}, Direction::Up}};
     EXPECT_EQ(SolutionLine(7, moves), "7 3 r3c2R r2c3D r12c14U");
     // Comments, blank lines and CR LF line ends are all allowed.
@@ -39,7 +39,7 @@ TEST(SolutionsFile, BadLinesAreReportedWithFileAndLine) {
         {"r3c2R\n", "line 1: does not begin with a level number"},
         {"0 0\n", "line 1: does not begin with a level number"},
     };
-    const velmor::testing::ScratchDir dir("velmor-solutions");
+    const velmor::testing::ScratchDir dir("solutions");
     for (const Case& c : cases) {
         const std::string path = dir.Write("bad.txt", c.contents);
         const StoredSolutions read = ReadSolutions(path);

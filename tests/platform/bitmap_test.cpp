@@ -10,6 +10,7 @@
 
 #include "platform/error.h"
 #include "tests/platform/bmp_builder.h"
+#include "tests/support/scratch_dir.h"
 
 namespace velmor::platform {
 namespace {
@@ -20,18 +21,10 @@ using testing::WriteFile;
 
 class BitmapLoad : public ::testing::Test {
 protected:
-    void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir_ = std::filesystem::temp_directory_path() /
-               ("velmor_bitmap_" + std::to_string(getpid()) + "_" + info->name());
-        std::filesystem::create_directories(dir_);
-    }
-    void TearDown() override { std::filesystem::remove_all(dir_); }
-
     std::string Write(const std::string& name, const std::vector<std::uint8_t>& bytes) {
-        const auto path = dir_ / name;
+        const std::string path = dir_.File(name);
         WriteFile(path, bytes);
-        return path.string();
+        return path;
     }
 
     // Loading must fail with a message that names the file and says what is wrong.
@@ -48,7 +41,7 @@ protected:
         EXPECT_TRUE(bitmap.Empty());
     }
 
-    std::filesystem::path dir_;
+    velmor::testing::ScratchDir dir_{"bitmap"};
 };
 
 // A 3 x 2 picture: odd width, so every depth has padded rows.
@@ -92,11 +85,11 @@ TEST_F(BitmapLoad, EveryUsualDepthDecodesToTheSamePixels) {
     }
 }
 
-TEST_F(BitmapLoad, MissingFileIsNamed) { ExpectError((dir_ / "ab03.bmp").string(), "file not found"); }
+TEST_F(BitmapLoad, MissingFileIsNamed) { ExpectError(dir_.File("ab03.bmp"), "file not found"); }
 
 TEST_F(BitmapLoad, FolderIsNoPicture) {
-    std::filesystem::create_directories(dir_ / "folder.bmp");
-    ExpectError((dir_ / "folder.bmp").string(), "is a folder");
+    std::filesystem::create_directories(dir_.Path() / "folder.bmp");
+    ExpectError(dir_.File("folder.bmp"), "is a folder");
 }
 
 TEST_F(BitmapLoad, CorruptFilesAreRefusedWithTheirProblem) {
@@ -181,19 +174,19 @@ TEST_F(BitmapLoad, ThePicturesOfTheLargestSizeStillLoad) {
 }
 
 TEST_F(BitmapLoad, WhatIsNoFileIsRefusedWithoutWaiting) {
-    const std::string pipe = (dir_ / "pipe.bmp").string();
+    const std::string pipe = dir_.File("pipe.bmp");
     ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
-    std::filesystem::create_directory(dir_ / "folder.bmp");
+    std::filesystem::create_directory(dir_.Path() / "folder.bmp");
     ExpectError(pipe, "is a named pipe, not a file");
-    ExpectError((dir_ / "folder.bmp").string(), "is a folder, not a file");
+    ExpectError(dir_.File("folder.bmp"), "is a folder, not a file");
     ExpectError("/dev/zero", "is a device, not a file");
-    ExpectError((dir_ / "absent.bmp").string(), "file not found");
+    ExpectError(dir_.File("absent.bmp"), "file not found");
 }
 
 TEST_F(BitmapLoad, FailedLoadKeepsThePreviousPicture) {
     Bitmap bitmap;
     bitmap.LoadFromFile(Write("good.bmp", MakeBmp(3, 2, 24, {}, {kColours.begin(), kColours.end()})));
-    EXPECT_THROW(bitmap.LoadFromFile((dir_ / "missing.bmp").string()), Error);
+    EXPECT_THROW(bitmap.LoadFromFile(dir_.File("missing.bmp")), Error);
     EXPECT_EQ(bitmap.Width(), 3);
     EXPECT_EQ(bitmap.Pixels(), kColours);
 }

@@ -3,17 +3,18 @@
 
 #include <gtest/gtest.h>
 #include <png.h>
-#include <unistd.h>
 
 #include <filesystem>
 
 #include "platform/error.h"
+#include "tests/support/scratch_dir.h"
 
 namespace velmor::platform {
 namespace {
 
 TEST(PngWriter, WrittenPixelsReadBackExactly) {
-    const auto path = std::filesystem::temp_directory_path() / ("velmor_png_" + std::to_string(getpid()) + ".png");
+    const velmor::testing::ScratchDir dir("png");
+    const std::filesystem::path path = dir.File("pixels.png");
     const std::vector<TColor> pixels = {clRed, clLime, clBlue, clNavy, clWhite, RGB(1, 2, 3)};
     WritePng(path.string(), pixels, 3, 2);
 

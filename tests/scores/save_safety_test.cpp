@@ -19,15 +19,15 @@
 #include "game/text_lines.h"
 #include "scores/record.h"
 #include "scores/score_file.h"
-#include "temp_dir.h"
+#include "tests/support/scratch_dir.h"
 
 namespace velmor::scores {
 namespace {
 
-using testing::CrLf;
-using testing::ReadBytes;
-using testing::TempDir;
-using testing::WriteBytes;
+using velmor::testing::CrLf;
+using velmor::testing::ReadBytes;
+using velmor::testing::ScratchDir;
+using velmor::testing::WriteBytes;
 
 // Runs body in a child process and gives its exit code, or 128 plus the signal that ended it.
 int RunInChild(const std::function<int()>& body) {
@@ -78,7 +78,7 @@ void KillHook(SaveStep step) {
 TEST(SaveSafety, SaveKilledHalfwayLeavesTheOldFileWhole) {
     for (const SaveStep step : {SaveStep::TempHalfWritten, SaveStep::TempSynced}) {
         SCOPED_TRACE(step == SaveStep::TempHalfWritten ? "half written" : "before the rename");
-        TempDir dir;
+        ScratchDir dir("scores");
         const std::string path = dir.File(kScoreFileName);
         const std::string old = CrLf(SevenLines());
         WriteBytes(path, old);
@@ -105,7 +105,7 @@ TEST(SaveSafety, SaveKilledHalfwayLeavesTheOldFileWhole) {
 TEST(SaveSafety, KillAtAnyMomentLeavesTheOldOrTheNewFile) {
     // A child saves two different tables over and over and is killed at whatever point it has
     // reached; the file must be exactly one of the complete versions every time.
-    TempDir dir;
+    ScratchDir dir("scores");
     const std::string path = dir.File(kScoreFileName);
     const std::vector<std::string> fresh = FreshScoreLines(40);
     std::vector<std::string> lines = {fresh.front()};
@@ -145,7 +145,7 @@ TEST(SaveSafety, KillAtAnyMomentLeavesTheOldOrTheNewFile) {
 
 TEST(SaveSafety, WriteErrorKeepsTheResultAndTheOldFile) {
     // A file size limit makes the write fail part way, as a full disk would.
-    TempDir dir;
+    ScratchDir dir("scores");
     const std::string path = dir.File(kScoreFileName);
     const std::string old = CrLf(SevenLines());
     WriteBytes(path, old);
@@ -170,7 +170,7 @@ TEST(SaveSafety, WriteErrorKeepsTheResultAndTheOldFile) {
 }
 
 TEST(SaveSafety, ReadOnlyFileKeepsResultsInMemoryAndTellsOnce) {
-    TempDir dir;
+    ScratchDir dir("scores");
     const std::string path = dir.File(kScoreFileName);
     const std::string old = CrLf(SevenLines());
     WriteBytes(path, old);
@@ -212,7 +212,7 @@ TEST(SaveSafety, ReadOnlyFileKeepsResultsInMemoryAndTellsOnce) {
 TEST(SaveSafety, AnUnchangedFileIsLeftInPlace) {
     // Repaints of the panel save again and again; a file that already holds the same lines is
     // not rewritten, so a read-only file without a new result is no failure either.
-    TempDir dir;
+    ScratchDir dir("scores");
     const std::string path = dir.File(kScoreFileName);
     WriteBytes(path, CrLf(SevenLines()));
     struct stat before {};
@@ -231,7 +231,7 @@ TEST(SaveSafety, AnUnchangedFileIsLeftInPlace) {
 }
 
 TEST(SaveSafety, FileWithoutAnyPermissionIsNotReplaced) {
-    TempDir dir;
+    ScratchDir dir("scores");
     const std::string path = dir.File(kScoreFileName);
     const std::string old = CrLf(SevenLines());
     WriteBytes(path, old);
@@ -259,7 +259,7 @@ int RunAsOrdinaryUser(const std::vector<std::string>& files, const std::function
 
 TEST(SaveSafety, AWritableFileInAFolderThePlayerCannotWriteIsRewrittenInPlace) {
     // The usual set-up of a shared high-score file: the file may be written, its folder not.
-    TempDir dir;
+    ScratchDir dir("scores");
     const std::string path = dir.File(kScoreFileName);
     WriteBytes(path, CrLf(SevenLines()));
     ::chmod(path.c_str(), 0664);
@@ -285,7 +285,7 @@ TEST(SaveSafety, AWritableFileInAFolderThePlayerCannotWriteIsRewrittenInPlace) {
 }
 
 TEST(SaveSafety, AFolderThatCannotBeWrittenWithoutAFileFailsWithAMessage) {
-    TempDir dir;
+    ScratchDir dir("scores");
     const std::string path = dir.File(kScoreFileName);
     const int status = RunAsOrdinaryUser({dir.Path().string()}, [&] {
         if (::chmod(dir.Path().c_str(), 0555) != 0) return 12;
@@ -308,7 +308,7 @@ TEST(SaveSafety, AFolderThatCannotBeWrittenWithoutAFileFailsWithAMessage) {
 TEST(SaveSafety, ANewFileGetsThePermissionsTheUmaskAllows) {
     for (const mode_t mask : {mode_t{022}, mode_t{077}, mode_t{002}}) {
         SCOPED_TRACE("umask " + std::to_string(mask));
-        TempDir dir;
+        ScratchDir dir("scores");
         const std::string path = dir.File(kScoreFileName);
         const int status = RunInChild([&] {
             ::umask(mask);
@@ -323,7 +323,7 @@ TEST(SaveSafety, ANewFileGetsThePermissionsTheUmaskAllows) {
 }
 
 TEST(SaveSafety, AnExistingFileKeepsItsModeAndOwner) {
-    TempDir dir;
+    ScratchDir dir("scores");
     const std::string path = dir.File(kScoreFileName);
     WriteBytes(path, CrLf(SevenLines()));
     ::chmod(path.c_str(), 0604);
@@ -343,7 +343,7 @@ TEST(SaveSafety, AnExistingFileKeepsItsModeAndOwner) {
 }
 
 TEST(SaveSafety, TemporaryFilesOfKilledSavesAreRemovedByTheNextSave) {
-    TempDir dir;
+    ScratchDir dir("scores");
     const std::string path = dir.File(kScoreFileName);
     WriteBytes(path, CrLf(SevenLines()));
     WriteBytes(path + ".tmp.Ab3xYz", "half a file");
@@ -380,7 +380,7 @@ TEST(SaveSafety, TwoGamesSavingInTurnKeepEachOthersResults) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        TempDir dir;
+        ScratchDir dir("scores");
         const std::string path = dir.File(kScoreFileName);
         WriteBytes(path, CrLf(SevenLines()));
         game::GameState a;
@@ -411,7 +411,7 @@ TEST(SaveSafety, TwoGamesSavingInTurnKeepEachOthersResults) {
 }
 
 TEST(SaveSafety, AResultKeptAfterAFailedSaveReachesTheFileThatAnotherGameChanged) {
-    TempDir dir;
+    ScratchDir dir("scores");
     const std::string path = dir.File(kScoreFileName);
     WriteBytes(path, CrLf(SevenLines()));
     game::GameState a = StateWithNewResult(path, 2, 3);  // Dee, 30 moves, in level 2
@@ -446,7 +446,7 @@ bool WholeFile(const std::string& bytes) {
 }
 
 TEST(SaveSafety, TwoGamesSavingAtTheSameMomentKeepBothRecordsAndNeverTearTheFile) {
-    TempDir dir;
+    ScratchDir dir("scores");
     const std::string path = dir.File(kScoreFileName);
     for (int round = 0; round < 40; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
@@ -535,7 +535,7 @@ TEST(SaveSafety, AFileThatCouldNotBeReadIsNeverWritten) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        TempDir dir;
+        ScratchDir dir("scores");
         const std::string path = dir.File(kScoreFileName);
         c.make(path);
         game::GameState state;
@@ -568,7 +568,7 @@ TEST(SaveSafety, AFileThatCouldNotBeReadIsNeverWritten) {
 }
 
 TEST(SaveSafety, AFileThePlayerMayNotReadIsRefused) {
-    TempDir dir;
+    ScratchDir dir("scores");
     const std::string path = dir.File(kScoreFileName);
     WriteBytes(path, CrLf(SevenLines()));
     ::chmod(path.c_str(), 0200);
@@ -608,7 +608,7 @@ TEST(SaveSafety, MissingHeadersAreCreatedWithoutPaddingLines) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        TempDir dir;
+        ScratchDir dir("scores");
         const std::string path = dir.File(kScoreFileName);
         if (c.file) {
             WriteBytes(path, CrLf(*c.file));
@@ -627,7 +627,7 @@ TEST(SaveSafety, MissingHeadersAreCreatedWithoutPaddingLines) {
 }
 
 TEST(SaveSafety, EmptyLinesAreKeptAndNothingAfterThemIsDropped) {
-    TempDir dir;
+    ScratchDir dir("scores");
     const std::string path = dir.File(kScoreFileName);
     const std::vector<std::string> lines = {"", "*h1", ScoreRecord("Ann", 12), "", "*h2", "",
                                             ScoreRecord("Bob", 40), "*h3", ScoreRecord("Cy", 41), "*end"};
@@ -651,7 +651,7 @@ TEST(SaveSafety, EmptyLinesAreKeptAndNothingAfterThemIsDropped) {
 }
 
 TEST(SaveSafety, LongFilesAndSectionsAreHeldWhole) {
-    TempDir dir;
+    ScratchDir dir("scores");
     const std::string path = dir.File(kScoreFileName);
     std::vector<std::string> lines;
     for (int level = 1; level <= 300; ++level) {
@@ -688,7 +688,7 @@ TEST(SaveSafety, LongFilesAndSectionsAreHeldWhole) {
 TEST(SaveSafety, EntriesThatWouldBreakTheFileAreNeutralised) {
     // Entries that did not pass through RecordResult still cannot open a section, split a line
     // or end the file early.
-    TempDir dir;
+    ScratchDir dir("scores");
     const std::string path = dir.File(kScoreFileName);
     WriteBytes(path, CrLf(SevenLines()));
     game::GameState state;
@@ -733,7 +733,7 @@ TEST(SaveSafety, CorruptAndOversizedFilesDoNotBreakReadingOrSaving) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        TempDir dir;
+        ScratchDir dir("scores");
         const std::string path = dir.File(kScoreFileName);
         WriteBytes(path, c.bytes);
         game::GameState state;
@@ -768,7 +768,7 @@ TEST(SaveSafety, CorruptAndOversizedFilesDoNotBreakReadingOrSaving) {
 }
 
 TEST(SaveSafety, ALinkToTheFileStaysALink) {
-    TempDir dir;
+    ScratchDir dir("scores");
     const std::string real = dir.File("real.txt");
     const std::string link = dir.File(kScoreFileName);
     WriteBytes(real, CrLf(SevenLines()));

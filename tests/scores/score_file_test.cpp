@@ -6,15 +6,15 @@
 
 #include "game/text_lines.h"
 #include "scores/score_file.h"
-#include "temp_dir.h"
+#include "tests/support/scratch_dir.h"
 
 namespace velmor::scores {
 namespace {
 
-using testing::CrLf;
-using testing::ReadBytes;
-using testing::TempDir;
-using testing::WriteBytes;
+using velmor::testing::CrLf;
+using velmor::testing::ReadBytes;
+using velmor::testing::ScratchDir;
+using velmor::testing::WriteBytes;
 
 // The seven-line file: level 1 holds Ann, level 2 nothing, level 3 Bob and Cy.
 const std::vector<std::string> kSevenLines = {
@@ -27,7 +27,7 @@ const std::vector<std::string> kSevenLines = {
     "*the end",
 };
 
-game::GameState StateFrom(const TempDir& dir, const std::vector<std::string>& lines) {
+game::GameState StateFrom(const ScratchDir& dir, const std::vector<std::string>& lines) {
     WriteBytes(dir.File(kScoreFileName), CrLf(lines));
     game::GameState state;
     ReadScoreFile(state, dir.File(kScoreFileName));
@@ -95,7 +95,7 @@ TEST(ScoreRecord, HeaderLines) {
 }
 
 TEST(LoadScoreTable, SectionsOfTheSevenLineFile) {
-    TempDir dir;
+    ScratchDir dir("scores");
     game::GameState state = StateFrom(dir, kSevenLines);
     ASSERT_EQ(state.ScoreLines, kSevenLines);
     struct Case {
@@ -123,7 +123,7 @@ TEST(LoadScoreTable, SectionsOfTheSevenLineFile) {
 }
 
 TEST(SaveScoreFile, ReplacesOneSectionAndKeepsHeaderTexts) {
-    TempDir dir;
+    ScratchDir dir("scores");
     game::GameState state = StateFrom(dir, kSevenLines);
     state.LevelCount = 3;
     state.ScoreLevel = 2;
@@ -142,7 +142,7 @@ TEST(SaveScoreFile, ReplacesOneSectionAndKeepsHeaderTexts) {
 }
 
 TEST(SaveScoreFile, ShowingWithoutANewResultRewritesTheSameBytes) {
-    TempDir dir;
+    ScratchDir dir("scores");
     // Lines before the first header belong to no level and are written back unchanged.
     std::vector<std::string> lines = {"Lead-in text", "  more", "*x"};
     lines.insert(lines.end(), kSevenLines.begin(), kSevenLines.end());
@@ -161,7 +161,7 @@ TEST(SaveScoreFile, ShowingWithoutANewResultRewritesTheSameBytes) {
 }
 
 TEST(SaveScoreFile, LongLinesAreCutTo16) {
-    TempDir dir;
+    ScratchDir dir("scores");
     const std::string twenty = "Ann          12ABCDE";  // 20 characters
     ASSERT_EQ(twenty.size(), 20u);
     game::GameState state = StateFrom(dir, {"*h1 with a long header", twenty, "*h2"});
@@ -174,7 +174,7 @@ TEST(SaveScoreFile, LongLinesAreCutTo16) {
 }
 
 TEST(SaveScoreFile, ScoreLinesEqualTheNewFile) {
-    TempDir dir;
+    ScratchDir dir("scores");
     game::GameState state = StateFrom(dir, kSevenLines);
     state.LevelCount = 3;
     state.ScoreLevel = 3;
@@ -190,7 +190,7 @@ TEST(SaveScoreFile, ScoreLinesEqualTheNewFile) {
 }
 
 TEST(ReadScoreFile, MissingFileGivesNoLinesAndEmptyTables) {
-    TempDir dir;
+    ScratchDir dir("scores");
     game::GameState state;
     state.ScoreLines = {"old"};
     ReadScoreFile(state, dir.File("absent.txt"));

@@ -5,8 +5,10 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace velmor::testing {
 
@@ -14,8 +16,9 @@ namespace velmor::testing {
 // the same build or in another one, never share a file.
 class ScratchDir {
 public:
-    explicit ScratchDir(const std::string& prefix = "velmor") {
-        std::string pattern = (std::filesystem::temp_directory_path() / (prefix + "-XXXXXX")).string();
+    // The folder is named "velmor-", then `what`, then six characters of mkdtemp's choosing.
+    explicit ScratchDir(const std::string& what) {
+        std::string pattern = (std::filesystem::temp_directory_path() / ("velmor-" + what + "-XXXXXX")).string();
         if (::mkdtemp(pattern.data()) == nullptr) {
             throw std::runtime_error("cannot create a scratch folder from " + pattern);
         }
@@ -34,15 +37,35 @@ public:
     // The path of a file in the folder.
     std::string File(const std::string& name) const { return (path_ / name).string(); }
     // Writes a file of the folder and returns its path.
-    std::string Write(const std::string& name, const std::string& bytes) const {
-        const std::string path = File(name);
-        std::ofstream out(path, std::ios::binary | std::ios::trunc);
-        out << bytes;
-        return path;
-    }
+    std::string Write(const std::string& name, const std::string& bytes) const;
 
 private:
     std::filesystem::path path_;
 };
+
+inline void WriteBytes(const std::string& path, const std::string& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << bytes;
+}
+
+inline std::string ReadBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// The bytes of a text whose lines end with CR LF, as the game's files are written.
+inline std::string CrLf(const std::vector<std::string>& lines) {
+    std::string text;
+    for (const std::string& line : lines) {
+        text += line + "\r\n";
+    }
+    return text;
+}
+
+inline std::string ScratchDir::Write(const std::string& name, const std::string& bytes) const {
+    const std::string path = File(name);
+    WriteBytes(path, bytes);
+    return path;
+}
 
 }  // namespace velmor::testing
