@@ -84,10 +84,6 @@ for _ in $(seq 100); do
 done
 [ -n "$window" ] || fail "the game window did not appear"
 xdotool windowfocus --sync "$window" || true
-sleep 0.5
-if grep -q "velmor:" "$work/game.log"; then
-  fail "the game reported an error at startup: $(cat "$work/game.log")"
-fi
 
 # --- screenshots and pixels ---------------------------------------------------------------------
 shot() { import -window "$window" "png:$1"; }
@@ -107,8 +103,28 @@ is_victory_screen() {
     [ "$(picture_differs "$1" "$game/finish.bmp" 185 440)" = "0" ]
 }
 
-shot "$shots/start.png"
-[ "$(pixel "$shots/start.png" 176 6)" != "#000000" ] || fail "the board is not drawn at the start"
+# Takes screenshots until `$1 SHOT` holds, for at most $2 tenths of a second; the last one is
+# kept as $3 in the screenshot folder.
+wait_for_screen() {
+  for _ in $(seq "$2"); do
+    shot "$work/poll.png"
+    if "$1" "$work/poll.png"; then
+      cp "$work/poll.png" "$shots/$3"
+      return 0
+    fi
+    sleep 0.1
+  done
+  cp "$work/poll.png" "$shots/not_$3"
+  return 1
+}
+# The first repaint has drawn the board: its top-left wall cell is no longer black.
+is_board_drawn() { [ "$(pixel "$1" 176 6)" != "#000000" ]; }
+
+wait_for_screen is_board_drawn 100 start.png ||
+  fail "the board is not drawn at the start (last shot in $shots/not_start.png)"
+if grep -q "velmor:" "$work/game.log"; then
+  fail "the game reported an error at startup: $(cat "$work/game.log")"
+fi
 
 # --- the play -----------------------------------------------------------------------------------
 key() { xdotool key --delay 25 "$@"; }
@@ -145,20 +161,6 @@ for move in "${moves[@]}"; do
   key "${keys[@]}"
 done
 
-# Takes screenshots until `$1 SHOT` holds, for at most $2 tenths of a second; the last one is
-# kept as $3 in the screenshot folder.
-wait_for_screen() {
-  for _ in $(seq "$2"); do
-    shot "$work/poll.png"
-    if "$1" "$work/poll.png"; then
-      cp "$work/poll.png" "$shots/$3"
-      return 0
-    fi
-    sleep 0.1
-  done
-  cp "$work/poll.png" "$shots/not_$3"
-  return 1
-}
 is_score_panel() { [ "$(pixel "$1" 210 44)" = "#808080" ]; }
 
 # --- the victory screen -------------------------------------------------------------------------

@@ -61,18 +61,32 @@ for _ in $(seq 1 200); do
   sleep 0.1
 done
 [ -n "$wid" ] || fail "no window named Velmor appeared within 20 s; the game said: $(cat "$work/game.log")"
-# The first picture is drawn by the first repaint; give it a moment to reach the screen.
-sleep 1
-kill -0 "$game_pid" 2>/dev/null || fail "the game ended on its own: $(cat "$work/game.log")"
-[ ! -s "$work/game.log" ] || fail "the game reported errors: $(cat "$work/game.log")"
+
+# Retries a check every 0.1 s until it holds, for at most $1 tenths of a second.
+poll() {
+  local tries=$1
+  shift
+  for _ in $(seq "$tries"); do
+    "$@" && return 0
+    sleep 0.1
+  done
+  return 1
+}
 
 shot="$work/first.png"
-import -window "$wid" "png:$shot" || fail "could not take a screenshot"
 # The name box's caret blinks for a few seconds after the window shows; the picture to compare
 # with the game's own is one with the caret shown, which every blink and its end bring back.
 startup_shot() {
   import -window "$wid" "png:$shot" || fail "could not take a screenshot"
 }
+# The first picture is drawn by the first repaint: the board's top-left wall cell is no longer black.
+first_picture_shown() {
+  startup_shot
+  [ "$(convert "$shot" -format '%[fx:int(255*p{176,6}.r)],%[fx:int(255*p{176,6}.g)],%[fx:int(255*p{176,6}.b)]' info:)" != "0,0,0" ]
+}
+poll 100 first_picture_shown || fail "the first picture did not reach the screen within 10 s"
+kill -0 "$game_pid" 2>/dev/null || fail "the game ended on its own: $(cat "$work/game.log")"
+[ ! -s "$work/game.log" ] || fail "the game reported errors: $(cat "$work/game.log")"
 
 size=$(convert "$shot" -format '%w %h' info:)
 [ "$size" = "692 533" ] || fail "the client area is $size, not 692 533"
@@ -117,16 +131,14 @@ xdotool type --window "$wid" --delay 30 Ada
 # The system clipboard: Ctrl+A, Ctrl+C, End, Ctrl+V doubles the name.
 xdotool key --window "$wid" --delay 30 ctrl+a ctrl+c End ctrl+v
 xdotool key --window "$wid" Return
-sleep 0.3
 
 # Play one move as a player would: Ctrl+Right jumps to the next atom, Enter picks it up and Right
 # slides it. The window must end up showing what the game's own headless run of the same keys
 # draws, with the yellow marker on the moved atom.
 if [ -n "$headless" ]; then
+  # The window takes its events in the order they are sent, so each key follows the one before.
   xdotool keydown --window "$wid" ctrl key --window "$wid" Right keyup --window "$wid" ctrl
-  sleep 0.3
   xdotool key --window "$wid" Return
-  sleep 0.3
   xdotool key --window "$wid" Right
   cp -r "$gamedir" "$work/headless-move"
   moved="$work/moved-expected.png"
@@ -151,12 +163,15 @@ if [ -n "$headless" ]; then
   [ "$marker" = "255,255,0" ] || fail "the marker on the moved atom at row $row, column $col is $marker, not yellow"
 fi
 xdotool mousemove --window "$wid" 110 490 click 1
-sleep 1
-kill -0 "$game_pid" 2>/dev/null || fail "the game ended after a key and a click: $(cat "$work/game.log")"
 after="$work/after.png"
-import -window "$wid" "png:$after" || fail "could not take the second screenshot"
-changed=$(compare -metric AE -extract 90x50+335+347 "$shot" "$after" null: 2>&1 || true)
-[ "${changed%% *}" != "0" ] || fail "the high-score panel did not appear after the click"
+score_panel_shown() {
+  import -window "$wid" "png:$after" || fail "could not take the second screenshot"
+  local changed
+  changed=$(compare -metric AE -extract 90x50+335+347 "$shot" "$after" null: 2>&1 || true)
+  [ "${changed%% *}" != "0" ]
+}
+poll 100 score_panel_shown || fail "the high-score panel did not appear after the click"
+kill -0 "$game_pid" 2>/dev/null || fail "the game ended after a key and a click: $(cat "$work/game.log")"
 
 # Closing the window through the system ends the program at once.
 "$wm_close" "$wid"
