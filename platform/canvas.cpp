@@ -13,7 +13,8 @@ namespace {
 // Colours read back from the window carry no flag byte, so none is stored.
 constexpr TColor Plain(TColor color) { return color & 0x00FFFFFF; }
 
-using Wide = unsigned __int128;
+// The compiler's 128-bit integer, marked as the extension it is so that pedantic builds accept it.
+__extension__ typedef unsigned __int128 Wide;
 
 // Whether the centre of pixel (px, py) lies inside the ellipse inscribed in the box of width w and
 // height h whose left/top edge is at (left, top). Everything is doubled so that pixel centres are

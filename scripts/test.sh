@@ -13,11 +13,9 @@ cmake --build build -j"$jobs"
 
 # The readers of outside input, again with the sanitizers on.
 cmake -S . -B build-asan -DVELMOR_SANITIZE=ON -DVELMOR_BUILD_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug >/dev/null
-# Only the test programs that carry the "sanitize" label are built here: the readers of
+# Only the test programs whose tests carry the "sanitize" label are built here: the readers of
 # outside input and the rules they feed.
-mapfile -t sanitized_targets < <(grep -h -B4 'LABELS sanitize' tests/*/CMakeLists.txt |
-  grep -o 'gtest_discover_tests([A-Za-z0-9_]*' | sed 's/gtest_discover_tests(//' | sort -u)
-cmake --build build-asan -j"$jobs" --target "${sanitized_targets[@]}"
+cmake --build build-asan -j"$jobs" --target velmor_sanitized_tests
 (cd build-asan && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --output-on-failure -j"$jobs" -L sanitize)
 

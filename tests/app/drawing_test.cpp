@@ -100,7 +100,9 @@ TEST(CursorMarker, MovingAwayPaintsBackWhatWasUnderIt) {
     for (int y = 0; y < 533; ++y)
         for (int x = 0; x < 692; ++x) {
             const bool inBlocks = y >= 46 && y <= 55 && ((x >= 234 && x <= 243) || (x >= 270 && x <= 279));
-            if (!inBlocks) ASSERT_EQ(after[y * 692 + x], before[y * 692 + x]) << x << "," << y;
+            if (!inBlocks) {
+                ASSERT_EQ(after[y * 692 + x], before[y * 692 + x]) << x << "," << y;
+            }
         }
 }
 

@@ -26,14 +26,14 @@ struct Step {
     std::string text;
     int boundary = 0;
 };
-Step K(std::uint16_t key) { return {Step::Key, key}; }
-Step S(std::uint16_t key) { return {Step::ShiftKey, key}; }
-Step C(std::uint16_t key) { return {Step::CtrlKey, key}; }
-Step T(std::string text) { return {Step::Type, 0, std::move(text)}; }
-Step P(std::string text) { return {Step::Paste, 0, std::move(text)}; }
+Step K(std::uint16_t key) { return {Step::Key, key, {}, 0}; }
+Step S(std::uint16_t key) { return {Step::ShiftKey, key, {}, 0}; }
+Step C(std::uint16_t key) { return {Step::CtrlKey, key, {}, 0}; }
+Step T(std::string text) { return {Step::Type, 0, std::move(text), 0}; }
+Step P(std::string text) { return {Step::Paste, 0, std::move(text), 0}; }
 Step PressAt(int boundary) { return {Step::PressAt, 0, {}, boundary}; }
 Step ClickAt(int boundary) { return {Step::ClickAt, 0, {}, boundary}; }
-Step SwitchAwayAndBack() { return {Step::Switch}; }
+Step SwitchAwayAndBack() { return {Step::Switch, 0, {}, 0}; }
 
 // The box's characters are all as wide as "N" in its fixed-pitch font; the text starts three
 // pixels inside the box (its two-pixel border and a one-pixel margin).

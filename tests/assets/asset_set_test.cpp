@@ -16,13 +16,9 @@
 #include "tools/assetgen/bmp_writer.h"
 #include "tools/assetgen/molecule_pictures.h"
 
-#ifdef VELMOR_HAVE_PLATFORM_BITMAP
 #include "platform/bitmap.h"
-#endif
-#ifdef VELMOR_HAVE_HEADLESS_PLAYER
 #include "platform/headless/headless_application.h"
 #include "platform/headless/headless_media_player.h"
-#endif
 
 namespace velmor::tools {
 namespace {
@@ -75,10 +71,8 @@ double Brightness(std::uint32_t pixel) {
     return 0.299 * ((pixel >> 16) & 0xFF) + 0.587 * ((pixel >> 8) & 0xFF) + 0.114 * (pixel & 0xFF);
 }
 
-// The pictures as the game's loader reads them, or as the writer wrote them when the platform
-// library is not there yet.
+// The pictures as the game's loader reads them.
 RgbImage Load(const std::filesystem::path& path) {
-#ifdef VELMOR_HAVE_PLATFORM_BITMAP
     platform::Bitmap bitmap;
     bitmap.LoadFromFile(path.string());
     RgbImage image{bitmap.Width(), bitmap.Height(), {}};
@@ -87,20 +81,6 @@ RgbImage Load(const std::filesystem::path& path) {
                                static_cast<std::uint32_t>(platform::GreenOf(c)) << 8 | platform::BlueOf(c));
     }
     return image;
-#else
-    const std::vector<std::uint8_t> bytes = testing::ReadBytes(path);
-    const int width = bytes[18] | bytes[19] << 8;
-    const int height = bytes[22] | bytes[23] << 8;
-    const int rowBytes = (width * 3 + 3) / 4 * 4;
-    RgbImage image{width, height, std::vector<std::uint32_t>(static_cast<std::size_t>(width) * height)};
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            const std::size_t at = 54 + static_cast<std::size_t>(height - 1 - y) * rowBytes + 3 * x;
-            image.Pixels[static_cast<std::size_t>(y) * width + x] = bytes[at + 2] << 16 | bytes[at + 1] << 8 | bytes[at];
-        }
-    }
-    return image;
-#endif
 }
 
 TEST_F(AssetSet, HoldsExactlyTheFilesTheGameLoadsWithTheIconAndTheMusic) {
@@ -276,7 +256,6 @@ TEST_F(AssetSet, TheTuneIsAFewSecondsOfSixteenBitSoundThatEndsInSilence) {
     }
 }
 
-#ifdef VELMOR_HAVE_HEADLESS_PLAYER
 TEST_F(AssetSet, TheHeadlessPlayerOpensTheTune) {
     platform::HeadlessApplication app;
     platform::HeadlessMediaPlayer player(app);
@@ -287,7 +266,6 @@ TEST_F(AssetSet, TheHeadlessPlayerOpensTheTune) {
     EXPECT_LE(player.DurationMs(), 6000u);
     player.Close();
 }
-#endif
 
 TEST_F(AssetSet, PreviewsAreWrittenForEveryPictureAndTheBoard) {
     for (const std::string& name : AssetFileNames()) {

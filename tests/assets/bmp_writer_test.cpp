@@ -8,9 +8,7 @@
 #include "asset_fixture.h"
 #include "tools/assetgen/art_common.h"
 
-#ifdef VELMOR_HAVE_PLATFORM_BITMAP
 #include "platform/bitmap.h"
-#endif
 
 namespace velmor::tools {
 namespace {
@@ -99,7 +97,6 @@ TEST(BmpWriter, WritingToAMissingFolderNamesTheFile) {
     }
 }
 
-#ifdef VELMOR_HAVE_PLATFORM_BITMAP
 TEST(BmpWriter, TheGamesBitmapLoaderReadsBackEveryPixel) {
     testing::ScratchDir dir("bmp_round_trip");
     for (const int width : {1, 2, 3, 4, 5}) {
@@ -121,7 +118,6 @@ TEST(BmpWriter, TheGamesBitmapLoaderReadsBackEveryPixel) {
         }
     }
 }
-#endif
 
 }  // namespace
 }  // namespace velmor::tools

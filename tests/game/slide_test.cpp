@@ -120,7 +120,9 @@ TEST(MoveNotation, RoundTrips) {
     for (const Case& c : cases) {
         const auto move = ParseMove(c.text);
         EXPECT_EQ(move.has_value(), c.valid) << c.text;
-        if (move) EXPECT_EQ(FormatMove(*move), c.text);
+        if (move) {
+            EXPECT_EQ(FormatMove(*move), c.text);
+        }
     }
     EXPECT_EQ(ParseMove("r3c5R"), (Move{{3, 5}, Direction::Right}));
 }

@@ -108,7 +108,7 @@ TEST_P(PlayedSolutions, EveryLevelIsWonWithItsLastMove) {
 }
 
 INSTANTIATE_TEST_SUITE_P(ByPlayer, PlayedSolutions, ::testing::Values(Input::Keys, Input::Clicks),
-                         [](const auto& info) { return info.param == Input::Keys ? "Keys" : "Clicks"; });
+                         [](const auto& param) { return param.param == Input::Keys ? "Keys" : "Clicks"; });
 
 }  // namespace
 }  // namespace velmor::app::testing

@@ -26,7 +26,9 @@ protected:
     void ExpectOutside(int x0, int y0, int x1, int y1, TColor color) const {
         for (int y = 0; y < Canvas::kHeight; ++y)
             for (int x = 0; x < Canvas::kWidth; ++x)
-                if (x < x0 || x >= x1 || y < y0 || y >= y1) ASSERT_EQ(At(x, y), color) << "at " << x << "," << y;
+                if (x < x0 || x >= x1 || y < y0 || y >= y1) {
+                    ASSERT_EQ(At(x, y), color) << "at " << x << "," << y;
+                }
     }
     Canvas canvas;
 };

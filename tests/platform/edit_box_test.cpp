@@ -173,7 +173,9 @@ TEST_F(EditBoxTest, RenderDrawsBackgroundBorderTextAndCaret) {
     // Only the box's own rectangle is drawn.
     for (int y = 0; y < Canvas::kHeight; ++y)
         for (int x = 0; x < Canvas::kWidth; ++x)
-            if (!box.Contains(x, y)) ASSERT_EQ(at(focused, x, y), clBlack) << x << "," << y;
+            if (!box.Contains(x, y)) {
+                ASSERT_EQ(at(focused, x, y), clBlack) << x << "," << y;
+            }
     // A sunken edge: dark at the top and left, light at the bottom and right; silver inside.
     EXPECT_EQ(at(focused, 61, 450), clGray);
     EXPECT_EQ(at(focused, 62, 450), clBlack);
