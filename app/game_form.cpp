@@ -154,9 +154,4 @@ void TGameForm::StartLevel() {
     LoadScoreTable();
 }
 
-void TGameForm::ClearWindow() {
-    Canvas.Brush.Color = platform::clBlack;
-    Canvas.Rectangle(0, 0, 800, 600);
-}
-
 }  // namespace velmor::app

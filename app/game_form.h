@@ -9,6 +9,7 @@
 
 #include "game/asset_files.h"
 #include "game/game_state.h"
+#include "game/slide.h"
 #include "game/text_lines.h"
 #include "platform/bitmap.h"
 #include "platform/edit_box.h"
@@ -33,15 +34,12 @@ public:
     std::unique_ptr<platform::MediaPlayer> MediaPlayer1;
 
     // The pictures loaded at startup: Sprites[1..71], index 0 unused (game/asset_files.h says
-    // which file each one holds).
+    // which file each one holds), and the victory screen's lower picture.
     std::array<platform::Bitmap, game::kSpritesCount + 1> Sprites;
-    platform::Bitmap ButtonBitmap;
-    platform::Bitmap TitleBitmap;
     platform::Bitmap FinishBitmap;
 
     // The pixels saved from under the cursor marker, [i][j] with i across and j down, 1 to 10.
     std::array<std::array<platform::TColor, 11>, 11> CursorBackground{};
-    platform::TColor SavedPixel = 0;
 
     // Window events.
     void FormCreate() override;
@@ -54,6 +52,30 @@ public:
     void FormDeactivate() override;
     void ApplicationDeactivated() override;
 
+    // The routines that tests and benchmarks also call on their own: drawing the board and its
+    // parts, the pause, the high-score panel and the victory screen, and reading the score file.
+    void DrawCell(std::uint8_t code, int x, int y);
+    void DrawBoard();
+    void DrawPanel();
+    void CaptureCursorBackground(int row, int col);
+    void RestoreCursorBackground();
+    void AnimationPause();
+    // Clears the whole window to black.
+    void ClearWindow();
+    void ReadScoreFile();
+    void ShowScores();
+    void ShowVictoryScreen();
+    // The name box's text is empty or blanks only.
+    bool NameIsBlank() const;
+
+    // The play request that the victory screen on show made; 0 when none is shown or it plays
+    // without music. Only this request's end closes the screen.
+    int VictoryPlayRequest = 0;
+    // How often DrawBoard has run since the window was made; tests and benchmarks read it to see
+    // how much a command redrew.
+    unsigned long long DrawBoardCount = 0;
+
+private:
     // Name box events.
     void Edit1KeyDown(std::uint16_t& key);
     void Edit1KeyPress(char& key);
@@ -69,56 +91,28 @@ public:
     void StartLevel();
     void LoadLevel();
 
-    // Drawing.
-    void LoadBitmaps();
-    void DrawCell(std::uint8_t code, int x, int y);
-    void DrawBoard();
-    void DrawPanel();
-    void CaptureCursorBackground(int row, int col);
-    void RestoreCursorBackground();
-    void DrawCursorMarker(int row, int col, platform::TColor colour);
-    void PlaceCursor();
-    void hwTimerGetCounter();
-    void AnimationPause();
-
     // Moves.
     void JumpCursor();
     void SlideAtom();
-
-    // High scores and the victory.
-    void ReadScoreFile();
-    void LoadScoreTable();
-    void SaveScoreFile();
-    void RecordResult();
-    void ShowScores();
-    void ShowVictoryScreen();
-    void CloseVictoryScreen();
-    // What follows the completion of a molecule: the banner, the record and the victory screen.
-    void RunVictorySequence();
-
-    // Closes the high-score panel and shows the board again.
-    void CloseScorePanel();
+    void PlaceCursor();
     // A left or middle press on the board: select, deselect, slide or move the cursor.
     void PressOnBoard(int x, int y);
-
-    // Clears the whole window to black.
-    void ClearWindow();
-    // The name box's text is empty or blanks only.
-    bool NameIsBlank() const;
     // Moves the keyboard focus from the name box to the window.
     void FocusHandover();
 
-    // The play request that the victory screen on show made; 0 when none is shown or it plays
-    // without music. Only this request's end closes the screen.
-    int VictoryPlayRequest = 0;
-    // Remembers that the player was told of a failed save, so the repaints that save again stay quiet.
-    scores::SaveFailureNotice ScoreSaveNotice;
+    // High scores and the victory.
+    void LoadScoreTable();
+    void SaveScoreFile();
+    void RecordResult();
+    // Closes the high-score panel and shows the board again.
+    void CloseScorePanel();
+    // What follows the completion of a molecule: the banner, the record and the victory screen.
+    void RunVictorySequence();
+    void CloseVictoryScreen();
 
-    // How often DrawBoard has run since the window was made; tests and benchmarks read it to see
-    // how much a command redrew.
-    unsigned long long DrawBoardCount = 0;
-
-private:
+    // Startup.
+    void LoadBitmaps();
+    void hwTimerGetCounter();
     // Draws the placeholder window icon, or loads the icon file when the game directory has one.
     void MakeIcon();
     // Runs one step of the startup sequence. An error it raises is shown in the error box and the
@@ -128,6 +122,23 @@ private:
     // Tells the player, once a run, that the level file is there but cannot be read.
     void ReportLevelFile(const game::TextFileReport& report);
     bool levelFileTold_ = false;
+
+    // Drawing helpers.
+    void DrawCursorMarker(int row, int col, platform::TColor colour);
+    // The six frames and pauses that carry an atom from `cell` a cell on in `dir`.
+    void AnimateSlideStep(std::uint8_t atom, game::CellPos cell, game::Direction dir);
+    void DrawScorePanel();
+    // The victory banner and the lime marker, drawn the moment a molecule is completed.
+    void DrawVictoryBanner();
+    // The cleared window with the two victory pictures.
+    void DrawVictoryScreen();
+
+    platform::Bitmap ButtonBitmap;
+    platform::Bitmap TitleBitmap;
+    // The colour under the visibility probe, used only within one capture.
+    platform::TColor SavedPixel = 0;
+    // Remembers that the player was told of a failed save, so the repaints that save again stay quiet.
+    scores::SaveFailureNotice ScoreSaveNotice;
 };
 
 }  // namespace velmor::app

@@ -1,4 +1,5 @@
-// The form's side of the high-score file: reading it, one level's table, saving, and recording a result.
+// The form's side of the high scores: the file, one level's table, recording a result, and the
+// high-score panel's showing and closing.
 #include "app/game_form.h"
 
 #include "platform/application.h"
@@ -25,6 +26,18 @@ void TGameForm::SaveScoreFile() {
     if (const auto message = ScoreSaveNotice.Take(outcome)) {
         App().ShowError(*message);
     }
+}
+
+void TGameForm::ShowScores() {
+    State.ScorePanelShown = 1;
+    DrawScorePanel();
+    SaveScoreFile();
+}
+
+void TGameForm::CloseScorePanel() {
+    State.ScorePanelShown = 0;
+    ClearWindow();
+    DrawBoard();
 }
 
 void TGameForm::RecordResult() { scores::RecordResult(State, Edit1.Text()); }

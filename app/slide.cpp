@@ -1,18 +1,10 @@
 // The slide move: the selected atom travels until the next cell is not floor, animated cell by cell.
 #include "app/game_form.h"
 
-#include "game/layout.h"
 #include "game/match.h"
 #include "game/slide.h"
 
 namespace velmor::app {
-namespace {
-
-// An animation frame moves the atom a quarter of a cell: three frames show it 9, 18 and 27 pixels
-// on its way, and the board redraw after the cell shows it at 36.
-constexpr int kFrameShift = game::kCellSize / 4;
-
-}  // namespace
 
 void TGameForm::SlideAtom() {
     // The callers pass only arrows; any other command moves nothing, like an atom against a wall.
@@ -31,22 +23,7 @@ void TGameForm::SlideAtom() {
         State.Board[cell.Row][cell.Col] = game::kFloor;
         State.VictoryBanner = false;
 
-        const int x = game::CellLeft(cell.Col);
-        const int y = game::CellTop(cell.Row);
-        const int dx = game::ColStep(path.Dir) * kFrameShift;
-        const int dy = game::RowStep(path.Dir) * kFrameShift;
-        DrawCell(game::kFloor, x, y);
-        AnimationPause();
-        DrawCell(atom, x + dx, y + dy);
-        AnimationPause();
-        DrawCell(game::kFloor, x + dx, y + dy);
-        AnimationPause();
-        DrawCell(atom, x + 2 * dx, y + 2 * dy);
-        AnimationPause();
-        DrawCell(game::kFloor, x + 2 * dx, y + 2 * dy);
-        AnimationPause();
-        DrawCell(atom, x + 3 * dx, y + 3 * dy);
-        AnimationPause();
+        AnimateSlideStep(atom, cell, path.Dir);
 
         State.CursorRow = static_cast<std::uint8_t>(next.Row);
         State.CursorCol = static_cast<std::uint8_t>(next.Col);

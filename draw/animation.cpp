@@ -1,10 +1,12 @@
-// The pause between the frames of a slide: a fixed number of invisible drawings, fixed at startup.
+// The slide's animation: the frames of one cell, and the pause between them, a number of invisible
+// drawings fixed at startup.
 #include "draw/animation.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include "app/game_form.h"
+#include "game/layout.h"
 #include "platform/application.h"
 
 namespace velmor::app {
@@ -17,6 +19,9 @@ constexpr int kMarkY = 510;
 constexpr const char* kMark = "*";
 // Drawings timed to measure one step.
 constexpr int kTimedSteps = 4000;
+// An animation frame moves the atom a quarter of a cell: three frames show it 9, 18 and 27 pixels
+// on its way, and the board redraw after the cell shows it at 36.
+constexpr int kFrameShift = game::kCellSize / 4;
 
 }  // namespace
 
@@ -57,6 +62,26 @@ void TGameForm::AnimationPause() {
         ++k;
         Canvas.TextOut(kMarkX, kMarkY, kMark);
     }
+}
+
+void TGameForm::AnimateSlideStep(std::uint8_t atom, game::CellPos cell, game::Direction dir) {
+    // Each floor drawing erases the atom's previous picture; a pause follows every drawing.
+    const int x = game::CellLeft(cell.Col);
+    const int y = game::CellTop(cell.Row);
+    const int dx = game::ColStep(dir) * kFrameShift;
+    const int dy = game::RowStep(dir) * kFrameShift;
+    DrawCell(game::kFloor, x, y);
+    AnimationPause();
+    DrawCell(atom, x + dx, y + dy);
+    AnimationPause();
+    DrawCell(game::kFloor, x + dx, y + dy);
+    AnimationPause();
+    DrawCell(atom, x + 2 * dx, y + 2 * dy);
+    AnimationPause();
+    DrawCell(game::kFloor, x + 2 * dx, y + 2 * dy);
+    AnimationPause();
+    DrawCell(atom, x + 3 * dx, y + 3 * dy);
+    AnimationPause();
 }
 
 }  // namespace velmor::app

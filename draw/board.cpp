@@ -1,4 +1,5 @@
-// The pictures loaded at startup, the sprite of each cell code, and the drawing of the whole board.
+// The pictures loaded at startup, the sprite of each cell code, the drawing of the whole board and
+// the clearing of the window.
 #include "app/game_form.h"
 
 #include <string>
@@ -61,6 +62,12 @@ void TGameForm::DrawBoard() {
     CaptureCursorBackground(State.CursorRow, State.CursorCol);
     DrawCursorMarker(State.CursorRow, State.CursorCol, State.Selected == 0 ? platform::clLime : platform::clYellow);
     DrawPanel();
+}
+
+void TGameForm::ClearWindow() {
+    // Wider and taller than the client area, as the game has always cleared it.
+    Canvas.Brush.Color = platform::clBlack;
+    Canvas.Rectangle(0, 0, 800, 600);
 }
 
 }  // namespace velmor::app

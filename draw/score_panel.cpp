@@ -1,12 +1,11 @@
-// The high-score panel drawn over the board, and its closing.
+// The high-score panel drawn over the board.
 #include "app/game_form.h"
 
 #include <string>
 
 namespace velmor::app {
 
-void TGameForm::ShowScores() {
-    State.ScorePanelShown = 1;
+void TGameForm::DrawScorePanel() {
     // The side panel leaves black font and pen behind; they are set here all the same, so the
     // panel never depends on which drawing ran last.
     Canvas.Font.Color = platform::clBlack;
@@ -32,14 +31,6 @@ void TGameForm::ShowScores() {
     Canvas.Font.Size = 18;
     Canvas.TextOut(366, 360, "Ok");
     Canvas.Font.Bold = false;
-
-    SaveScoreFile();
-}
-
-void TGameForm::CloseScorePanel() {
-    State.ScorePanelShown = 0;
-    ClearWindow();
-    DrawBoard();
 }
 
 }  // namespace velmor::app
