@@ -12,6 +12,8 @@
 #include <filesystem>
 #include <string>
 
+#include "tests/support/scratch_dir.h"
+
 namespace velmor::fuzz {
 
 // A broken promise is a finding: the fuzzer reports the input that led to it.
@@ -43,30 +45,11 @@ private:
     std::string path_;
 };
 
-// A fresh folder for the whole fuzzing run, in shared memory where there is some, so that saves
-// with their flushes to disk stay cheap. Removed when the run ends.
-class ScratchFolder {
-public:
-    ScratchFolder() {
-        std::error_code ec;
-        const std::filesystem::path base =
-            std::filesystem::is_directory("/dev/shm", ec) ? std::filesystem::path("/dev/shm")
-                                                          : std::filesystem::temp_directory_path();
-        std::string pattern = (base / "velmor-fuzz-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr) {
-            std::perror("mkdtemp");
-            std::abort();
-        }
-        path_ = pattern;
-    }
-    ~ScratchFolder() {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    const std::filesystem::path& Path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
-};
+// Where a fuzzing run's scratch folder goes: shared memory where there is some, so that saves with
+// their flushes to disk stay cheap; otherwise (an empty path) the system's temporary folder.
+inline std::filesystem::path FastFolder() {
+    std::error_code ec;
+    return std::filesystem::is_directory("/dev/shm", ec) ? std::filesystem::path("/dev/shm") : std::filesystem::path();
+}
 
 }  // namespace velmor::fuzz

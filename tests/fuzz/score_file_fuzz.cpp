@@ -17,7 +17,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace velmor;
     using fuzz::Check;
-    static fuzz::ScratchFolder folder;
+    static const velmor::testing::ScratchDir folder("fuzz", fuzz::FastFolder());
     static const std::string path = (folder.Path() / scores::kScoreFileName).string();
     // Three bytes choose the level, the number of levels and the move count; two more the name.
     if (size < 5) return 0;

@@ -16,9 +16,11 @@ namespace velmor::testing {
 // the same build or in another one, never share a file.
 class ScratchDir {
 public:
-    // The folder is named "velmor-", then `what`, then six characters of mkdtemp's choosing.
-    explicit ScratchDir(const std::string& what) {
-        std::string pattern = (std::filesystem::temp_directory_path() / ("velmor-" + what + "-XXXXXX")).string();
+    // The folder is named "velmor-", then `what`, then six characters of mkdtemp's choosing; it
+    // is made in the system's temporary folder unless `base` names another.
+    explicit ScratchDir(const std::string& what, const std::filesystem::path& base = {}) {
+        const std::filesystem::path parent = base.empty() ? std::filesystem::temp_directory_path() : base;
+        std::string pattern = (parent / ("velmor-" + what + "-XXXXXX")).string();
         if (::mkdtemp(pattern.data()) == nullptr) {
             throw std::runtime_error("cannot create a scratch folder from " + pattern);
         }
