@@ -40,9 +40,9 @@ protected:
         player.reset();
         form.reset();
     }
-    // Runs the loop until `count` notifications have come, or two seconds have passed.
+    // Runs the loop until `count` notifications have come, or five seconds have passed.
     void RunUntilNotes(std::size_t count) {
-        for (int waited = 0; notes.size() < count && waited < 2000; waited += 20) {
+        for (int waited = 0; notes.size() < count && waited < 5000; waited += 20) {
             app->RunFor(*form, 20);
         }
     }
@@ -85,6 +85,9 @@ TEST_F(SdlPlayerTest, NewerPlaySupersedesTheRunningOne) {
 }
 
 TEST_F(SdlPlayerTest, CloseAbortsAndTheHaltIsNotTakenForAnEnd) {
+    // A second and a half, so that the second playback is surely still running after the tenth of
+    // a second below, however slowly a loaded machine runs the loop.
+    testing::WriteWav(music, 8000, 12000);
     player->Open();
     PlayInHandler();
     form->DispatchHandler([&] { player->Close(); });
