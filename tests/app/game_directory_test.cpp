@@ -3,48 +3,27 @@
 #include "app/game_directory.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "tests/support/scratch_dir.h"
 
 namespace velmor::app {
 namespace {
 
 namespace fs = std::filesystem;
 
-class Scratch {
-public:
-    Scratch() {
-        std::string pattern = (fs::temp_directory_path() / "velmor-gamedir-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("cannot create a temporary directory");
-        path_ = pattern;
-    }
-    ~Scratch() {
-        std::error_code ec;
-        fs::remove_all(path_, ec);
-    }
-    Scratch(const Scratch&) = delete;
-    Scratch& operator=(const Scratch&) = delete;
-    fs::path operator/(const std::string& name) const { return path_ / name; }
-
-private:
-    fs::path path_;
-};
+using velmor::testing::ReadBytes;
+using velmor::testing::ScratchDir;
 
 void Write(const fs::path& file, const std::string& text) {
     fs::create_directories(file.parent_path());
     std::ofstream(file, std::ios::binary) << text;
-}
-
-std::string Read(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 std::vector<std::string> Names(const fs::path& dir) {
@@ -55,8 +34,8 @@ std::vector<std::string> Names(const fs::path& dir) {
 }
 
 // An installed data folder in miniature: the level file, the empty score table, a picture.
-fs::path MakeData(const Scratch& scratch) {
-    const fs::path data = scratch / "prefix/share/velmor";
+fs::path MakeData(const ScratchDir& scratch) {
+    const fs::path data = scratch.Path() / "prefix/share/velmor";
     Write(data / "DAZODAR.TXT", "levels\r\n");
     Write(data / "VELMORRES.TXT", "*\r\n");
     Write(data / "ab00.bmp", "BM picture");
@@ -82,14 +61,14 @@ TEST(GameDirectory, ThePerUserFolderFollowsTheXdgRules) {
 }
 
 TEST(GameDirectory, FillingCopiesWhatIsMissingOrDifferentAndNeverTheScoresOverOldOnes) {
-    Scratch scratch;
+    ScratchDir scratch{"gamedir"};
     const fs::path data = MakeData(scratch);
-    const fs::path dir = scratch / "home/.local/share/velmor";
+    const fs::path dir = scratch.Path() / "home/.local/share/velmor";
 
     // A first start makes the folder, nested as deep as it needs, and copies everything.
     EXPECT_EQ(FillGameDirectory(dir, data).size(), 3u);
     EXPECT_EQ(Names(dir), (std::vector<std::string>{"DAZODAR.TXT", "VELMORRES.TXT", "ab00.bmp"}));
-    EXPECT_EQ(Read(dir / "ab00.bmp"), "BM picture");
+    EXPECT_EQ(ReadBytes(dir / "ab00.bmp"), "BM picture");
     // Nothing has changed: nothing is copied.
     EXPECT_TRUE(FillGameDirectory(dir, data).empty());
 
@@ -102,9 +81,9 @@ TEST(GameDirectory, FillingCopiesWhatIsMissingOrDifferentAndNeverTheScoresOverOl
     std::vector<std::string> copied = FillGameDirectory(dir, data);
     std::sort(copied.begin(), copied.end());
     EXPECT_EQ(copied, (std::vector<std::string>{"DAZODAR.TXT", "ab00.bmp", "ab01.bmp"}));
-    EXPECT_EQ(Read(dir / "VELMORRES.TXT"), "*\r\nAlice        7\r\n");
-    EXPECT_EQ(Read(dir / "DAZODAR.TXT"), "levels\r\n");
-    EXPECT_EQ(Read(dir / "notes.txt"), "the player's own file");
+    EXPECT_EQ(ReadBytes(dir / "VELMORRES.TXT"), "*\r\nAlice        7\r\n");
+    EXPECT_EQ(ReadBytes(dir / "DAZODAR.TXT"), "levels\r\n");
+    EXPECT_EQ(ReadBytes(dir / "notes.txt"), "the player's own file");
     // No half-copied file is left beside the real ones.
     EXPECT_EQ(Names(dir),
               (std::vector<std::string>{"DAZODAR.TXT", "VELMORRES.TXT", "ab00.bmp", "ab01.bmp", "notes.txt"}));
@@ -112,23 +91,23 @@ TEST(GameDirectory, FillingCopiesWhatIsMissingOrDifferentAndNeverTheScoresOverOl
     // A lost score file is replaced by the empty table.
     fs::remove(dir / "VELMORRES.TXT");
     EXPECT_EQ(FillGameDirectory(dir, data), (std::vector<std::string>{"VELMORRES.TXT"}));
-    EXPECT_EQ(Read(dir / "VELMORRES.TXT"), "*\r\n");
+    EXPECT_EQ(ReadBytes(dir / "VELMORRES.TXT"), "*\r\n");
 }
 
 TEST(GameDirectory, AFolderThatCannotBeMadeOrFilledIsAnErrorNamingIt) {
-    Scratch scratch;
+    ScratchDir scratch{"gamedir"};
     const fs::path data = MakeData(scratch);
-    Write(scratch / "plain-file", "not a folder");
+    Write(scratch.Path() / "plain-file", "not a folder");
     const struct {
         fs::path dir;
         std::string named;
     } cases[] = {
         // The folder would have to be made inside a file.
-        {scratch / "plain-file/velmor", (scratch / "plain-file/velmor").string()},
+        {scratch.Path() / "plain-file/velmor", (scratch.Path() / "plain-file/velmor").string()},
         // A folder stands where a data file must go.
-        {scratch / "blocked", (scratch / "blocked/ab00.bmp").string()},
+        {scratch.Path() / "blocked", (scratch.Path() / "blocked/ab00.bmp").string()},
     };
-    fs::create_directories(scratch / "blocked/ab00.bmp");
+    fs::create_directories(scratch.Path() / "blocked/ab00.bmp");
     for (const auto& c : cases) {
         try {
             FillGameDirectory(c.dir, data);
@@ -145,13 +124,13 @@ class GameDirectoryChoice : public ::testing::Test {
 protected:
     GameDirectoryChoice() {
         data = MakeData(scratch);
-        sources.CurrentDir = scratch / "start";
+        sources.CurrentDir = scratch.Path() / "start";
         fs::create_directories(sources.CurrentDir);
-        sources.DataDirCandidates = {scratch / "elsewhere/share/velmor", data};
-        sources.Home = (scratch / "home").string();
-        sources.XdgDataHome = (scratch / "xdg").string();
+        sources.DataDirCandidates = {scratch.Path() / "elsewhere/share/velmor", data};
+        sources.Home = (scratch.Path() / "home").string();
+        sources.XdgDataHome = (scratch.Path() / "xdg").string();
     }
-    Scratch scratch;
+    ScratchDir scratch{"gamedir"};
     fs::path data;
     GameDirectorySources sources;
 };
@@ -160,49 +139,49 @@ TEST_F(GameDirectoryChoice, AFolderHoldingTheLevelFileIsPlayedInAsItIs) {
     Write(sources.CurrentDir / "DAZODAR.TXT", "my own levels");
     EXPECT_EQ(ChooseGameDirectory(sources), sources.CurrentDir);
     EXPECT_EQ(Names(sources.CurrentDir), (std::vector<std::string>{"DAZODAR.TXT"}));
-    EXPECT_FALSE(fs::exists(scratch / "xdg/velmor"));
+    EXPECT_FALSE(fs::exists(scratch.Path() / "xdg/velmor"));
 }
 
 TEST_F(GameDirectoryChoice, ElsewhereThePerUserFolderIsFilledAndChosen) {
-    EXPECT_EQ(ChooseGameDirectory(sources), scratch / "xdg/velmor");
-    EXPECT_EQ(Names(scratch / "xdg/velmor"), (std::vector<std::string>{"DAZODAR.TXT", "VELMORRES.TXT", "ab00.bmp"}));
+    EXPECT_EQ(ChooseGameDirectory(sources), scratch.Path() / "xdg/velmor");
+    EXPECT_EQ(Names(scratch.Path() / "xdg/velmor"), (std::vector<std::string>{"DAZODAR.TXT", "VELMORRES.TXT", "ab00.bmp"}));
     EXPECT_TRUE(Names(sources.CurrentDir).empty());
 
     sources.XdgDataHome.reset();
-    EXPECT_EQ(ChooseGameDirectory(sources), scratch / "home/.local/share/velmor");
+    EXPECT_EQ(ChooseGameDirectory(sources), scratch.Path() / "home/.local/share/velmor");
 }
 
 TEST_F(GameDirectoryChoice, DirNamesTheFolderAndFillsItOnlyWhenItHoldsNoLevelFile) {
     Write(sources.CurrentDir / "DAZODAR.TXT", "levels of the start folder");
-    sources.ExplicitDir = scratch / "chosen";
-    EXPECT_EQ(ChooseGameDirectory(sources), scratch / "chosen");
-    EXPECT_EQ(Names(scratch / "chosen"), (std::vector<std::string>{"DAZODAR.TXT", "VELMORRES.TXT", "ab00.bmp"}));
+    sources.ExplicitDir = scratch.Path() / "chosen";
+    EXPECT_EQ(ChooseGameDirectory(sources), scratch.Path() / "chosen");
+    EXPECT_EQ(Names(scratch.Path() / "chosen"), (std::vector<std::string>{"DAZODAR.TXT", "VELMORRES.TXT", "ab00.bmp"}));
 
     // Once it holds a level file, it is the player's folder and stays as it is.
-    Write(scratch / "chosen/DAZODAR.TXT", "edited levels");
-    fs::remove(scratch / "chosen/ab00.bmp");
-    EXPECT_EQ(ChooseGameDirectory(sources), scratch / "chosen");
-    EXPECT_EQ(Read(scratch / "chosen/DAZODAR.TXT"), "edited levels");
-    EXPECT_FALSE(fs::exists(scratch / "chosen/ab00.bmp"));
+    Write(scratch.Path() / "chosen/DAZODAR.TXT", "edited levels");
+    fs::remove(scratch.Path() / "chosen/ab00.bmp");
+    EXPECT_EQ(ChooseGameDirectory(sources), scratch.Path() / "chosen");
+    EXPECT_EQ(ReadBytes(scratch.Path() / "chosen/DAZODAR.TXT"), "edited levels");
+    EXPECT_FALSE(fs::exists(scratch.Path() / "chosen/ab00.bmp"));
 }
 
 TEST_F(GameDirectoryChoice, WithoutInstalledDataAFilledFolderServesAndOtherwiseTheErrorSaysWhere) {
-    sources.DataDirCandidates = {scratch / "nowhere/share/velmor"};
+    sources.DataDirCandidates = {scratch.Path() / "nowhere/share/velmor"};
     try {
         ChooseGameDirectory(sources);
         ADD_FAILURE() << "there is nothing to play";
     } catch (const GameDirectoryError& e) {
         const std::string text = e.what();
-        for (const fs::path& named : {sources.CurrentDir, scratch / "xdg/velmor", scratch / "nowhere/share/velmor"}) {
+        for (const fs::path& named : {sources.CurrentDir, scratch.Path() / "xdg/velmor", scratch.Path() / "nowhere/share/velmor"}) {
             EXPECT_NE(text.find(named.string()), std::string::npos) << named << " in: " << text;
         }
     }
-    sources.ExplicitDir = scratch / "chosen";
+    sources.ExplicitDir = scratch.Path() / "chosen";
     EXPECT_THROW(ChooseGameDirectory(sources), GameDirectoryError);
 
     sources.ExplicitDir.reset();
-    Write(scratch / "xdg/velmor/DAZODAR.TXT", "filled by an earlier start");
-    EXPECT_EQ(ChooseGameDirectory(sources), scratch / "xdg/velmor");
+    Write(scratch.Path() / "xdg/velmor/DAZODAR.TXT", "filled by an earlier start");
+    EXPECT_EQ(ChooseGameDirectory(sources), scratch.Path() / "xdg/velmor");
 }
 
 }  // namespace
