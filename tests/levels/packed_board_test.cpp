@@ -51,7 +51,9 @@ TEST(PackedBoard, AgreesWithTheGamesSlideAlongEveryStoredSolution) {
         for (std::size_t m = 0; m <= moves.size(); ++m) {
             ExpectSameSlides(s, "level " + std::to_string(level) + " before move " + std::to_string(m + 1));
             ++positions;
-            if (m < moves.size()) ASSERT_TRUE(game::PlayMove(s, moves[m]));
+            if (m < moves.size()) {
+                ASSERT_TRUE(game::PlayMove(s, moves[m]));
+            }
         }
     }
     EXPECT_GT(positions, 44);
