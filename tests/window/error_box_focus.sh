@@ -3,10 +3,12 @@
 # that gives the focus to each new window and back when it closes: the box shows and takes the
 # focus, and once it is closed the keys still play instead of editing the name.
 #
-# usage: error_box_focus.sh VELMOR_BINARY BUILD_DIR
+# usage: error_box_focus.sh VELMOR_BINARY BUILD_DIR HEADLESS_DRIVER
 set -euo pipefail
-game_bin=$(realpath "${1:?usage: error_box_focus.sh VELMOR_BINARY BUILD_DIR}")
-build=$(realpath "${2:?usage: error_box_focus.sh VELMOR_BINARY BUILD_DIR}")
+usage="usage: error_box_focus.sh VELMOR_BINARY BUILD_DIR HEADLESS_DRIVER"
+game_bin=$(realpath "${1:?$usage}")
+build=$(realpath "${2:?$usage}")
+headless=$(realpath "${3:?$usage}")
 root="$(cd "$(dirname "$0")/../.." && pwd)"
 shots="$build/tests/window/error_box_focus"
 mkdir -p "$shots"
@@ -31,7 +33,12 @@ export DISPLAY=":$(tr -d '[:space:]' <"$work/display")"
 xdpyinfo >/dev/null 2>&1 || fail "the virtual display did not come up"
 jwm >"$work/wm.log" 2>&1 &
 pids+=($!)
-sleep 1
+# The window manager is up once it has announced itself on the root window.
+for _ in $(seq 1 100); do
+  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+  sleep 0.1
+done
+xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' || fail "the window manager did not start"
 
 # A score file that is read-only and lacks the headers the game adds: showing the panel saves,
 # the save fails, and the game says so in its error box.
@@ -49,15 +56,27 @@ for _ in $(seq 1 100); do
   sleep 0.2
 done
 [ -n "$wid" ] || fail "the game window did not show: $(cat "$work/game.log")"
-sleep 1
-xdotool windowactivate --sync "$wid" >/dev/null 2>&1 || true
-sleep 0.5
+for _ in $(seq 1 50); do
+  xdotool windowactivate --sync "$wid" >/dev/null 2>&1 || true
+  [ "$(xdotool getwindowfocus)" = "$wid" ] && break
+  sleep 0.1
+done
 [ "$(xdotool getwindowfocus)" = "$wid" ] || fail "the game window did not get the focus"
 
-# Keys go where the focus is, as a real keyboard's do.
-xdotool key Return  # the name box hands the keyboard to the game
-sleep 0.5
-import -window "$wid" "png:$shots/before.png"
+# Keys go where the focus is, as a real keyboard's do. Return hands the keyboard from the name box
+# to the game: the window then shows what the game's own headless run of the same key draws.
+xdotool key Return
+cp -r "$gamedir" "$work/headless-game"
+(cd "$work/headless-game" && printf 'key Enter\nshot %s\n' "$work/expected.png" | "$headless" >/dev/null) ||
+  fail "the headless driver could not take its picture"
+differing="unknown"
+for _ in $(seq 1 50); do
+  sleep 0.1
+  import -window "$wid" "png:$shots/before.png"
+  differing=$(compare -metric AE "$shots/before.png" "$work/expected.png" null: 2>&1 || true)
+  [ "${differing%% *}" = "0" ] && break
+done
+[ "${differing%% *}" = "0" ] || fail "after Return the window differs from the game's picture in $differing pixels"
 xdotool key h
 box=""
 for _ in $(seq 1 50); do
@@ -71,14 +90,17 @@ import -window root "png:$shots/box.png"
 xdotool key Return  # closes the box
 for _ in $(seq 1 50); do [ "$(xdotool getwindowfocus)" = "$wid" ] && break; sleep 0.1; done
 [ "$(xdotool getwindowfocus)" = "$wid" ] || fail "the focus did not come back to the game window"
-sleep 0.5
 
-# The next keys play: "x" does not reach the name, and Escape closes the panel.
+# The next keys play: "x" does not reach the name, and Escape closes the panel. The keys arrive in
+# order, so once the window shows the board again as before the box, "x" has been handled too.
 xdotool key x
-sleep 0.3
 xdotool key Escape
-sleep 0.5
-import -window "$wid" "png:$shots/after.png"
+for _ in $(seq 1 50); do
+  import -window "$wid" "png:$shots/after.png"
+  differing=$(compare -metric AE "$shots/before.png" "$shots/after.png" null: 2>&1 || true)
+  [ "${differing%% *}" = "0" ] && break
+  sleep 0.1
+done
 convert "$shots/before.png" -crop 106x26+61+440 +repage "$work/name_before.png"
 convert "$shots/after.png" -crop 106x26+61+440 +repage "$work/name_after.png"
 changed=$(compare -metric AE "$work/name_before.png" "$work/name_after.png" null: 2>&1 || true)
