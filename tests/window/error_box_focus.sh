@@ -10,6 +10,9 @@ game_bin=$(realpath "${1:?$usage}")
 build=$(realpath "${2:?$usage}")
 headless=$(realpath "${3:?$usage}")
 root="$(cd "$(dirname "$0")/../.." && pwd)"
+# For wait_for_picture; this test keeps its own display, window manager and clean-up.
+# shellcheck source=tests/window/x_display.sh
+source "$root/tests/window/x_display.sh"
 shots="$build/tests/window/error_box_focus"
 mkdir -p "$shots"
 
@@ -33,12 +36,13 @@ export DISPLAY=":$(tr -d '[:space:]' <"$work/display")"
 xdpyinfo >/dev/null 2>&1 || fail "the virtual display did not come up"
 jwm >"$work/wm.log" 2>&1 &
 pids+=($!)
-# The window manager is up once it has announced itself on the root window.
-for _ in $(seq 1 100); do
+# The window manager is up once it has announced itself on the root window; on a loaded machine
+# that has been seen to take more than ten seconds.
+for _ in $(seq 1 300); do
   xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
   sleep 0.1
 done
-xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' || fail "the window manager did not start"
+xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' || fail "the window manager did not start: $(cat "$work/wm.log")"
 
 # A score file that is read-only and lacks the headers the game adds: showing the panel saves,
 # the save fails, and the game says so in its error box.
@@ -69,14 +73,9 @@ xdotool key Return
 cp -r "$gamedir" "$work/headless-game"
 (cd "$work/headless-game" && printf 'key Enter\nshot %s\n' "$work/expected.png" | "$headless" >/dev/null) ||
   fail "the headless driver could not take its picture"
-differing="unknown"
-for _ in $(seq 1 50); do
-  sleep 0.1
-  import -window "$wid" "png:$shots/before.png"
-  differing=$(compare -metric AE "$shots/before.png" "$work/expected.png" null: 2>&1 || true)
-  [ "${differing%% *}" = "0" ] && break
-done
-[ "${differing%% *}" = "0" ] || fail "after Return the window differs from the game's picture in $differing pixels"
+differing=$(wait_for_picture "$wid" "$work/expected.png" 1)
+[ "$differing" = "0" ] || fail "after Return the window differs from the game's picture in $differing pixels"
+cp "$work/shot.png" "$shots/before.png"
 xdotool key h
 box=""
 for _ in $(seq 1 50); do
@@ -95,12 +94,8 @@ for _ in $(seq 1 50); do [ "$(xdotool getwindowfocus)" = "$wid" ] && break; slee
 # order, so once the window shows the board again as before the box, "x" has been handled too.
 xdotool key x
 xdotool key Escape
-for _ in $(seq 1 50); do
-  import -window "$wid" "png:$shots/after.png"
-  differing=$(compare -metric AE "$shots/before.png" "$shots/after.png" null: 2>&1 || true)
-  [ "${differing%% *}" = "0" ] && break
-  sleep 0.1
-done
+wait_for_picture "$wid" "$shots/before.png" 1 >/dev/null
+cp "$work/shot.png" "$shots/after.png"
 convert "$shots/before.png" -crop 106x26+61+440 +repage "$work/name_before.png"
 convert "$shots/after.png" -crop 106x26+61+440 +repage "$work/name_after.png"
 changed=$(compare -metric AE "$work/name_before.png" "$work/name_after.png" null: 2>&1 || true)
