@@ -1,6 +1,7 @@
 // The level checker: each limit broken by a small level, and unreadable level files.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -50,6 +51,7 @@ TEST(CheckLevel, FindsEachBrokenLimit) {
         {"bonds that do not meet", Layout({"1111111", "130L021", "1111111"}, {"3L2"}), "bonds do not meet"},
         {"empty molecule", Layout({"11111", "10001", "11111"}, {"000"}), "no atom"},
         {"already complete", Layout({"1111111", "12L3001", "1111111"}, {"2L3"}), "already complete"},
+        {"wall where the cursor starts", Layout({"1111111", "1120L31", "1111111"}, {"2L3"}), "row 2, column 2"},
     };
     for (const Case& c : cases) {
         const std::string problems = Joined(CheckLevel(c.level));
@@ -80,6 +82,64 @@ TEST(CanSearch, OnlyLevelsWhoseWallsHoldTheAtoms) {
     };
     for (const Case& c : cases) {
         EXPECT_EQ(CanSearch(c.level), c.searchable) << c.name;
+    }
+}
+
+std::vector<game::Move> Moves(const std::vector<std::string>& texts) {
+    std::vector<game::Move> moves;
+    for (const std::string& t : texts) moves.push_back(*game::ParseMove(t));
+    return moves;
+}
+
+SolveResult Result(SolveStatus status, int lowerBound, std::size_t optimum = 0) {
+    SolveResult r;
+    r.Status = status;
+    r.LowerBound = lowerBound;
+    r.Moves = Moves(std::vector<std::string>(optimum, "r2c2D"));
+    return r;
+}
+
+// A stored solution and rating judged beside the search's result, on a level whose shortest
+// solution of three moves moves every atom, and on one that starts with two of three in place.
+TEST(RatingProblems, EachDisagreementIsNamed) {
+    const game::LevelLayout level = Layout({"1111111", "1203001", "1L00001", "1111111"}, {"2L3"});
+    const game::LevelLayout halfDone = Layout({"1111111", "12L0031", "1111111"}, {"2L3"});
+    const std::vector<game::Move> best = Moves({"r2c4D", "r3c2R", "r2c2D"});
+    const std::vector<game::Move> unfinished = Moves({"r2c4D", "r3c2R"});
+    const std::vector<game::Move> beyondTheWin = Moves({"r2c4D", "r3c2R", "r2c2D", "r3c4U"});
+    const std::vector<game::Move> blocked = Moves({"r3c2U", "r2c4D", "r3c2R", "r2c2D"});
+    const std::vector<game::Move> oneMove = Moves({"r2c6L"});
+    struct Case {
+        const char* name;
+        const game::LevelLayout* level;
+        SolveResult result;
+        StoredRating stored;
+        const char* problem;  // a part of the only expected problem; empty for none
+    };
+    const Case cases[] = {
+        {"proven optimum stored", &level, Result(SolveStatus::Solved, 3, 3), {&best, {}}, ""},
+        {"bound proven by the search", &level, Result(SolveStatus::GaveUp, 3), {&best, 3}, ""},
+        {"bound proven higher", &level, Result(SolveStatus::GaveUp, 3), {&best, 2}, ""},
+        {"nothing stored", &level, Result(SolveStatus::Solved, 3, 3), {nullptr, {}}, "no solution stored"},
+        {"longer than the optimum", &level, Result(SolveStatus::Solved, 2, 2), {&best, {}}, "takes 3 moves, the optimum is 2"},
+        {"proven yet stored with a bound", &level, Result(SolveStatus::Solved, 3, 3), {&best, 3}, "yet stored with a lower bound"},
+        {"bound beyond the search's", &level, Result(SolveStatus::GaveUp, 2), {&best, 3}, "the stored lower bound 3 is more than the search proves (2)"},
+        {"given up without a bound", &level, Result(SolveStatus::GaveUp, 3), {&best, {}}, "no lower bound is stored"},
+        {"shorter than its bound", &level, Result(SolveStatus::GaveUp, 5), {&best, 4}, "shorter than the stored lower bound 4"},
+        {"unsolvable yet stored", &level, Result(SolveStatus::Unsolvable, 0), {&best, 3}, "finds no solution"},
+        {"not won", &level, Result(SolveStatus::GaveUp, 2), {&unfinished, 2}, "not won by its 2 moves"},
+        {"won before the last move", &level, Result(SolveStatus::GaveUp, 3), {&beyondTheWin, 3}, "won after 3 of its moves"},
+        {"a move that shifts nothing", &level, Result(SolveStatus::GaveUp, 3), {&blocked, 3}, "move 1 (r3c2U) shifts no atom"},
+        {"atoms left in place", &halfDone, Result(SolveStatus::Solved, 1, 1), {&oneMove, {}}, "2 of its 3 atoms start where"},
+    };
+    for (const Case& c : cases) {
+        const std::string problems = Joined(RatingProblems(*c.level, c.result, c.stored));
+        if (std::string(c.problem).empty()) {
+            EXPECT_EQ(problems, "") << c.name;
+        } else {
+            EXPECT_NE(problems.find(c.problem), std::string::npos) << c.name << ": " << problems;
+            EXPECT_EQ(std::count(problems.begin(), problems.end(), '\n'), 1) << c.name << ": " << problems;
+        }
     }
 }
 

@@ -1,5 +1,6 @@
-// The shipped levels: each keeps the limits, and its stored optimal solution played on the board
-// with the game's own slide and match solves it after exactly that many moves.
+// The shipped levels: each keeps the limits, and its stored solution (optimal, or the best found
+// for a level rated by its lower bound) played on the board with the game's own slide and match
+// solves it after exactly that many moves, leaving no more than a quarter of the atoms in place.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -75,6 +76,14 @@ TEST(ShippedLevels, StoredSolutionsSolveInExactlyTheirMoves) {
         }
         EXPECT_TRUE(game::MatchMolecule(state).Complete()) << "level " << level << " is not solved by its " << moves.size()
                                                            << " moves";
+        EXPECT_EQ(QuarterRuleProblem(file.Levels[i], moves), "") << "level " << level;
+        // A level too long to prove is rated by its lower bound, which no solution can beat.
+        if (const auto bound = stored.Bounds.find(level); bound != stored.Bounds.end()) {
+            EXPECT_GE(static_cast<int>(moves.size()), bound->second) << "level " << level;
+        }
+    }
+    for (const auto& [level, bound] : stored.Bounds) {
+        EXPECT_LE(static_cast<std::size_t>(level), file.Levels.size()) << "a bound for level " << level << ", which is not there";
     }
 }
 

@@ -1,6 +1,7 @@
 // The stored solutions file: written lines read back, and every kind of bad line reported.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -19,12 +20,15 @@ TEST(SolutionsFile, WrittenLinesReadBack) {
     EXPECT_EQ(SolutionLine(7, moves), "7 3 r3c2R r2c3D r12c14U");
     // Comments, blank lines and CR LF line ends are all allowed.
     const std::string path =
-        dir.Write("solutions.txt", "# comment\n\n" + SolutionLine(7, moves) + "\r\n" + SolutionLine(1, {}) + "\n");
+        dir.Write("solutions.txt", "# comment\n\n" + SolutionLine(7, moves) + "\r\n" + SolutionLine(1, {}) + "\n" +
+                                       BoundLine(7, 2) + "\n");
+    EXPECT_EQ(BoundLine(7, 2), "7 bound 2");
     const StoredSolutions read = ReadSolutions(path);
     EXPECT_TRUE(read.Problems.empty()) << read.Problems.front();
     ASSERT_EQ(read.Moves.size(), 2u);
     EXPECT_EQ(read.Moves.at(7), moves);
     EXPECT_TRUE(read.Moves.at(1).empty());
+    EXPECT_EQ(read.Bounds, (std::map<int, int>{{7, 2}}));
 }
 
 TEST(SolutionsFile, BadLinesAreReportedWithFileAndLine) {
@@ -38,6 +42,10 @@ TEST(SolutionsFile, BadLinesAreReportedWithFileAndLine) {
         {"1 1 r3c2R\n1 1 r3c2L\n", "line 2: level 1 comes a second time"},
         {"r3c2R\n", "line 1: does not begin with a level number"},
         {"0 0\n", "line 1: does not begin with a level number"},
+        {"1 x r3c2R\n", "line 1: does not begin with a level number"},
+        {"1 bound\n", "line 1: holds no number of moves after \"bound\""},
+        {"1 bound 3 4\n", "line 1: holds no number of moves after \"bound\""},
+        {"1 bound 3\n1 bound 4\n", "line 2: level 1's bound comes a second time"},
     };
     const velmor::testing::ScratchDir dir("solutions");
     for (const Case& c : cases) {

@@ -107,6 +107,28 @@ TEST(Solver, IdaStarAgreesWithAStarOnLargerKinds) {
     EXPECT_GE(compared, 15);
 }
 
+// Weighted A* finds solutions without proving them shortest: each it finds must win with its
+// last move and be no shorter than the optimum.
+TEST(Solver, WeightedAStarFindsSolutionsNoShorterThanTheOptimum) {
+    const auto levels = testing::RandomLevels("weighted", 777, 28, 7, 7, 2, 5, {{"050", "2A3", "040"}, {"2AA3"}, {"555", "555"}});
+    int found = 0;
+    for (const TinyLevel& tiny : levels) {
+        SolveOptions options;
+        options.TableBits = 16;
+        options.NodeLimit = 200'000;
+        const SolveResult optimal = SolveLevel(tiny.level, options);
+        if (optimal.Status != SolveStatus::Solved) continue;
+        options.Weight = 3.0;
+        const SolveResult weighted = SolveLevel(tiny.level, options);
+        ASSERT_EQ(weighted.Status, SolveStatus::Found) << tiny.name;
+        EXPECT_GE(weighted.Moves.size(), optimal.Moves.size()) << tiny.name;
+        EXPECT_LE(weighted.LowerBound, static_cast<int>(optimal.Moves.size())) << tiny.name;
+        ExpectReplaySolves(tiny.level, weighted.Moves, tiny.name);
+        ++found;
+    }
+    EXPECT_GE(found, 15);
+}
+
 TEST(Solver, GivesUpAtTheNodeLimit) {
     const auto levels = TinyLevels();
     SolveOptions options;

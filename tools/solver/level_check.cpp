@@ -174,9 +174,82 @@ std::vector<std::string> CheckLevel(const game::LevelLayout& level) {
         problems.push_back("an atom stands on or can reach the border (row " + std::to_string(borderRow) + " column " +
                            std::to_string(borderCol) + ")");
     }
+    // The game's cursor starts on row 2, column 2, so that cell must not be a wall.
+    if (board.size() < 2 || board[1].size() < 2 || board[1][1] == '1') {
+        problems.push_back("row 2, column 2, where the cursor starts, is not floor or an atom");
+    }
     if (problems.empty()) {
         game::GameState state = StateOfLevel(level);
         if (game::MatchMolecule(state).Complete()) problems.push_back("the molecule is already complete at the start");
+    }
+    return problems;
+}
+
+static int AtomsLeftInPlace(const game::LevelLayout& level, const std::vector<game::Move>& moves) {
+    const game::GameState start = StateOfLevel(level);
+    game::GameState end = start;
+    for (const game::Move& move : moves) game::PlayMove(end, move);
+    int inPlace = 0;
+    for (int r = 1; r <= start.BoardRows; ++r) {
+        for (int c = 1; c <= start.BoardWidth; ++c) {
+            const std::uint8_t code = game::BoardCell(start, r, c);
+            if (game::IsAtom(code) && game::BoardCell(end, r, c) == code) ++inPlace;
+        }
+    }
+    return inPlace;
+}
+
+std::string QuarterRuleProblem(const game::LevelLayout& level, const std::vector<game::Move>& moves) {
+    const game::GameState start = StateOfLevel(level);
+    int atoms = 0;
+    for (int r = 1; r <= start.BoardRows; ++r) {
+        for (int c = 1; c <= start.BoardWidth; ++c) atoms += game::IsAtom(game::BoardCell(start, r, c)) ? 1 : 0;
+    }
+    const int inPlace = AtomsLeftInPlace(level, moves);
+    if (4 * inPlace <= atoms) return "";
+    return std::to_string(inPlace) + " of its " + std::to_string(atoms) +
+           " atoms start where the solution leaves them, more than a quarter";
+}
+
+std::string ReplayProblem(const game::LevelLayout& level, const std::vector<game::Move>& moves) {
+    game::GameState state = StateOfLevel(level);
+    for (std::size_t m = 0; m < moves.size(); ++m) {
+        if (game::MatchMolecule(state).Complete()) return "won after " + std::to_string(m) + " of its moves";
+        if (!game::PlayMove(state, moves[m])) {
+            return "move " + std::to_string(m + 1) + " (" + game::FormatMove(moves[m]) + ") shifts no atom";
+        }
+    }
+    return game::MatchMolecule(state).Complete() ? "" : "not won by its " + std::to_string(moves.size()) + " moves";
+}
+
+std::vector<std::string> RatingProblems(const game::LevelLayout& level, const SolveResult& result, const StoredRating& stored) {
+    std::vector<std::string> problems;
+    if (stored.Moves == nullptr) {
+        problems.push_back("no solution stored");
+        return problems;
+    }
+    const std::vector<game::Move>& moves = *stored.Moves;
+    // Where the moves are no solution, which atoms they leave in place says nothing.
+    std::string replay = ReplayProblem(level, moves);
+    if (replay.empty()) replay = QuarterRuleProblem(level, moves);
+    if (!replay.empty()) problems.push_back(replay);
+    const std::string length = std::to_string(moves.size());
+    if (result.Status == SolveStatus::Solved) {
+        const std::string optimum = std::to_string(result.Moves.size());
+        if (moves.size() != result.Moves.size()) {
+            problems.push_back("the stored solution takes " + length + " moves, the optimum is " + optimum);
+        }
+        if (stored.Bound) problems.push_back("is proven optimal at " + optimum + " moves, yet stored with a lower bound");
+    } else if (!stored.Bound) {
+        problems.push_back("not solved within the limits, and no lower bound is stored for it");
+    } else if (result.Status == SolveStatus::Unsolvable) {
+        problems.push_back("the search finds no solution, yet one is stored");
+    } else if (result.LowerBound < *stored.Bound) {
+        problems.push_back("the stored lower bound " + std::to_string(*stored.Bound) + " is more than the search proves (" +
+                           std::to_string(result.LowerBound) + ")");
+    } else if (static_cast<int>(moves.size()) < *stored.Bound) {
+        problems.push_back("the stored solution of " + length + " moves is shorter than the stored lower bound " +
+                           std::to_string(*stored.Bound));
     }
     return problems;
 }

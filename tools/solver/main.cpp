@@ -6,10 +6,10 @@
 #include <fstream>
 #include <iostream>
 #include <string>
+#include <memory>
 #include <thread>
 #include <vector>
 
-#include "game/match.h"
 #include "tools/solver/level_check.h"
 #include "tools/solver/solutions_file.h"
 #include "tools/solver/solver.h"
@@ -19,32 +19,20 @@ namespace {
 using namespace velmor::tools;
 
 void Usage() {
-    std::cerr << "usage: velmor-solve [FILE] [--level N] [--check] [--astar] [--nodes N] [--threads N]\n"
+    std::cerr << "usage: velmor-solve [FILE] [--level N] [--check] [--astar] [--weight W] [--nodes N] [--threads N]\n"
                  "                    [--solutions OUT] [--against FILE] [--bound]\n"
                  "  FILE           the level file (default DAZODAR.TXT in the current directory)\n"
                  "  --level N      solve level N only\n"
                  "  --check        check every level's limits and solve all; exit 1 on any problem\n"
                  "  --astar        search with A* instead of IDA*\n"
+                 "  --weight W     weighted A* (W from 1 to 8): a solution found quickly, not proven shortest\n"
                  "  --against FILE compare with stored solutions: each must win with its last move, in\n"
-                 "                 exactly the optimal number of moves\n"
+                 "                 exactly the optimal number of moves; a level stored with a lower bound\n"
+                 "                 instead must not be solved, and the search must prove that bound\n"
                  "  --bound        only print each level's lower bound at its start\n"
                  "  --nodes N      give up on a level after N nodes (default 50000000; 0 for no limit)\n"
                  "  --threads N    levels solved at the same time (default: one per core)\n"
                  "  --solutions OUT  write each level's optimal moves to OUT\n";
-}
-
-// What is wrong with a stored solution played on the level with the game's slide and match: a
-// move that shifts no atom, a win before the last move, or no win at all. Empty when it wins with
-// exactly its last move.
-std::string ReplayProblem(const velmor::game::LevelLayout& level, const std::vector<velmor::game::Move>& moves) {
-    velmor::game::GameState state = StateOfLevel(level);
-    for (std::size_t m = 0; m < moves.size(); ++m) {
-        if (velmor::game::MatchMolecule(state).Complete()) return "won after " + std::to_string(m) + " of its moves";
-        if (!velmor::game::PlayMove(state, moves[m])) {
-            return "move " + std::to_string(m + 1) + " (" + velmor::game::FormatMove(moves[m]) + ") shifts no atom";
-        }
-    }
-    return velmor::game::MatchMolecule(state).Complete() ? "" : "not won by its " + std::to_string(moves.size()) + " moves";
 }
 
 bool ParseNumber(const char* text, unsigned long long& out) {
@@ -54,6 +42,12 @@ bool ParseNumber(const char* text, unsigned long long& out) {
 }
 
 }  // namespace
+
+bool ParseWeight(const char* text, double& out) {
+    char* end = nullptr;
+    out = std::strtod(text, &end);
+    return end != text && *end == '\0' && out >= 1.0 && out <= 8.0;
+}
 
 int main(int argc, char** argv) {
     std::string path = "DAZODAR.TXT";
@@ -79,6 +73,8 @@ int main(int argc, char** argv) {
             boundOnly = true;
         } else if (arg == "--astar") {
             options.AStar = true;
+        } else if (arg == "--weight" && hasValue && ParseWeight(argv[i + 1], options.Weight)) {
+            ++i;
         } else if (arg == "--level" && hasValue && ParseNumber(argv[i + 1], n) && n >= 1 && n <= 255) {
             onlyLevel = static_cast<int>(n);
             ++i;
@@ -102,6 +98,11 @@ int main(int argc, char** argv) {
         }
     }
 
+    if ((check || !againstPath.empty()) && options.Weight > 1.0) {
+        std::cerr << "velmor-solve: --check and --against compare with proven optima and cannot use --weight\n";
+        return 2;
+    }
+
     const LevelFileContents file = ReadLevelFile(path);
     if (!file.Error.empty()) {
         std::cerr << "velmor-solve: " << file.Error << "\n";
@@ -116,7 +117,11 @@ int main(int argc, char** argv) {
 
     if (boundOnly) {
         // The search's lower bound at the start of each level, which the level design scripts
-        // use to rate many candidate boards quickly.
+        // use to rate many candidate boards quickly. The bound's tables depend only on the walls
+        // and the molecule, so levels that differ from the one before only in where the atoms
+        // stand are rated with the same tables.
+        std::unique_ptr<BoundProbe> probe;
+        std::vector<std::string> probeWalls, probeMolecule;
         for (int n = 1; n <= levelCount; ++n) {
             if (onlyLevel != 0 && n != onlyLevel) continue;
             const velmor::game::LevelLayout& level = file.Levels[static_cast<std::size_t>(n - 1)];
@@ -124,7 +129,16 @@ int main(int argc, char** argv) {
                 std::printf("level %d: cannot be searched\n", n);
                 continue;
             }
-            std::printf("level %d: lower bound %d\n", n, BoundProbe(level).Of(StateOfLevel(level)));
+            std::vector<std::string> walls = level.BoardLines;
+            for (std::string& row : walls) {
+                for (char& cell : row) cell = cell == '1' ? '1' : '0';
+            }
+            if (!probe || walls != probeWalls || level.MoleculeLines != probeMolecule) {
+                probe = std::make_unique<BoundProbe>(level);
+                probeWalls = std::move(walls);
+                probeMolecule = level.MoleculeLines;
+            }
+            std::printf("level %d: lower bound %d\n", n, probe->Of(StateOfLevel(level)));
         }
         return 0;
     }
@@ -173,44 +187,59 @@ int main(int argc, char** argv) {
             return 2;
         }
         solutions << "# The optimal solution of each level of " << path << ", found by velmor-solve.\n"
-                  << "# level, number of moves, then the moves: r<row>c<column><U|D|L|R>.\n";
+                  << "# level, number of moves, then the moves: r<row>c<column><U|D|L|R>.\n"
+                  << "# A level too long to prove has the best solution found and a line \"level bound N\":\n"
+                  << "# N is the lower bound on its moves that velmor-solve --check proves.\n";
     }
     double totalSeconds = 0.0;
     unsigned long long totalNodes = 0;
     for (int n : toSolve) {
         const SolveResult& r = results[static_cast<std::size_t>(n - 1)];
+        const velmor::game::LevelLayout& level = file.Levels[static_cast<std::size_t>(n - 1)];
+        const std::string where = path + ": level " + std::to_string(n) + ": ";
         totalSeconds += r.Seconds;
         totalNodes += r.Nodes;
+        // The level's stored solution and, for a level too long to prove, its stored lower bound.
+        StoredRating rating;
+        if (const auto it = stored.Moves.find(n); it != stored.Moves.end()) rating.Moves = &it->second;
+        if (const auto it = stored.Bounds.find(n); it != stored.Bounds.end()) rating.Bound = it->second;
         std::printf("level %d: ", n);
-        if (r.Status == SolveStatus::Solved) {
-            std::printf("%zu moves, %llu nodes, %.3f s\n ", r.Moves.size(), static_cast<unsigned long long>(r.Nodes), r.Seconds);
+        if (r.Status == SolveStatus::Solved || r.Status == SolveStatus::Found) {
+            if (r.Status == SolveStatus::Solved) {
+                std::printf("%zu moves, %llu nodes, %.3f s\n ", r.Moves.size(), static_cast<unsigned long long>(r.Nodes), r.Seconds);
+            } else {
+                std::printf("found %zu moves, not proven shortest (lower bound %d), %llu nodes, %.3f s\n ", r.Moves.size(),
+                            r.LowerBound, static_cast<unsigned long long>(r.Nodes), r.Seconds);
+            }
             for (const velmor::game::Move& m : r.Moves) std::printf(" %s", velmor::game::FormatMove(m).c_str());
             std::printf("\n");
             if (solutions.is_open()) {
                 solutions << SolutionLine(n, r.Moves) << "\n";
+                if (r.Status == SolveStatus::Found) solutions << BoundLine(n, r.LowerBound) << "\n";
             }
-            if (check && r.Moves.empty()) failures.push_back(path + ": level " + std::to_string(n) + ": already solved at the start");
+            if (check && r.Moves.empty()) failures.push_back(where + "already solved at the start");
+            if (check && againstPath.empty()) {
+                const std::string quarter = QuarterRuleProblem(level, r.Moves);
+                if (!quarter.empty()) failures.push_back(where + quarter);
+            }
         } else if (r.Status == SolveStatus::Unsolvable) {
             std::printf("unsolvable, %llu nodes, %.3f s\n", static_cast<unsigned long long>(r.Nodes), r.Seconds);
-            if (check) failures.push_back(path + ": level " + std::to_string(n) + ": unsolvable");
+            if (check) failures.push_back(where + "unsolvable");
         } else {
             std::printf("gave up at a lower bound of %d moves, %llu nodes, %.3f s\n", r.LowerBound,
                         static_cast<unsigned long long>(r.Nodes), r.Seconds);
-            if (check) failures.push_back(path + ": level " + std::to_string(n) + ": not solved within the limits");
+            if (rating.Moves != nullptr && rating.Bound && r.LowerBound >= *rating.Bound) {
+                // Too long to prove within the limits: rated by the bound the search has just
+                // proven, with the best solution found kept.
+                std::printf("  rated by its proven lower bound; best solution stored: %zu moves\n", rating.Moves->size());
+                if (solutions.is_open()) solutions << SolutionLine(n, *rating.Moves) << "\n" << BoundLine(n, r.LowerBound) << "\n";
+            } else if (check && againstPath.empty()) {
+                failures.push_back(where + "not solved within the limits");
+            }
         }
-        if (!againstPath.empty()) {
-            const std::string where = againstPath + ": level " + std::to_string(n) + ": ";
-            const auto it = stored.Moves.find(n);
-            if (it == stored.Moves.end()) {
-                failures.push_back(where + "no solution stored");
-                continue;
-            }
-            const std::string replay = ReplayProblem(file.Levels[static_cast<std::size_t>(n - 1)], it->second);
-            if (!replay.empty()) failures.push_back(where + replay);
-            if (r.Status == SolveStatus::Solved && it->second.size() != r.Moves.size()) {
-                failures.push_back(where + "the stored solution takes " + std::to_string(it->second.size()) +
-                                   " moves, the optimum is " + std::to_string(r.Moves.size()));
-            }
+        if (againstPath.empty()) continue;
+        for (const std::string& p : RatingProblems(level, r, rating)) {
+            failures.push_back(againstPath + ": level " + std::to_string(n) + ": " + p);
         }
     }
     if (toSolve.size() > 1) {

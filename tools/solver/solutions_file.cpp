@@ -20,8 +20,24 @@ StoredSolutions ReadSolutions(const std::string& path) {
         const std::string where = path + ": line " + std::to_string(number) + ": ";
         std::istringstream words(line);
         int level = 0;
+        std::string second;
+        if (!(words >> level >> second) || level < 1) {
+            file.Problems.push_back(where + "does not begin with a level number and a number of moves");
+            continue;
+        }
+        if (second == "bound") {
+            int bound = 0;
+            std::string rest;
+            if (!(words >> bound) || bound < 1 || (words >> rest)) {
+                file.Problems.push_back(where + "holds no number of moves after \"bound\"");
+            } else if (!file.Bounds.emplace(level, bound).second) {
+                file.Problems.push_back(where + "level " + std::to_string(level) + "'s bound comes a second time");
+            }
+            continue;
+        }
         std::size_t count = 0;
-        if (!(words >> level >> count) || level < 1) {
+        std::istringstream countWord(second);
+        if (!(countWord >> count) || !countWord.eof()) {
             file.Problems.push_back(where + "does not begin with a level number and a number of moves");
             continue;
         }
@@ -56,5 +72,7 @@ std::string SolutionLine(int level, const std::vector<game::Move>& moves) {
     }
     return line;
 }
+
+std::string BoundLine(int level, int bound) { return std::to_string(level) + " bound " + std::to_string(bound); }
 
 }  // namespace velmor::tools

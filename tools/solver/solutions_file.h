@@ -13,15 +13,22 @@ namespace velmor::tools {
 // and the line.
 struct StoredSolutions {
     std::map<int, std::vector<game::Move>> Moves;
+    // Levels too long to prove: the proven lower bound on their moves. Their stored moves are the
+    // best solution found, perhaps not the shortest.
+    std::map<int, int> Bounds;
     std::vector<std::string> Problems;
 };
 
 // Reads a solutions file: lines beginning with "#" and blank lines are comments; every other line
-// is a level number, the number of moves and the moves, separated by blanks. A line whose count
-// does not match its moves, or that holds something that is not a move, is a problem.
+// is a level number, the number of moves and the moves, separated by blanks, or a level number,
+// "bound" and the proven lower bound of a level whose moves are only the best found. A line whose
+// count does not match its moves, or that holds something that is not a move, is a problem.
 StoredSolutions ReadSolutions(const std::string& path);
 
 // One line of the file, without its line end: "7 3 r3c2R r2c3D r3c3R".
 std::string SolutionLine(int level, const std::vector<game::Move>& moves);
+
+// The line of a level's proven lower bound, without its line end: "44 bound 45".
+std::string BoundLine(int level, int bound);
 
 }  // namespace velmor::tools

@@ -618,7 +618,9 @@ private:
     std::uint64_t nodes_ = 0;
 };
 
-// A*: best-first on moves made plus the lower bound, with every position kept.
+// A*: best-first on moves made plus the lower bound, with every position kept. With a weight
+// above 1 the bound counts that many times over, which reaches a finished position sooner on long
+// levels, at the price of its proof: the first finished position taken is returned as found.
 SolveResult RunAStar(const Problem& pb, const SolveOptions& options) {
     SolveResult result;
     const PlacementTable table(pb);
@@ -636,7 +638,11 @@ SolveResult RunAStar(const Problem& pb, const SolveOptions& options) {
     };
     std::vector<Node> nodes;
     std::unordered_map<std::uint64_t, int> bestG;
-    using Item = std::tuple<int, int, int>;  // f, -g, node index
+    // Priorities are kept in quarters of a move so that weights such as 1.5 stay exact.
+    const bool weighted = options.Weight > 1.0;
+    const int weightQuarters = weighted ? static_cast<int>(options.Weight * 4.0 + 0.5) : 4;
+    const auto priority = [weightQuarters](int g, int h) { return 4 * g + weightQuarters * h; };
+    using Item = std::tuple<int, int, int>;  // priority, -g, node index
     std::priority_queue<Item, std::vector<Item>, std::greater<>> open;
     if (pb.PlacementCount == 0 || NoPlacementCanBeFinished(pb, pb.StartCell.data())) {
         result.Status = SolveStatus::Unsolvable;
@@ -644,22 +650,30 @@ SolveResult RunAStar(const Problem& pb, const SolveOptions& options) {
     }
     nodes.push_back({pb.StartCell, 0, -1, {}});
     bestG[hashOf(pb.StartCell)] = 0;
-    open.push({table.Bound(pb.StartCell.data()), 0, 0});
+    const int startBound = table.Bound(pb.StartCell.data());
+    open.push({priority(0, startBound), 0, 0});
+    result.LowerBound = startBound;
+    bool tooLong = false;  // a weighted search passed over positions beyond the move limit
     while (!open.empty()) {
         const auto [f, negG, index] = open.top();
         open.pop();
         const Node node = nodes[static_cast<std::size_t>(index)];
-        result.LowerBound = f;
-        if (f > options.MaxMoves) break;
+        // Only the unweighted order proves that no shorter solution is left.
+        if (!weighted) result.LowerBound = f / 4;
+        if (!weighted && f / 4 > options.MaxMoves) break;
+        if (weighted && node.G > options.MaxMoves) {
+            tooLong = true;
+            continue;
+        }
         if (bestG[hashOf(node.Pos)] < node.G) continue;
         ++result.Nodes;
         if (options.NodeLimit != 0 && result.Nodes > options.NodeLimit) return result;
-        if (f == node.G && IsGoal(pb, node.Pos.data())) {
+        if ((weighted || f == 4 * node.G) && IsGoal(pb, node.Pos.data())) {
             for (int at = index; nodes[static_cast<std::size_t>(at)].Parent >= 0; at = nodes[static_cast<std::size_t>(at)].Parent) {
                 result.Moves.push_back(nodes[static_cast<std::size_t>(at)].Move);
             }
             std::reverse(result.Moves.begin(), result.Moves.end());
-            result.Status = SolveStatus::Solved;
+            result.Status = weighted ? SolveStatus::Found : SolveStatus::Solved;
             return result;
         }
         PackedBoard board = pb.Walls;
@@ -680,11 +694,13 @@ SolveResult RunAStar(const Problem& pb, const SolveOptions& options) {
                 const int h = table.Bound(child.data());
                 if (h >= kFar) continue;
                 nodes.push_back({child, g, index, MoveOf(from, dir)});
-                open.push({g + h, -g, static_cast<int>(nodes.size() - 1)});
+                open.push({priority(g, h), -g, static_cast<int>(nodes.size() - 1)});
             }
         }
     }
-    if (open.empty()) result.Status = SolveStatus::Unsolvable;
+    // An exhausted weighted search has still seen every reachable position, unless it passed
+    // over some beyond the move limit.
+    if (open.empty() && !tooLong) result.Status = SolveStatus::Unsolvable;
     return result;
 }
 
@@ -733,7 +749,7 @@ SolveResult SolveLevel(const game::LevelLayout& level, const SolveOptions& optio
     const auto begin = std::chrono::steady_clock::now();
     const Problem pb = PrepareProblem(level);
     SolveResult result;
-    if (options.AStar) {
+    if (options.AStar || options.Weight > 1.0) {
         result = RunAStar(pb, options);
     } else if (options.GameSlide) {
         IdaSearch<true> search(pb, options);

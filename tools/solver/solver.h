@@ -20,10 +20,15 @@ struct SolveOptions {
     // Generate moves with the game's own slide, stepping cell by cell, instead of the packed
     // board's bit masks. Both give the same moves; the benchmark compares their cost.
     bool GameSlide = false;
+    // With a weight above 1, A* orders positions by moves made plus the weight times the lower
+    // bound and stops at the first finished position it takes: a solution found quickly, not
+    // proven shortest. Level design uses it for boards too long to prove.
+    double Weight = 1.0;
 };
 
 enum class SolveStatus {
     Solved,        // Moves holds an optimal solution
+    Found,         // Moves holds a solution found by a weighted search, perhaps not the shortest
     Unsolvable,    // the search space was exhausted (or no placement of the molecule can work)
     GaveUp,        // the node limit or the move limit was reached first
 };
