@@ -3,11 +3,13 @@
 planned count (the cheaper proof on a tie), or the one named in a choice file; then checks the
 curve and writes chosen.txt, which records where each level came from.
 
-usage: assemble.py --out data/DAZODAR.TXT DESIGN_DIR... [--choose FILE]
+usage: assemble.py --out data/DAZODAR.TXT --solutions CLIMBED.txt DESIGN_DIR... [--choose FILE]
 Each DESIGN_DIR holds levelNN-KIND-SEED.txt files written by climb.py. A choice file has lines
-"LEVEL FILE" to pick a board by hand. Afterwards run
-    velmor-solve data/DAZODAR.TXT --check --solutions data/solutions.txt
-to prove every level again and store the solutions, and levels_table.py for docs/levels.md.
+"LEVEL FILE" to pick a board by hand. A level's rating is its proven optimal count, or for a
+level too long to prove the lower bound at its start. Afterwards run
+    velmor-solve data/DAZODAR.TXT --check --nodes 10000000 --against CLIMBED.txt --solutions data/solutions.txt
+to prove every level again and store the solutions (for a level rated by its bound, the climb's
+solution and the bound the check proves), and levels_table.py for docs/levels.md.
 """
 import argparse
 import glob
@@ -21,22 +23,16 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 
 
 def candidates(folders, level):
-    found = []
-    for folder in folders:
-        for path in glob.glob(os.path.join(folder, f"level{level:02d}-*.txt")):
-            lines = open(path).read().splitlines()
-            words = lines[0].split()
-            found.append({"path": path, "moves": int(words[2]), "nodes": int(words[4]), "kind": words[6],
-                          "board": lines[1:lines.index("+")],
-                          "molecule": lines[lines.index("+") + 1:lines.index("=")],
-                          "solution": lines[lines.index("=") + 1].split()})
-    return found
+    return [kit.read_design(path) for folder in folders
+            for path in glob.glob(os.path.join(folder, f"level{level:02d}-*.txt"))]
 
 
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--out", required=True)
     ap.add_argument("--choose", help="a file of lines 'LEVEL FILE' that pick boards by hand")
+    ap.add_argument("--solutions", required=True,
+                    help="where to write the climbs' solutions, with a bound line for each level rated by its bound")
     ap.add_argument("folders", nargs="+")
     args = ap.parse_args()
     chosen_by_hand = {}
@@ -54,13 +50,13 @@ def main():
             print(f"no board for level {n}", file=sys.stderr)
             return 1
         target = PLAN[n][0]
-        picks[n] = min(found, key=lambda c: (abs(c["moves"] - target), c["nodes"]))
+        picks[n] = min(found, key=lambda c: (abs(c["rating"] - target), c["bound"] is not None, c["nodes"]))
 
     problems = []
     for first, last in kit.ROUNDS:
         for n in range(first + 1, last + 1):
-            if picks[n]["moves"] < picks[n - 1]["moves"] - 2:
-                problems.append(f"level {n} takes {picks[n]['moves']} moves, more than two fewer than level {n - 1}")
+            if picks[n]["rating"] < picks[n - 1]["rating"] - 2:
+                problems.append(f"level {n} is rated {picks[n]['rating']} moves, more than two fewer than level {n - 1}")
     for n, c in picks.items():
         if not kit.quarter_rule_holds(kit.grid_of(c["board"]), c["solution"]):
             problems.append(f"level {n} starts with more than a quarter of its atoms in place")
@@ -77,12 +73,21 @@ def main():
         lines += picks[n]["board"] + ["+"] + picks[n]["molecule"]
     with open(args.out, "w", newline="") as f:
         f.write("".join(line + "\r\n" for line in lines))
-    with open(os.path.join(HERE, "chosen.txt"), "w") as f:
-        f.write("# The climbed board each level of the level file came from: level, kind of board, seed, moves.\n")
+    with open(args.solutions, "w") as f:
+        f.write("# The climbs' solutions; a level rated by its lower bound has a bound line.\n")
         for n, c in picks.items():
-            f.write(f"{n} {c['kind']} {os.path.basename(c['path']).split('-')[-1][:-4]} {c['moves']}\n")
+            f.write(f"{n} {len(c['solution'])} {' '.join(c['solution'])}\n")
+            if c["bound"] is not None:
+                f.write(f"{n} bound {c['bound']}\n")
+    with open(os.path.join(HERE, "chosen.txt"), "w") as f:
+        f.write("# The climbed board each level of the level file came from: level, kind of board, seed, rating,\n"
+                "# and \"bound\" where the rating is the lower bound.\n")
+        for n, c in picks.items():
+            f.write(f"{n} {c['kind']} {os.path.basename(c['path']).split('-')[-1][:-4]} {c['rating']}"
+                    f"{' bound' if c['bound'] is not None else ''}\n")
     for n, c in picks.items():
-        print(f"level {n}: {c['moves']} moves (planned {PLAN[n][0]}), {c['nodes']} positions, {c['kind']}")
+        rated = f"at least {c['bound']} moves (best found {c['moves']})" if c["bound"] is not None else f"{c['moves']} moves"
+        print(f"level {n}: {rated}, planned {PLAN[n][0]}, {c['nodes']} positions, {c['kind']}")
     return 0
 
 

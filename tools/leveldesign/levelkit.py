@@ -133,6 +133,21 @@ def sealed(grid):
         all(grid[r][0] == "1" and grid[r][cols - 1] == "1" for r in range(rows))
 
 
+def read_design(path):
+    """A level written by climb.py: its rating (the proven optimal count, or for a level rated by
+    its lower bound that bound), the header's fields, board, molecule and solution."""
+    lines = open(path).read().splitlines()
+    words = lines[0].lstrip("# ").split()
+    fields = dict(zip(words[0::2], words[1::2]))
+    design = {"path": path, "moves": int(fields["moves"]), "nodes": int(fields["nodes"]), "kind": fields["style"],
+              "bound": int(fields["bound"]) if "bound" in fields else None,
+              "board": lines[1:lines.index("+")],
+              "molecule": lines[lines.index("+") + 1:lines.index("=")],
+              "solution": lines[lines.index("=") + 1].split()}
+    design["rating"] = design["bound"] if design["bound"] is not None else design["moves"]
+    return design
+
+
 def level_text(board, molecule, header="*"):
     return header + "\r\n" + "".join(l + "\r\n" for l in board) + "+\r\n" + "".join(l + "\r\n" for l in molecule)
 
@@ -147,17 +162,19 @@ class SolveResult:
 
     @property
     def count(self):
-        return len(self.moves) if self.status == "solved" else None
+        return len(self.moves) if self.status in ("solved", "found") else None
 
 
-def solve(solver, board, molecule, nodes, timeout=3600):
-    """Runs velmor-solve on one level; board and molecule are lists of row strings."""
+def solve(solver, board, molecule, nodes, timeout=3600, weight=None):
+    """Runs velmor-solve on one level; board and molecule are lists of row strings. With a weight
+    it runs weighted A*, whose solution ("found") need not be the shortest."""
     with tempfile.NamedTemporaryFile("w", suffix=".TXT", delete=False, newline="") as f:
         f.write(level_text(board, molecule))
         name = f.name
     try:
-        out = subprocess.run([solver, name, "--threads", "1", "--nodes", str(nodes)], capture_output=True, text=True,
-                             timeout=timeout).stdout
+        extra = ["--weight", str(weight)] if weight else []
+        out = subprocess.run([solver, name, "--threads", "1", "--nodes", str(nodes)] + extra, capture_output=True,
+                             text=True, timeout=timeout).stdout
     except subprocess.TimeoutExpired:
         return SolveResult("error")
     finally:
@@ -169,6 +186,10 @@ def solve(solver, board, molecule, nodes, timeout=3600):
     words = first.replace(",", "").split()
     if "gave up" in first:
         return SolveResult("gave up", bound=int(words[9]), nodes=int(words[11]))
+    if "found" in first:
+        # "level 1: found N moves, not proven shortest (lower bound B), X nodes, S s"
+        moves = lines[1].split() if len(lines) > 1 else []
+        return SolveResult("found", moves, int(words[11]), int(words[10].rstrip(")")), float(words[13]))
     if "unsolvable" in first:
         return SolveResult("unsolvable", nodes=int(words[3]))
     if " moves," in first:
@@ -178,11 +199,16 @@ def solve(solver, board, molecule, nodes, timeout=3600):
 
 
 def bounds(solver, levels):
-    """The solver's lower bound at the start of each (board, molecule) in `levels`, in one run."""
+    """The solver's lower bound at the start of each (board, molecule) in `levels`, in one run.
+    Levels with the same walls and molecule are passed on one after the other, since the solver
+    then rates them with the same tables."""
     if not levels:
         return []
+    def walls(board):
+        return ["".join("1" if ch == "1" else "0" for ch in row) for row in board]
+    order = sorted(range(len(levels)), key=lambda i: (walls(levels[i][0]), levels[i][1]))
     with tempfile.NamedTemporaryFile("w", suffix=".TXT", delete=False, newline="") as f:
-        f.write("".join(level_text(b, m) for b, m in levels))
+        f.write("".join(level_text(*levels[i]) for i in order))
         name = f.name
     try:
         out = subprocess.run([solver, name, "--bound"], capture_output=True, text=True, timeout=3600).stdout
@@ -193,4 +219,7 @@ def bounds(solver, levels):
         words = line.replace(":", "").split()
         if len(words) >= 5 and words[2] == "lower":
             found[int(words[1])] = int(words[4])
-    return [found.get(i + 1) for i in range(len(levels))]
+    rated = [None] * len(levels)
+    for position, i in enumerate(order):
+        rated[i] = found.get(position + 1)
+    return rated

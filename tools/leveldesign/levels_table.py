@@ -2,8 +2,8 @@
 """Prints the table of the levels and their difficulty curve for docs/levels.md.
 
 usage: levels_table.py DAZODAR.TXT solutions.txt [chosen.txt]
-The optimal counts come from the solutions file; a level stored with a proven lower bound only
-("# bound LEVEL MOVES" lines) is rated by that bound and marked. The kind of board comes from
+The optimal counts come from the solutions file; a level stored with a proven lower bound
+("LEVEL bound MOVES" lines) is rated by that bound and marked. The kind of board comes from
 chosen.txt, which assemble.py writes.
 """
 import sys
@@ -18,8 +18,8 @@ def main():
     moves, bounds = {}, {}
     for line in open(sys.argv[2]):
         words = line.split()
-        if line.startswith("# bound") and len(words) == 4:
-            bounds[int(words[2])] = int(words[3])
+        if len(words) == 3 and words[1] == "bound":
+            bounds[int(words[0])] = int(words[2])
         elif words and not line.startswith("#"):
             moves[int(words[0])] = int(words[1])
     kinds = {}
