@@ -1,5 +1,5 @@
 // Solver speed: all shipped levels proven on every core, the search speed on the large molecules
-// with and without pair tables, the game's own slide in the search against the packed board's,
+// with and without pair tables and on the levels rated by their bound, the game's own slide in the search against the packed board's,
 // and A*.
 #include <benchmark/benchmark.h>
 
@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "tools/solver/level_check.h"
+#include "tools/solver/solutions_file.h"
 #include "tools/solver/solver.h"
 
 namespace {
@@ -38,18 +39,28 @@ int AtomCount(const velmor::game::LevelLayout& level) {
     return atoms;
 }
 
-// The levels whose molecules have twelve atoms or more.
+// Whether a level is rated by a stored lower bound, being too long to prove within the check's
+// limit; such levels are only searched up to that limit.
+bool RatedByBound(std::size_t index) {
+    static const StoredSolutions stored = ReadSolutions(VELMOR_SOLUTIONS_FILE);
+    return stored.Bounds.count(static_cast<int>(index + 1)) != 0;
+}
+
+// The positions searched on a level rated by its bound: the check's limit.
+constexpr std::uint64_t kCheckNodeLimit = 5'000'000;
+
+// The proven levels whose molecules have twelve atoms or more.
 std::vector<std::size_t> LargeMolecules() {
     std::vector<std::size_t> large;
     const auto& file = ShippedLevels();
     for (std::size_t i = 0; i < file.Levels.size(); ++i) {
-        if (AtomCount(file.Levels[i]) >= 12) large.push_back(i);
+        if (AtomCount(file.Levels[i]) >= 12 && !RatedByBound(i)) large.push_back(i);
     }
     return large;
 }
 
-// Every level, solved by one worker per core; positions searched per second of processor time
-// on each core.
+// Every level, solved by one worker per core (a level rated by its bound searched up to the
+// check's limit); positions searched per second of processor time on each core.
 void BM_SolveAllLevels(benchmark::State& state) {
     const auto& file = ShippedLevels();
     if (!file.Error.empty()) {
@@ -64,7 +75,11 @@ void BM_SolveAllLevels(benchmark::State& state) {
         std::atomic<std::size_t> next{0};
         const auto work = [&] {
             const double begin = ThreadSeconds();
-            for (std::size_t i = next++; i < file.Levels.size(); i = next++) results[i] = SolveLevel(file.Levels[i]);
+            for (std::size_t i = next++; i < file.Levels.size(); i = next++) {
+                SolveOptions options;
+                if (RatedByBound(i)) options.NodeLimit = kCheckNodeLimit;
+                results[i] = SolveLevel(file.Levels[i], options);
+            }
             const double spent = ThreadSeconds() - begin;
             double seen = cpuSeconds.load();
             while (!cpuSeconds.compare_exchange_weak(seen, seen + spent)) {
@@ -74,9 +89,9 @@ void BM_SolveAllLevels(benchmark::State& state) {
         for (unsigned t = 1; t < workers; ++t) pool.emplace_back(work);
         work();
         for (auto& t : pool) t.join();
-        for (const SolveResult& r : results) {
-            if (r.Status != SolveStatus::Solved) state.SkipWithError("a level was not solved");
-            nodes += r.Nodes;
+        for (std::size_t i = 0; i < results.size(); ++i) {
+            if (results[i].Status != SolveStatus::Solved && !RatedByBound(i)) state.SkipWithError("a level was not solved");
+            nodes += results[i].Nodes;
         }
     }
     state.counters["levels"] = static_cast<double>(file.Levels.size());
@@ -126,6 +141,41 @@ void BM_LargeMolecules(benchmark::State& state) {
     state.SetLabel(options.PairTables ? "pair tables" : "no pair tables");
 }
 BENCHMARK(BM_LargeMolecules)->Arg(1)->Arg(0)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
+
+// The levels rated by their bound, each searched up to the check's limit on one core: positions
+// searched per second of processor time on the longest levels, the least of three runs.
+void BM_BoundRatedLevels(benchmark::State& state) {
+    const auto& file = ShippedLevels();
+    std::vector<std::size_t> rated;
+    for (std::size_t i = 0; i < file.Levels.size(); ++i) {
+        if (RatedByBound(i)) rated.push_back(i);
+    }
+    if (!file.Error.empty() || rated.empty()) {
+        state.SkipWithError("no level rated by its bound");
+        return;
+    }
+    SolveOptions options;
+    options.NodeLimit = kCheckNodeLimit;
+    std::uint64_t nodes = 0;
+    double least = 0.0;
+    for (auto _ : state) {
+        for (int run = 0; run < 3; ++run) {
+            nodes = 0;
+            double cpu = 0.0;
+            for (std::size_t i : rated) {
+                const double begin = ThreadSeconds();
+                nodes += SolveLevel(file.Levels[i], options).Nodes;
+                cpu += ThreadSeconds() - begin;
+            }
+            least = run == 0 ? cpu : std::min(least, cpu);
+        }
+    }
+    state.counters["levels"] = static_cast<double>(rated.size());
+    state.counters["positions"] = static_cast<double>(nodes);
+    state.counters["cpu_seconds"] = least;
+    state.counters["positions_per_cpu_second"] = least > 0 ? static_cast<double>(nodes) / least : 0.0;
+}
+BENCHMARK(BM_BoundRatedLevels)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
 
 // The cost of the game's own slide in the search against the packed board's masks: the large
 // molecules proven with each in turn, five times, the least time of each counting. Alternating

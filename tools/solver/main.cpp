@@ -188,8 +188,8 @@ int main(int argc, char** argv) {
         }
         solutions << "# The optimal solution of each level of " << path << ", found by velmor-solve.\n"
                   << "# level, number of moves, then the moves: r<row>c<column><U|D|L|R>.\n"
-                  << "# A level too long to prove has the best solution found and a line \"level bound N\":\n"
-                  << "# N is the lower bound on its moves that velmor-solve --check proves.\n";
+                  << "# A level too long to prove has the best solution found and a line \"<level> bound <N>\",\n"
+                  << "# N being the lower bound on its moves that velmor-solve --check proves.\n";
     }
     double totalSeconds = 0.0;
     unsigned long long totalNodes = 0;
@@ -248,6 +248,6 @@ int main(int argc, char** argv) {
     }
     for (const std::string& f : failures) std::cerr << "velmor-solve: " << f << "\n";
     if (!failures.empty()) return 1;
-    if (check) std::printf("all levels keep the limits and are solved\n");
+    if (check) std::printf("all levels keep the limits and are solved, or rated by a proven lower bound\n");
     return 0;
 }
