@@ -28,7 +28,7 @@ def main():
             if line.strip() and not line.startswith("#"):
                 words = line.split()
                 kinds[int(words[0])] = words[1]
-    print("| Level | Molecule | Board (rows x columns) | Atoms | Kind of board | Optimal moves |")
+    print("| Level | Molecule | Board (rows x columns) | Atoms | Kind of board | Optimal moves, or the proven lower bound |")
     print("|---|---|---|---|---|---|")
     rating = {}
     for n, (board, _) in enumerate(levels, start=1):
