@@ -52,7 +52,7 @@ public:
                 return BoardFull() ? Next::SkipToPlus : Next::More;
             }
             if (level_.BoardLines.size() < boardKept_) {
-                level_.BoardLines.emplace_back(line);
+                Keep(level_.BoardLines, line, kBoardRowsMax);
             }
             tookHeader_ = tookHeader_ || StartsWith(line, '*');
             return BoardFull() ? Next::SkipToPlus : Next::More;
@@ -61,12 +61,21 @@ public:
             return Next::Done;
         }
         if (!line.empty() && level_.MoleculeLines.size() < moleculeKept_) {
-            level_.MoleculeLines.emplace_back(line);
+            Keep(level_.MoleculeLines, line, kMoleculeRowsMax);
         }
         return MoleculeFull() ? Next::Done : Next::More;
     }
 
 private:
+    // A section gets room for as many rows as the game stores at its first line, so that a
+    // file of many levels costs one allocation a section rather than one for every doubling.
+    static void Keep(std::vector<std::string>& rows, std::string_view line, std::size_t usual) {
+        if (rows.empty()) {
+            rows.reserve(usual);
+        }
+        rows.emplace_back(line);
+    }
+
     bool BoardFull() const { return tookHeader_ && level_.BoardLines.size() >= kBoardRowsMax; }
     bool MoleculeFull() const { return tookHeader_ && level_.MoleculeLines.size() >= kMoleculeRowsMax; }
 
@@ -92,10 +101,10 @@ constexpr std::size_t kKeepAll = std::numeric_limits<std::size_t>::max();
 // was longer.
 constexpr std::size_t kLineKeep = kBoardColsMax + 1;
 
-// The index of every header line.
+// The index of every header line of a level the game can load: the first 255.
 std::vector<std::size_t> HeaderLines(const std::vector<std::string>& lines) {
     std::vector<std::size_t> headers;
-    for (std::size_t i = 0; i < lines.size(); ++i) {
+    for (std::size_t i = 0; i < lines.size() && headers.size() < kLevelCountMax; ++i) {
         if (StartsWith(lines[i], '*')) {
             headers.push_back(i);
         }
@@ -103,9 +112,10 @@ std::vector<std::size_t> HeaderLines(const std::vector<std::string>& lines) {
     return headers;
 }
 
-// The level whose header is lines[header]; nextPlus as NextPlusLines gives it.
-LevelLayout ParseAfterHeader(const std::vector<std::string>& lines, std::size_t header,
-                             const std::vector<std::size_t>& nextPlus) {
+// The level whose header is lines[header]. nextPlus(i) gives the index of the first line at or
+// after i that begins with "+", or the number of lines.
+template <typename NextPlus>
+LevelLayout ParseAfterHeader(const std::vector<std::string>& lines, std::size_t header, const NextPlus& nextPlus) {
     LevelLayout level;
     LevelSectionReader reader(level, kKeepAll, kKeepAll);
     std::size_t i = header + 1;
@@ -114,7 +124,7 @@ LevelLayout ParseAfterHeader(const std::vector<std::string>& lines, std::size_t 
         if (next == Next::Done) {
             break;
         }
-        i = next == Next::SkipToPlus ? nextPlus[i + 1] : i + 1;
+        i = next == Next::SkipToPlus ? nextPlus(i + 1) : i + 1;
     }
     return level;
 }
@@ -125,23 +135,39 @@ std::optional<LevelLayout> ParseLevel(const std::vector<std::string>& lines, int
     int headers = 0;
     for (std::size_t i = 0; i < lines.size() && level >= 1; ++i) {
         if (StartsWith(lines[i], '*') && ++headers == level) {
-            return ParseAfterHeader(lines, i, NextPlusLines(lines));
+            // One level skips forward at most once over the file, so a plain search for the
+            // next "+" line costs no more than the reading; no table of the whole file is made.
+            return ParseAfterHeader(lines, i, [&lines](std::size_t from) {
+                while (from < lines.size() && !StartsWith(lines[from], '+')) {
+                    ++from;
+                }
+                return from;
+            });
         }
     }
     return std::nullopt;
 }
 
 std::vector<LevelLayout> ParseLevelLines(const std::vector<std::string>& lines) {
+    const std::vector<std::size_t> headers = HeaderLines(lines);
     std::vector<LevelLayout> levels;
+    levels.reserve(headers.size());
+    // Many levels may skip to the same distant "+" line: a table answers each in one step.
     const std::vector<std::size_t> nextPlus = NextPlusLines(lines);
-    for (std::size_t header : HeaderLines(lines)) {
-        levels.push_back(ParseAfterHeader(lines, header, nextPlus));
+    for (std::size_t header : headers) {
+        levels.push_back(ParseAfterHeader(lines, header, [&nextPlus](std::size_t from) { return nextPlus[from]; }));
     }
     return levels;
 }
 
 std::uint8_t CountLevels(const std::vector<std::string>& lines) {
-    return static_cast<std::uint8_t>(std::min<std::size_t>(HeaderLines(lines).size(), kLevelCountMax));
+    int headers = 0;
+    for (std::size_t i = 0; i < lines.size() && headers < kLevelCountMax; ++i) {
+        if (StartsWith(lines[i], '*')) {
+            ++headers;
+        }
+    }
+    return static_cast<std::uint8_t>(headers);
 }
 
 TextFileReport CountLevels(const std::string& path, std::uint8_t& levelCount) {

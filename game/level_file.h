@@ -29,7 +29,9 @@ struct LevelLayout {
 // no cells and are passed over. None when the file has fewer than n headers, or n is 0.
 std::optional<LevelLayout> ParseLevel(const std::vector<std::string>& lines, int level);
 
-// Every level of a file's lines, in file order, each read by ParseLevel.
+// Every level of a file's lines that the game can load, in file order, each read by ParseLevel:
+// the first 255. A level number has 8 bits and the count is held at 255, so later headers open
+// levels that no one can play; reading them would only cost time and memory.
 std::vector<LevelLayout> ParseLevelLines(const std::vector<std::string>& lines);
 
 // The number of header lines, held at 255 when a file has more.

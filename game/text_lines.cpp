@@ -56,7 +56,9 @@ TextFileReport ReadOpenFile(int fd, std::size_t keep, const LineSink& sink) {
     if (const char* problem = NotARegularFile(info.st_mode)) return Refusal(problem);
 
     TextLineSplitter splitter(keep, sink);
-    std::array<char, 64 * 1024> buffer{};
+    // Left uninitialised: read() fills what is used, and clearing 64 KB for every file read
+    // would cost more than reading a small file.
+    std::array<char, 64 * 1024> buffer;
     for (;;) {
         const ssize_t got = ::read(fd, buffer.data(), buffer.size());
         if (got < 0) {

@@ -2,6 +2,8 @@
 #include "scores/record.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <utility>
 
 #include "scores/score_file.h"
 
@@ -43,10 +45,18 @@ void MergeRecord(std::vector<std::string>& table, const std::string& record) {
     }
 
     // A stable sort orders the entries exactly as exchanging neighbours would, without the
-    // quadratic time that a long section from an edited file would cost.
-    std::stable_sort(table.begin(), table.end(), [](const std::string& a, const std::string& b) {
-        return RecordMoves(a) < RecordMoves(b);
-    });
+    // quadratic time that a long section from an edited file would cost. Each count is read
+    // once, not again for every comparison.
+    std::vector<std::pair<std::int32_t, std::string>> counted;
+    counted.reserve(table.size());
+    for (std::string& entry : table) {
+        counted.emplace_back(RecordMoves(entry), std::move(entry));
+    }
+    std::stable_sort(counted.begin(), counted.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (std::size_t i = 0; i < table.size(); ++i) {
+        table[i] = std::move(counted[i].second);
+    }
 }
 
 void RecordResult(game::GameState& state, std::string_view name) {

@@ -83,28 +83,75 @@ SaveOutcome Failure(const std::string& path, const std::string& problem) {
                                   ". They are kept until the game ends."};
 }
 
-// Whether the file already holds exactly these bytes; read in pieces, so nothing is copied.
-bool FileHolds(const std::string& path, const std::string& text) {
+// The bytes of a file of these lines, each followed by CR LF, handed out piece by piece, so that
+// a save never holds the whole text of a long file in memory beside its lines.
+class LinesText {
+public:
+    explicit LinesText(const std::vector<std::string>& lines) : lines_(lines) {}
+
+    // The number of bytes of the whole text.
+    std::size_t Size() const {
+        std::size_t size = 0;
+        for (const std::string& line : lines_) {
+            size += line.size() + kLineEnd.size();
+        }
+        return size;
+    }
+
+    // Copies the next bytes of the text, at most `room` of them, to `out`; 0 at the end.
+    std::size_t Next(char* out, std::size_t room) {
+        std::size_t given = 0;
+        while (given < room && line_ < lines_.size()) {
+            const std::string& line = lines_[line_];
+            const std::string_view part =
+                at_ < line.size() ? std::string_view(line).substr(at_) : kLineEnd.substr(at_ - line.size());
+            const std::size_t count = std::min(part.size(), room - given);
+            std::copy_n(part.data(), count, out + given);
+            given += count;
+            at_ += count;
+            if (at_ == line.size() + kLineEnd.size()) {
+                ++line_;
+                at_ = 0;
+            }
+        }
+        return given;
+    }
+
+private:
+    static constexpr std::string_view kLineEnd = "\r\n";
+    const std::vector<std::string>& lines_;
+    std::size_t line_ = 0;
+    std::size_t at_ = 0;  // the position in the current line followed by its line end
+};
+
+constexpr std::size_t kPieceSize = 64 * 1024;
+
+// Whether the file already holds exactly the text of these lines; both are read in pieces.
+bool FileHolds(const std::string& path, const std::vector<std::string>& lines) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (fd < 0) {
         return false;
     }
+    LinesText text(lines);
+    const std::size_t size = text.Size();
     struct stat info {};
-    bool same = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) &&
-                static_cast<std::uint64_t>(info.st_size) == text.size();
-    std::array<char, 64 * 1024> buffer{};
+    bool same = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && static_cast<std::uint64_t>(info.st_size) == size;
+    // Left uninitialised: each comparison looks only at the bytes just read and just made.
+    std::array<char, kPieceSize> fromFile;
+    std::array<char, kPieceSize> fromLines;
     std::size_t at = 0;
     while (same) {
-        const ssize_t got = ::read(fd, buffer.data(), buffer.size());
+        const ssize_t got = ::read(fd, fromFile.data(), fromFile.size());
         if (got < 0 && errno == EINTR) {
             continue;
         }
         if (got <= 0) {
-            same = got == 0 && at == text.size();
+            same = got == 0 && at == size;
             break;
         }
         const auto count = static_cast<std::size_t>(got);
-        same = at + count <= text.size() && text.compare(at, count, buffer.data(), count) == 0;
+        same = text.Next(fromLines.data(), count) == count &&
+               std::equal(fromFile.begin(), fromFile.begin() + got, fromLines.begin());
         at += count;
     }
     ::close(fd);
@@ -128,6 +175,23 @@ bool WriteAll(int fd, const char* data, std::size_t size) {
         }
         data += written;
         size -= static_cast<std::size_t>(written);
+    }
+    return true;
+}
+
+// Writes the next `count` bytes of the text, a piece at a time.
+bool WriteText(int fd, LinesText& text, std::size_t count) {
+    std::array<char, kPieceSize> piece;
+    while (count > 0) {
+        const std::size_t made = text.Next(piece.data(), std::min(count, piece.size()));
+        if (made == 0) {
+            errno = EIO;  // the text ended before its own size: never, but no endless loop
+            return false;
+        }
+        if (!WriteAll(fd, piece.data(), made)) {
+            return false;
+        }
+        count -= made;
     }
     return true;
 }
@@ -177,8 +241,8 @@ mode_t NewFileMode() {
 // Writes text to a file of a name of its own beside target and renames it over target once it
 // is on disk. Returns 0 on success or the errno value of the step that failed; the old file is
 // then intact. `existing` is the old file's status, or nothing for a new file.
-int ReplaceFile(const std::string& target, const std::string& text, const std::optional<struct stat>& existing,
-                int& tempError) {
+int ReplaceFile(const std::string& target, const std::vector<std::string>& lines,
+                const std::optional<struct stat>& existing, int& tempError) {
     std::string temp = target + kTempMarker + std::string(kTempUniqueChars, 'X');
     const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
     if (fd < 0) {
@@ -202,12 +266,14 @@ int ReplaceFile(const std::string& target, const std::string& text, const std::o
     } else if (::fchmod(fd, NewFileMode()) != 0) {
         return fail(errno);
     }
-    const std::size_t half = text.size() / 2;
-    if (!WriteAll(fd, text.data(), half)) {
+    LinesText text(lines);
+    const std::size_t size = text.Size();
+    const std::size_t half = size / 2;
+    if (!WriteText(fd, text, half)) {
         return fail(errno);
     }
     CallHook(SaveStep::TempHalfWritten);
-    if (!WriteAll(fd, text.data() + half, text.size() - half)) {
+    if (!WriteText(fd, text, size - half)) {
         return fail(errno);
     }
     if (::fsync(fd) != 0) {
@@ -237,7 +303,7 @@ int ReplaceFile(const std::string& target, const std::string& text, const std::o
 // Rewrites an existing file in place: used only where no file can be made beside it. The new
 // bytes are written over the old ones from the start and the file is then cut to their length,
 // so that its owner, group and mode stay exactly as they were.
-int RewriteInPlace(const std::string& target, const std::string& text) {
+int RewriteInPlace(const std::string& target, const std::vector<std::string>& lines) {
     const int fd = ::open(target.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (fd < 0) {
         return errno;
@@ -248,9 +314,12 @@ int RewriteInPlace(const std::string& target, const std::string& text) {
         error = errno;
     } else if (!S_ISREG(info.st_mode)) {
         error = EINVAL;
-    } else if (!WriteAll(fd, text.data(), text.size()) ||
-               ::ftruncate(fd, static_cast<off_t>(text.size())) != 0 || ::fsync(fd) != 0) {
-        error = errno;
+    } else {
+        LinesText text(lines);
+        const std::size_t size = text.Size();
+        if (!WriteText(fd, text, size) || ::ftruncate(fd, static_cast<off_t>(size)) != 0 || ::fsync(fd) != 0) {
+            error = errno;
+        }
     }
     if (::close(fd) != 0 && error == 0) {
         error = errno;
@@ -310,6 +379,21 @@ private:
     int fd_ = -1;
 };
 
+// A save adds at most a record and the missing headers, one for each level the game can have
+// and one to close the last section.
+constexpr std::size_t kRoomForSave = 258;
+
+// Frees what growing the lines left unused, but keeps room for what a save adds, so that a save
+// never has to copy all the lines of a long file to make room for one more.
+void FitWithRoom(std::vector<std::string>& lines) {
+    if (lines.capacity() > lines.size() + kRoomForSave) {
+        std::vector<std::string> fitted;
+        fitted.reserve(lines.size() + kRoomForSave);
+        std::move(lines.begin(), lines.end(), std::back_inserter(fitted));
+        lines = std::move(fitted);
+    }
+}
+
 // The score file's lines as read now, or the problem that kept them from being read.
 struct FileLines {
     game::TextFileReport Report;
@@ -335,8 +419,23 @@ FileLines ReadLines(const std::string& path) {
     if (read.Report.Refused()) {
         read.Lines.clear();
     }
-    read.Lines.shrink_to_fit();
+    FitWithRoom(read.Lines);
     return read;
+}
+
+// Whether the file holds exactly these lines as they are read, cut to 16 characters; compared
+// line by line, so that nothing of the file is kept. A refusal says why it could not be read.
+game::TextFileReport CompareLines(const std::string& path, const std::vector<std::string>& lines, bool& same) {
+    std::size_t at = 0;
+    same = true;
+    game::TextFileReport report =
+        game::ReadTextFile(path, kScoreLineCapacity, [&](std::string_view line, std::size_t) {
+            same = at < lines.size() && lines[at] == line;
+            ++at;
+            return same;
+        });
+    same = same && at == lines.size() && !report.Refused();
+    return report;
 }
 
 // The headers that keep the file well-formed: every level up to `wanted` gets one, and one more
@@ -351,14 +450,14 @@ void AddMissingHeaders(std::vector<std::string>& lines, std::size_t wanted) {
     }
 }
 
-// The lines as they may be written, each cut to 16 characters and made harmless.
-std::vector<std::string> WritableLines(const std::vector<std::string>& source, std::size_t extra) {
-    std::vector<std::string> lines;
-    lines.reserve(source.size() + extra);
-    for (const std::string& line : source) {
-        lines.push_back(WritableLine(line));
+// Makes every line writable in place: cut to 16 characters and made harmless.
+void MakeWritable(std::vector<std::string>& lines) {
+    for (std::string& line : lines) {
+        if (line.size() > kScoreLineCapacity) {
+            line.resize(kScoreLineCapacity);
+        }
+        std::replace_if(line.begin(), line.end(), [](char ch) { return ch == kCarriageReturn || ch == kCtrlZ; }, ' ');
     }
-    return lines;
 }
 
 // A table entry as it may be written: it must never open a section of its own, or every later
@@ -371,18 +470,52 @@ std::string WritableEntry(const std::string& entry) {
     return line;
 }
 
-// Replaces the section that `header` opens by `table`.
+// Replaces the section that `header` opens by `table`. Only a difference in length moves the
+// lines after it.
 void ReplaceSection(std::vector<std::string>& lines, std::size_t header, const std::vector<std::string>& table) {
+    const std::size_t begin = header + 1;
     const std::size_t next = NextHeaderIndex(lines, header);
-    lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(header + 1),
-                lines.begin() + static_cast<std::ptrdiff_t>(next));
-    lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(header + 1), table.begin(), table.end());
+    const std::size_t common = std::min(next - begin, table.size());
+    const auto at = [&lines](std::size_t index) { return lines.begin() + static_cast<std::ptrdiff_t>(index); };
+    std::copy_n(table.begin(), common, at(begin));
+    if (table.size() > common) {
+        lines.insert(at(begin + common), table.begin() + static_cast<std::ptrdiff_t>(common), table.end());
+    } else {
+        lines.erase(at(begin + common), at(next));
+    }
+}
+
+// Turns lines as read into the lines a save writes when the file still holds them: every line
+// writable, the missing headers added, and the section of level `level` replaced by `table`.
+void ApplyTable(std::vector<std::string>& lines, const game::GameState& state) {
+    MakeWritable(lines);
+    // Every level up to the one being saved, and every level of the level file, gets a header,
+    // and one more header closes the last section, so that the file stays well-formed.
+    const int level = state.ScoreLevel;
+    AddMissingHeaders(lines, static_cast<std::size_t>(std::max<int>(level, state.LevelCount)));
+
+    const std::size_t header = HeaderIndex(lines, level);
+    if (header == lines.size()) {
+        // Level 0 has no section; the file is written back as it stands.
+        return;
+    }
+    std::vector<std::string> table;
+    table.reserve(state.ScoreTable.size());
+    for (const std::string& entry : state.ScoreTable) {
+        table.push_back(WritableEntry(entry));
+    }
+    ReplaceSection(lines, header, table);
+}
+
+// The lines of a save that failed: what it would have written, kept for the rest of the run.
+SaveOutcome FailedSave(game::GameState& state, const std::string& path, const std::string& problem) {
+    ApplyTable(state.ScoreLines, state);
+    return Failure(path, problem);
 }
 
 SaveOutcome Save(game::GameState& state, const std::string& path) {
     if (state.ScoreFileRefused) {
-        state.ScoreLines = SavedScoreLines(state);
-        return Failure(path, "it could not be read when the game started, so it is left as it is");
+        return FailedSave(state, path, "it could not be read when the game started, so it is left as it is");
     }
 
     // A link to the file is followed, so that the file it names is replaced and the link stays.
@@ -397,27 +530,35 @@ SaveOutcome Save(game::GameState& state, const std::string& path) {
 
     SaveLock lock;
     if (const std::string problem = lock.Acquire(target); !problem.empty()) {
-        state.ScoreLines = SavedScoreLines(state);
-        return Failure(path, problem);
+        return FailedSave(state, path, problem);
     }
     CallHook(SaveStep::Locked);
     RemoveStaleTempFiles(target);
 
-    // The file as it is now: another game may have saved since this one last read it.
-    FileLines file = ReadLines(target);
-    if (file.Report.Refused()) {
-        state.ScoreLines = SavedScoreLines(state);
-        return Failure(path, "it " + file.Report.Problem);
+    // The file as it is now: another game may have saved since this one last read it. Usually
+    // it still holds what this game read, which a comparison line by line tells without keeping
+    // a second copy of a long file; the new lines are then made from the ones in memory, in
+    // place. Only a file that another game has changed is read whole, to merge into it.
+    bool unchanged = false;
+    if (const game::TextFileReport report = CompareLines(target, state.ScoreLines, unchanged); report.Refused()) {
+        return FailedSave(state, path, "it " + report.Problem);
     }
-    std::vector<std::string> lines =
-        file.Lines == state.ScoreLines ? SavedScoreLines(state) : MergedScoreLines(file.Lines, state);
-    file.Lines = {};
-    const std::string text = ScoreFileText(lines);
+    if (unchanged) {
+        ApplyTable(state.ScoreLines, state);
+    } else {
+        FileLines file = ReadLines(target);
+        if (file.Report.Refused()) {
+            return FailedSave(state, path, "it " + file.Report.Problem);
+        }
+        state.ScoreLines = MergedScoreLines(std::move(file.Lines), state);
+    }
+    // From here on ScoreLines holds the new lines, whether or not they reach the disk.
+    const std::vector<std::string>& lines = state.ScoreLines;
 
     SaveOutcome outcome;
     // The panel saves on every repaint; when the file already holds exactly these bytes there is
     // nothing to protect or to flush, and a read-only file that is up to date is no failure.
-    if (!FileHolds(target, text)) {
+    if (!FileHolds(target, lines)) {
         std::optional<struct stat> existing;
         struct stat info {};
         if (::stat(target.c_str(), &info) == 0) {
@@ -432,10 +573,10 @@ SaveOutcome Save(game::GameState& state, const std::string& path) {
         }
         if (outcome.Saved) {
             int tempError = 0;
-            int error = ReplaceFile(target, text, existing, tempError);
+            int error = ReplaceFile(target, lines, existing, tempError);
             if (error != 0 && tempError != 0 && existing) {
                 // No file can be made beside it, but the file itself may be written.
-                error = RewriteInPlace(target, text);
+                error = RewriteInPlace(target, lines);
             }
             if (error != 0) {
                 outcome = Failure(path, ErrorText(error));
@@ -443,7 +584,6 @@ SaveOutcome Save(game::GameState& state, const std::string& path) {
         }
     }
 
-    state.ScoreLines = std::move(lines);
     if (outcome.Saved) {
         state.UnsavedResults.clear();
         // The table shows what the file now holds, other games' results included.
@@ -507,12 +647,10 @@ std::vector<std::string> FreshScoreLines(int levelCount) {
 }
 
 std::string ScoreFileText(const std::vector<std::string>& lines) {
-    std::string text;
-    for (const std::string& line : lines) {
-        text += line;
-        text += "\r\n";
-    }
-    return text;
+    LinesText text(lines);
+    std::string bytes(text.Size(), '\0');
+    text.Next(bytes.data(), bytes.size());
+    return bytes;
 }
 
 game::TextFileReport ReadScoreFile(game::GameState& state, const std::string& path) {
@@ -548,28 +686,15 @@ void UpdateScoreCount(game::GameState& state) {
 }
 
 std::vector<std::string> SavedScoreLines(const game::GameState& state) {
-    std::vector<std::string> lines = WritableLines(state.ScoreLines, state.ScoreTable.size() + 2);
-    // Every level up to the one being saved, and every level of the level file, gets a header,
-    // and one more header closes the last section, so that the file stays well-formed.
-    const int level = state.ScoreLevel;
-    AddMissingHeaders(lines, static_cast<std::size_t>(std::max<int>(level, state.LevelCount)));
-
-    const std::size_t header = HeaderIndex(lines, level);
-    if (header == lines.size()) {
-        // Level 0 has no section; the file is written back as it stands.
-        return lines;
-    }
-    std::vector<std::string> table;
-    table.reserve(state.ScoreTable.size());
-    for (const std::string& entry : state.ScoreTable) {
-        table.push_back(WritableEntry(entry));
-    }
-    ReplaceSection(lines, header, table);
+    std::vector<std::string> lines;
+    lines.reserve(state.ScoreLines.size() + state.ScoreTable.size() + 2);
+    lines = state.ScoreLines;
+    ApplyTable(lines, state);
     return lines;
 }
 
-std::vector<std::string> MergedScoreLines(const std::vector<std::string>& fileLines, const game::GameState& state) {
-    std::vector<std::string> lines = WritableLines(fileLines, state.UnsavedResults.size() + 2);
+std::vector<std::string> MergedScoreLines(std::vector<std::string> lines, const game::GameState& state) {
+    MakeWritable(lines);
     int wanted = std::max<int>(state.ScoreLevel, state.LevelCount);
     for (const game::GameState::UnsavedResult& result : state.UnsavedResults) {
         wanted = std::max<int>(wanted, result.Level);

@@ -89,13 +89,15 @@ struct SaveOutcome {
 // SavedScoreLines adds them, and every result of state.UnsavedResults merged into its level's
 // section by the rule of best results. No record that the file holds is dropped, except one
 // that a better result pushes out of a full table.
-std::vector<std::string> MergedScoreLines(const std::vector<std::string>& fileLines, const game::GameState& state);
+std::vector<std::string> MergedScoreLines(std::vector<std::string> lines, const game::GameState& state);
 
 // Saves the high scores as one critical section among all games that use the file: an advisory
 // lock on a lock file beside it (VELMORRES.TXT.lock) is taken, the file is read again, and
 // - when it still holds state.ScoreLines, SavedScoreLines is written;
 // - when another game has changed it, MergedScoreLines is written, so that no game drops a
 //   record that another one saved.
+// The new lines replace ScoreLines in place and are written from there a piece at a time, so
+// that a save holds no second copy of a long file, neither as lines nor as text.
 // The new file is written under a name of its own beside the old one, flushed to disk and
 // renamed over it, so that the file on disk is always either the old one or the new one. A new
 // file gets the permissions the umask allows; an existing one keeps its mode and, where the

@@ -1,5 +1,6 @@
 // Fuzzes the level file reader: the count, the load and the parse of any bytes, read both from
-// lines in memory and piece by piece from a file, which must agree.
+// lines in memory and piece by piece from a file, which must agree, and with the parse of every
+// level.
 #include <cstdint>
 #include <cstdlib>
 #include <string_view>
@@ -29,7 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const std::uint8_t count = CountLevels(lines);
     const std::vector<LevelLayout> levels = ParseLevelLines(lines);
-    Check(count <= kLevelCountMax && levels.size() <= lines.size());
+    Check(levels.size() == count);
 
     file.Fill(data, size);
     std::uint8_t fileCount = 0;
@@ -48,6 +49,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         fromFile.VictoryBanner = true;
         Check(!LoadLevel(fromFile, file.Path()).Refused());
         Check(SameLevel(fromLines, fromFile));
+        // The parse of every level stores the same level as the load of one.
+        if (level >= 1 && level <= levels.size()) {
+            GameState parsed;
+            parsed.Level = level;
+            parsed.VictoryBanner = fromLines.VictoryBanner;
+            StoreLevel(parsed, levels[level - 1u]);
+            Check(SameLevel(fromLines, parsed));
+        }
         Check(fromLines.BoardRows <= kBoardRowsMax && fromLines.BoardWidth <= kBoardColsMax);
         Check(fromLines.MoleculeRows <= kMoleculeRowsMax && fromLines.MoleculeWidth <= kMoleculeColsMax);
     }

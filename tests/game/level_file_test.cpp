@@ -315,8 +315,9 @@ TEST(LevelFile, AFileOfHugeLinesLoadsLikeItsCutLines) {
 
 TEST(ParseLevelLines, LevelsWithoutAPlusLineKeepOnlyWhatIsRead) {
     // Every board runs on to the end of the file, over all later headers. Each level keeps its
-    // lines up to the header it takes and the 16 rows the game can store, no more, so that such
-    // a file is read in time and memory that grow with its length only.
+    // lines up to the header it takes and the 16 rows the game can store, no more, and only the
+    // 255 levels the game can load are read, so that such a file is read in time and memory that
+    // grow with its length only.
     std::vector<std::string> lines;
     for (int i = 0; i < 20000; ++i) {
         lines.push_back("*");
@@ -325,14 +326,13 @@ TEST(ParseLevelLines, LevelsWithoutAPlusLineKeepOnlyWhatIsRead) {
     lines.push_back("+");
     for (int i = 0; i < 20; ++i) lines.push_back("2");
     const std::vector<LevelLayout> levels = ParseLevelLines(lines);
-    ASSERT_EQ(levels.size(), 20000u);
-    EXPECT_EQ(levels[0].BoardLines.size(), 16u);
-    EXPECT_EQ(levels[0].BoardLines[1], "*");
-    EXPECT_TRUE(levels[0].BoardClosed);
-    EXPECT_EQ(levels[0].MoleculeLines.size(), 8u);
-    // The last level takes no header: all its lines are kept.
-    EXPECT_EQ(levels.back().BoardLines, std::vector<std::string>{"11"});
-    EXPECT_EQ(levels.back().MoleculeLines.size(), 20u);
+    ASSERT_EQ(levels.size(), 255u);
+    for (const std::size_t n : {std::size_t{0}, std::size_t{254}}) {
+        EXPECT_EQ(levels[n].BoardLines.size(), 16u) << "level " << n + 1;
+        EXPECT_EQ(levels[n].BoardLines[1], "*") << "level " << n + 1;
+        EXPECT_TRUE(levels[n].BoardClosed) << "level " << n + 1;
+        EXPECT_EQ(levels[n].MoleculeLines.size(), 8u) << "level " << n + 1;
+    }
     // The game stores the same level from the lines and from the parse.
     GameState fromLines;
     fromLines.Level = 7;
@@ -341,6 +341,17 @@ TEST(ParseLevelLines, LevelsWithoutAPlusLineKeepOnlyWhatIsRead) {
     StoreLevel(stored, levels[6]);
     EXPECT_EQ(fromLines.Board, stored.Board);
     EXPECT_EQ(fromLines.MoleculeRows, 8);
+}
+
+TEST(ParseLevelLines, TheLastLevelKeepsAllItsLines) {
+    // A level that takes no later header keeps every line up to the end, beyond the limits.
+    std::vector<std::string> lines = {"*", "11", "*", "11", "+"};
+    for (int i = 0; i < 20; ++i) lines.push_back("2");
+    const std::vector<LevelLayout> levels = ParseLevelLines(lines);
+    ASSERT_EQ(levels.size(), 2u);
+    EXPECT_EQ(levels[0].BoardLines.size(), 3u);
+    EXPECT_EQ(levels.back().BoardLines, std::vector<std::string>{"11"});
+    EXPECT_EQ(levels.back().MoleculeLines.size(), 20u);
 }
 
 TEST(ParseLevelLines, KeepsLinesUncut) {

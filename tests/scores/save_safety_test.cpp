@@ -230,6 +230,50 @@ TEST(SaveSafety, AnUnchangedFileIsLeftInPlace) {
     EXPECT_EQ(after.st_ino, before.st_ino);
 }
 
+TEST(SaveSafety, FilesLongerThanOnePieceAreComparedAndWrittenWhole) {
+    // A save compares and writes the file a piece of 64 KB at a time. A first line of each
+    // length from 0 to 17 moves every piece's end through each place of a line and its CR LF.
+    for (std::size_t shift = 0; shift <= 17; ++shift) {
+        SCOPED_TRACE("first line of " + std::to_string(shift) + " characters");
+        ScratchDir dir("scores");
+        const std::string path = dir.File(kScoreFileName);
+        std::vector<std::string> lines = {std::string(shift, 'x'), "*h1", ScoreRecord("Ann", 12), "*h2"};
+        for (int r = 0; r < 9000; ++r) {
+            lines.push_back(ScoreRecord("P" + std::to_string(r), 10 + r));
+        }
+        lines.emplace_back("*end");
+        const std::string bytes = CrLf(lines);
+        ASSERT_GT(bytes.size(), 2u * 64 * 1024);
+        WriteBytes(path, bytes);
+        game::GameState state;
+        ReadScoreFile(state, path);
+        // The first line is cut to 16 characters when read, so only a longer one must change.
+        const bool cut = shift > kScoreLineCapacity;
+
+        // Nothing new: the file is compared piece by piece and left in place unless it changes.
+        struct stat before {};
+        ASSERT_EQ(::stat(path.c_str(), &before), 0);
+        state.LevelCount = 2;
+        state.ScoreLevel = 1;
+        LoadScoreTable(state);
+        ASSERT_TRUE(SaveScoreFile(state, path).Saved);
+        struct stat after {};
+        ASSERT_EQ(::stat(path.c_str(), &after), 0);
+        EXPECT_EQ(after.st_ino == before.st_ino, !cut);
+        std::vector<std::string> expected = lines;
+        expected[0].resize(std::min(shift, kScoreLineCapacity));
+        EXPECT_EQ(ReadBytes(path), CrLf(expected));
+
+        // A new record: the whole file is written again, every byte where it belongs.
+        state.Steps = 30;
+        RecordResult(state, "Dee");
+        ASSERT_TRUE(SaveScoreFile(state, path).Saved);
+        expected.insert(expected.begin() + 3, ScoreRecord("Dee", 30));
+        EXPECT_EQ(ReadBytes(path), CrLf(expected));
+        EXPECT_EQ(state.ScoreLines, expected);
+    }
+}
+
 TEST(SaveSafety, FileWithoutAnyPermissionIsNotReplaced) {
     ScratchDir dir("scores");
     const std::string path = dir.File(kScoreFileName);
