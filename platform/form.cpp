@@ -46,12 +46,18 @@ void Form::FocusFirstControl() {
 void Form::Flush() { app_.Present(*this); }
 
 std::vector<TColor> Form::ComposeScreen() const {
-    std::vector<TColor> screen = Canvas.Pixels();
+    std::vector<TColor> screen;
+    ComposeScreen(screen);
+    return screen;
+}
+
+void Form::ComposeScreen(std::vector<TColor>& screen) const {
+    const std::vector<TColor>& pixels = Canvas.Pixels();
+    screen.assign(pixels.begin(), pixels.end());
     Surface surface = WholeSurface(screen.data(), platform::Canvas::kWidth, platform::Canvas::kHeight);
     for (const EditBox* control : controls_) {
         if (control->Visible()) control->Render(surface);
     }
-    return screen;
 }
 
 void Form::RunGuarded(const std::function<void()>& handler) {

@@ -74,6 +74,9 @@ public:
 
     // The client area as it shows on screen: the canvas with the visible controls above it.
     std::vector<TColor> ComposeScreen() const;
+    // The same, into a picture that is kept from frame to frame, so that a backend presenting
+    // many frames does not get and clear fresh memory for each.
+    void ComposeScreen(std::vector<TColor>& screen) const;
 
     // Entry points for the backends. Each routes the event to the focused control or to the
     // form's handler, shows an error raised by the handler in the error box (ending that

@@ -26,7 +26,7 @@ void HeadlessApplication::Run(Form& form) {
 }
 
 void HeadlessApplication::Present(const Form& form) {
-    screen_ = form.ComposeScreen();
+    form.ComposeScreen(screen_);
     ++presents_;
 }
 

@@ -201,8 +201,14 @@ TEST_F(FormTest, ScreenShowsTheBoxAboveTheCanvasWithoutChangingIt) {
     EXPECT_EQ(at(60, 455), clRed);
     EXPECT_EQ(at(167, 455), clRed);
     EXPECT_EQ(form.Canvas.Pixel(150, 455), clRed) << "the box is no part of the canvas";
+    // A picture kept from an earlier frame is composed over completely.
+    std::vector<TColor> kept(7, clBlue);
+    form.ComposeScreen(kept);
+    EXPECT_EQ(kept, screen);
     form.Edit1.SetVisible(false);
     EXPECT_EQ(form.ComposeScreen(), form.Canvas.Pixels());
+    form.ComposeScreen(kept);
+    EXPECT_EQ(kept, form.Canvas.Pixels());
 }
 
 }  // namespace
