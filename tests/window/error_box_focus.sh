@@ -23,8 +23,13 @@ fail() {
 
 work=$(mktemp -d)
 pids=()
+# Each process is waited for after it is told to end: an X server still shutting down when the
+# next test starts its own can take the new server's socket away with it.
 cleanup() {
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+  for pid in "${pids[@]}"; do
+    kill "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
+  done
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -37,9 +42,15 @@ xdpyinfo >/dev/null 2>&1 || fail "the virtual display did not come up"
 jwm >"$work/wm.log" 2>&1 &
 pids+=($!)
 # The window manager is up once it has announced itself on the root window; on a loaded machine
-# that has been seen to take more than ten seconds.
+# that has been seen to take more than ten seconds. Now and then it cannot connect although the
+# display answered a moment before (another test's X server shutting down at the same time is the
+# likely cause), so one that has ended is started again.
 for _ in $(seq 1 300); do
   xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+  if ! kill -0 "${pids[1]}" 2>/dev/null; then
+    jwm >>"$work/wm.log" 2>&1 &
+    pids[1]=$!
+  fi
   sleep 0.1
 done
 xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' || fail "the window manager did not start: $(cat "$work/wm.log")"
