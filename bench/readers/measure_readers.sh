@@ -69,28 +69,13 @@ PY
 start='paint\n'
 panel='key Enter\nkey H\n'
 # Level 1 won by the keys a player presses for its stored solution, and the record saved: the
-# whole file is written again. Before each move the cursor goes to row 1, column 1 (it stops at
-# the border) and counts out to the atom; Enter picks the atom up, the arrow slides it, and Enter
-# puts down the atom slid before.
-win=$(awk '$1 == 1 && $2 != "bound" {
-  printf "type Bench\\nkey Enter\\nkey Space\\n"
-  for (i = 3; i <= NF; i++) {
-    if (!match($i, /^r[0-9]+c[0-9]+[UDLR]$/)) { print "a move the script cannot read: " $i > "/dev/stderr"; exit 1 }
-    split(substr($i, 2), rc, "c")
-    row = rc[1] + 0; col = rc[2] + 0
-    d = substr($i, length($i), 1)
-    arrow = (d == "U") ? "Up" : (d == "D") ? "Down" : (d == "L") ? "Left" : "Right"
-    if (i > 3) printf "key Enter\\n"
-    for (k = 0; k < 16; k++) printf "key Up\\n"
-    for (k = 0; k < 15; k++) printf "key Left\\n"
-    for (k = 1; k < row; k++) printf "key Down\\n"
-    for (k = 1; k < col; k++) printf "key Right\\n"
-    printf "key Enter\\nkey %s\\n", arrow
-  }
-  printf "wait 20000\\n"
-  exit
-}' "$root/data/solutions.txt")
-[ -n "$win" ] || { echo "data/solutions.txt holds no solution of level 1" >&2; exit 1; }
+# whole file is written again.
+win="type Bench
+key Enter
+key Space
+$(bash "$root/scripts/solution_keys.sh" "$root/data/solutions.txt" 1)
+wait 20000
+"
 echo "what                                                         peak memory    time"
 measure "start, the shipped files" "$levels" "$scores" "$start"
 measure "start, 50 MB level file of comment lines" "$work/levels_comments.txt" "$scores" "$start"
