@@ -185,7 +185,7 @@ void PlacementTable::BuildPairTables() {
     const std::size_t square = static_cast<std::size_t>(floors * floors);
     const std::size_t lanes = static_cast<std::size_t>(vectors_ * kLanes);
     pairs_.assign(static_cast<std::size_t>(pairCount) * square * lanes, 255);
-    pairDirs_.assign(pairs_.size(), 0);
+    pairsByPlacement_.assign(static_cast<std::size_t>(pairCount) * square * static_cast<std::size_t>(pb_.PlacementCount), 0);
     std::vector<std::uint8_t> table(square);
     std::vector<std::uint8_t> dirs(square);
     std::vector<std::uint16_t> queue(square * 2);
@@ -233,9 +233,10 @@ void PlacementTable::BuildPairTables() {
                     }
                 }
             }
+            std::uint16_t* byPlacement = &pairsByPlacement_[PlacementPairOffset(group, p, pb_.FloorCell[0], pb_.FloorCell[0])];
             for (std::size_t ab = 0; ab < square; ++ab) {
                 pairs_[first + ab * lanes + static_cast<std::size_t>(p)] = table[ab];
-                pairDirs_[first + ab * lanes + static_cast<std::size_t>(p)] = dirs[ab];
+                byPlacement[ab] = static_cast<std::uint16_t>(table[ab] | dirs[ab] << 8);
             }
         }
     }

@@ -60,13 +60,13 @@ public:
     // A pair group's joint distance in placement p with its atoms on cells a and b, in the order
     // of their slots (kFar when they cannot get there).
     int PairCost(int group, int p, int a, int b) const {
-        const std::uint8_t d = pairs_[PairOffset(group, a, b) + static_cast<std::size_t>(p)];
+        const std::uint8_t d = static_cast<std::uint8_t>(pairsByPlacement_[PlacementPairOffset(group, p, a, b)]);
         return d == 255 ? kFar : d;
     }
 
     // The directions in which the pair's first atom (bits 0 to 3, in the order of kDelta) or its
     // second (bits 4 to 7) can slide to a position one move nearer in placement p.
-    int PairCloserDirs(int group, int p, int a, int b) const { return pairDirs_[PairOffset(group, a, b) + static_cast<std::size_t>(p)]; }
+    int PairCloserDirs(int group, int p, int a, int b) const { return pairsByPlacement_[PlacementPairOffset(group, p, a, b)] >> 8; }
 
     // The cost of group g with the atoms standing on `cells` (all slots), in every placement.
     // For a kind, the cheapest assignment of its targets to distinct atoms: exact for up to
@@ -88,6 +88,15 @@ private:
         return ((static_cast<std::size_t>(pairIndex_[group]) * floors + pb_.FloorIndex[a]) * floors + pb_.FloorIndex[b]) *
                static_cast<std::size_t>(vectors_ * kLanes);
     }
+    // Where a pair's distance and closer directions in placement p with its atoms on cells a and
+    // b are kept for the search's tests of single moves. These read one placement over and over,
+    // so its table of all cells a and b is kept together, small enough to stay in the caches.
+    std::size_t PlacementPairOffset(int group, int p, int a, int b) const {
+        const std::size_t floors = static_cast<std::size_t>(pb_.FloorCount);
+        const std::size_t placement = static_cast<std::size_t>(pairIndex_[group]) * static_cast<std::size_t>(pb_.PlacementCount) +
+                                      static_cast<std::size_t>(p);
+        return (placement * floors + pb_.FloorIndex[a]) * floors + pb_.FloorIndex[b];
+    }
     void KindCost(int kind, const std::uint8_t* cells, CostVec* out) const;
 
     const Problem& pb_;
@@ -95,7 +104,9 @@ private:
     std::vector<CostVec> rows_;         // [target][cell][vector]
     std::vector<int> pairIndex_;        // by group: its number among the pair groups
     std::vector<std::uint8_t> pairs_;   // [pair][floor index a][floor index b][placement]
-    std::vector<std::uint8_t> pairDirs_;  // laid out the same
+    // [pair][placement][floor index a][floor index b]: the distance in the low byte, the closer
+    // directions in the high byte.
+    std::vector<std::uint16_t> pairsByPlacement_;
 };
 
 // The relaxed distance of a whole position without caps, for telling a level that no placement
