@@ -18,6 +18,7 @@
 #include <unordered_map>
 
 #include "game/match.h"
+#include "tools/solver/assignment.h"
 #include "tools/solver/lower_bound.h"
 #include "tools/solver/packed_board.h"
 #include "tools/solver/problem.h"
@@ -32,41 +33,6 @@ constexpr int kNoBound = 30000;
 game::Move MoveOf(int cell, int dir) { return game::Move{{RowOf(cell), ColOf(cell)}, game::kDirections[dir]}; }
 
 int Capped(int d) { return d == 255 ? kFar : d; }
-
-// The largest kind whose atoms' relevant targets are worked out; larger kinds have their
-// children judged by their whole bound.
-constexpr int kAssignedKindMax = 6;
-using CostMatrix = std::array<std::array<int, kAssignedKindMax>, kAssignedKindMax>;
-
-constexpr int Factorial(int n) { return n <= 1 ? 1 : n * Factorial(n - 1); }
-
-// Every ordering of N things, worked out when the program is compiled.
-template <int N>
-constexpr std::array<std::array<std::uint8_t, N>, Factorial(N)> kOrderings = [] {
-    std::array<std::array<std::uint8_t, N>, Factorial(N)> all{};
-    std::array<std::uint8_t, N> p{};
-    for (int i = 0; i < N; ++i) p[i] = static_cast<std::uint8_t>(i);
-    for (auto& slot : all) {
-        slot = p;
-        std::next_permutation(p.begin(), p.end());
-    }
-    return all;
-}();
-
-// For N atoms and N targets with distances d[atom][target]: the cheapest assignment, and in
-// best[a][t] the cheapest one that gives target t to atom a.
-template <int N>
-int CheapestWithEach(const CostMatrix& d, CostMatrix& best) {
-    for (auto& row : best) row.fill(kNoBound);
-    int opt = kNoBound;
-    for (const auto& order : kOrderings<N>) {
-        int cost = 0;
-        for (int a = 0; a < N; ++a) cost += d[a][order[a]];
-        opt = std::min(opt, cost);
-        for (int a = 0; a < N; ++a) best[a][order[a]] = std::min(best[a][order[a]], cost);
-    }
-    return opt;
-}
 
 // The packed board as a board for the game's own slide: the same cells, and a cell is open when
 // nothing takes it.
@@ -98,10 +64,10 @@ public:
         nv_ = table_.Vectors();
         groupCount_ = std::max(1, static_cast<int>(pb.Groups.size()));
         costs_.assign(static_cast<std::size_t>(groupCount_ * nv_), CostVec{});
-        totals_.assign(static_cast<std::size_t>(nv_), CostVec{});
         const int depthMax = std::min(options.MaxMoves, 250) + 2;
         savedCost_.assign(static_cast<std::size_t>(depthMax * nv_), CostVec{});
-        savedTotals_.assign(static_cast<std::size_t>(depthMax * nv_), CostVec{});
+        totalsByDepth_.assign(static_cast<std::size_t>((depthMax + 1) * nv_), CostVec{});
+        totals_ = totalsByDepth_.data();
         exactOnly_ = !pb.ExactAtoms;
         for (int k = 0; k < pb.KindCount; ++k) {
             if (pb.KindSize[k] > kAssignedKindMax) exactOnly_ = true;
@@ -129,8 +95,8 @@ public:
             result.Status = SolveStatus::Unsolvable;
             return result;
         }
-        table_.AllCosts(cells_.data(), costs_.data(), totals_.data());
-        bound_ = MinLane(totals_.data(), nv_);
+        table_.AllCosts(cells_.data(), costs_.data(), totals_);
+        bound_ = MinLane(totals_, nv_);
         const int maxMoves = std::min(options_.MaxMoves, 250);
         while (true) {
             result.LowerBound = bound_;
@@ -139,7 +105,7 @@ public:
                 break;
             }
             path_.clear();
-            const int found = Search(0, MinLane(totals_.data(), nv_), LastMove{});
+            const int found = Search(0, MinLane(totals_, nv_), LastMove{});
             if (found == kFound) {
                 result.Status = SolveStatus::Solved;
                 result.Moves = path_;
@@ -265,8 +231,8 @@ private:
         int opt = 0;
         switch (n) {
             case 2: opt = CheapestWithEach<2>(d, best); break;
-            case 3: opt = CheapestWithEach<3>(d, best); break;
-            case 4: opt = CheapestWithEach<4>(d, best); break;
+            case 3: opt = CheapestWithEachOfThree(d, best); break;
+            case 4: opt = CheapestWithEachOfFour(d, best); break;
             case 5: opt = CheapestWithEach<5>(d, best); break;
             default: opt = CheapestWithEach<6>(d, best); break;
         }
@@ -412,10 +378,9 @@ private:
                 const int dir = std::countr_zero(dirs);
                 const int to = SlideStop(board_, from, dir);
                 if (to == from) continue;
-                if (Commutes(last, i, from, to, dir)) {
-                    best = std::min(best, room + 1);
-                    continue;
-                }
+                // Most slides fail the targets' or the pair's test, which is cheaper than the
+                // test for commuting moves, so it comes first. A child left out by either needs
+                // more than the round allows, and `best` already says so for judged positions.
                 if (judge == Judge::Targets) {
                     bool passes = false;
                     for (int r = 0; r < relevantCount && !passes; ++r) {
@@ -424,7 +389,12 @@ private:
                     if (!passes) continue;
                 } else if (judge == Judge::Pair) {
                     if (pairCost(to) - pairNow > pairThreshold) continue;
-                } else if (judge == Judge::Whole) {
+                }
+                if (Commutes(last, i, from, to, dir)) {
+                    best = std::min(best, room + 1);
+                    continue;
+                }
+                if (judge == Judge::Whole) {
                     const int childH = ChildBound(i, group, to);
                     if (childH > budget) {
                         best = std::min(best, 1 + childH);
@@ -517,7 +487,9 @@ private:
         }
 
         CostVec* savedCost = &savedCost_[g * nv_];
-        CostVec* savedTotals = &savedTotals_[g * nv_];
+        // The children's totals go to the next depth's vectors, so the position's own stay.
+        CostVec* const totals = totals_;
+        CostVec* const childTotals = totals + nv_;
         for (int ci = 0; ci < childCount; ++ci) {
             const Child& child = children[ci];
             const int known = KnownBound(child.Hash);
@@ -532,7 +504,6 @@ private:
             const int group = pb_.AtomGroupOf[i];
             CostVec* cost = GroupCosts(group);
             std::copy(cost, cost + nv_, savedCost);
-            std::copy(totals_.begin(), totals_.end(), savedTotals);
             board_.Free(from);
             board_.Take(to);
             cells_[i] = static_cast<std::uint8_t>(to);
@@ -541,13 +512,14 @@ private:
             const std::uint64_t slotChange = slotZobrist_[i][from] ^ slotZobrist_[i][to];
             kindKey_[kind] ^= slotChange;
             table_.GroupCost(group, cells_.data(), cost);
-            for (int v = 0; v < nv_; ++v) totals_[v] = savedTotals[v] - savedCost[v] + cost[v];
+            for (int v = 0; v < nv_; ++v) childTotals[v] = totals[v] - savedCost[v] + cost[v];
+            totals_ = childTotals;
             path_.push_back(MoveOf(from, child.Dir));
-            const int result = Search(g + 1, MinLane(totals_.data(), nv_), LastMove{i, from, to, child.Dir});
+            const int result = Search(g + 1, MinLane(childTotals, nv_), LastMove{i, from, to, child.Dir});
             if (result == kFound) return kFound;
             path_.pop_back();
             std::copy(savedCost, savedCost + nv_, cost);
-            std::copy(savedTotals, savedTotals + nv_, totals_.begin());
+            totals_ = totals;
             board_.Free(to);
             board_.Take(from);
             cells_[i] = static_cast<std::uint8_t>(from);
@@ -602,9 +574,11 @@ private:
     std::array<std::uint8_t, kMaxAtoms> cells_{};
     std::uint64_t hash_ = 0;
     std::vector<CostVec> costs_;
-    std::vector<CostVec> totals_;
+    // The totals of every group's costs along the current path, one set of vectors per depth;
+    // totals_ points to the current position's.
+    std::vector<CostVec> totalsByDepth_;
+    CostVec* totals_ = nullptr;
     std::vector<CostVec> savedCost_;
-    std::vector<CostVec> savedTotals_;
     std::array<std::array<Relevant, kRelevantMax>, kMaxAtoms> relevant_{};
     std::array<std::uint8_t, kMaxAtoms> relevantCount_{};
     std::array<std::uint8_t, kMaxAtoms> judgeWhole_{};
