@@ -7,6 +7,10 @@
 #include <cstdint>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "tools/solver/problem.h"
 
 namespace velmor::tools {
@@ -31,9 +35,15 @@ inline constexpr std::array<std::uint8_t, 256> kBitCount = [] {
     return counts;
 }();
 
+// The lane-wise least of two vectors: one instruction on x86-64 (every such processor has it),
+// which the compiler does not find by itself in the select below.
 inline CostVec MinVec(CostVec a, CostVec b) {
+#if defined(__SSE2__)
+    return reinterpret_cast<CostVec>(_mm_min_epi16(reinterpret_cast<__m128i>(a), reinterpret_cast<__m128i>(b)));
+#else
     const CostVec less = a < b;
     return (a & less) | (b & ~less);
+#endif
 }
 
 // The least lane of nv vectors.
