@@ -73,6 +73,7 @@ public:
             if (pb.KindSize[k] > kAssignedKindMax) exactOnly_ = true;
         }
         extraCache_.assign(static_cast<std::size_t>(std::max(1, pb.PlacementCount * pb.KindCount)), {});
+        extraNewest_.assign(extraCache_.size(), 0);
         kindKey_.assign(static_cast<std::size_t>(std::max(1, pb.KindCount)), 0);
         std::mt19937_64 rng(0x51075u);
         for (auto& row : slotZobrist_) {
@@ -202,24 +203,43 @@ private:
         list[count++] = Relevant{static_cast<std::uint8_t>(target), static_cast<std::int8_t>(threshold)};
     }
 
+    // An atom's relevant targets in one placement, ready for judging its slides: the targets
+    // and, in Dirs, the directions in which a slide can pass.
+    struct TargetList {
+        std::uint8_t Count = 0;
+        std::uint8_t Dirs = 0;
+        std::array<Relevant, kAssignedKindMax> List{};
+    };
+
+    // The directions in which a slide from `from` can pass the test of one of the targets:
+    // every direction for a target that the atom may keep its distance to, and the directions
+    // with a nearer cell for one it must get nearer to.
+    unsigned DirsToward(const Relevant* list, int count, int from) const {
+        unsigned dirs = 0;
+        for (int r = 0; r < count; ++r) dirs |= list[r].Threshold >= 0 ? 0xFu : pb_.CloserDirs[list[r].Target * kCells + from];
+        return dirs;
+    }
+
     // For kind k in placement p: which atom may take which target at a cost of at most one move
-    // more than the kind's cheapest assignment, and how much more. Only the kind's own atoms
-    // matter, and most children move another kind, so the answers are kept for the last two
-    // arrangements of each kind.
+    // more than the kind's cheapest assignment, as each atom's relevant targets when the position
+    // is one move (Slack[1]) or no move (Slack[0]) within the round's bound and this placement is
+    // the only one that counts: the threshold is 0 for a target of a cheapest assignment and -1
+    // for one that costs a move more, and a target the atom stands on is left out. Only the
+    // kind's own atoms matter, and most children move another kind, so the answers are kept for
+    // the last two arrangements of each kind.
     struct Extra {
         std::uint64_t Key = 0;
-        std::uint8_t Count = 0;
-        std::array<std::uint8_t, kAssignedKindMax * kAssignedKindMax> Atom{};    // slot within the kind
-        std::array<std::uint8_t, kAssignedKindMax * kAssignedKindMax> Target{};  // index within the kind
-        std::array<std::uint8_t, kAssignedKindMax * kAssignedKindMax> Cost{};    // 0 or 1 moves more
+        std::array<std::array<TargetList, kAssignedKindMax>, 2> Slack{};  // by slack, then slot within the kind
     };
 
     const Extra& ExtraCosts(int p, int k) {
-        auto& pair = extraCache_[p * pb_.KindCount + k];
+        const std::size_t slot = static_cast<std::size_t>(p * pb_.KindCount + k);
+        auto& pair = extraCache_[slot];
+        std::uint8_t& newest = extraNewest_[slot];
         const std::uint64_t key = kindKey_[k] | 1u;
-        if (pair[0].Key == key) return pair[0];
-        std::swap(pair[0], pair[1]);
-        if (pair[0].Key == key) return pair[0];
+        if (pair[newest].Key == key) return pair[newest];
+        newest ^= 1u;
+        if (pair[newest].Key == key) return pair[newest];
         const int n = pb_.TargetCount[k];
         const std::uint8_t* targets = pb_.TargetsOf(p, k);
         const int first = pb_.KindFirst[k];
@@ -236,17 +256,30 @@ private:
             case 5: opt = CheapestWithEach<5>(d, best); break;
             default: opt = CheapestWithEach<6>(d, best); break;
         }
-        Extra& e = pair[0];
+        Extra& e = pair[newest];
         e.Key = key;
-        e.Count = 0;
         for (int a = 0; a < n; ++a) {
+            TargetList& one = e.Slack[1][a];
+            TargetList& none = e.Slack[0][a];
+            one.Count = 0;
+            none.Count = 0;
+            unsigned oneDirs = 0, noneDirs = 0;
+            const int from = cells_[first + a];
             for (int t = 0; t < n; ++t) {
                 const int extra = best[a][t] - opt;
-                if (extra > 1) continue;
-                e.Atom[e.Count] = static_cast<std::uint8_t>(a);
-                e.Target[e.Count] = static_cast<std::uint8_t>(t);
-                e.Cost[e.Count++] = static_cast<std::uint8_t>(extra);
+                if (extra > 1 || targets[t] == from) continue;
+                // As DirsToward: a target of a cheapest assignment allows every direction with
+                // a move to spare, and only the nearer ones without.
+                const unsigned closer = pb_.CloserDirs[targets[t] * kCells + from];
+                one.List[one.Count++] = Relevant{targets[t], static_cast<std::int8_t>(-extra)};
+                oneDirs |= extra == 0 ? 0xFu : closer;
+                if (extra == 0) {
+                    none.List[none.Count++] = Relevant{targets[t], -1};
+                    noneDirs |= closer;
+                }
             }
+            one.Dirs = static_cast<std::uint8_t>(oneDirs);
+            none.Dirs = static_cast<std::uint8_t>(noneDirs);
         }
         return e;
     }
@@ -274,9 +307,13 @@ private:
                     continue;
                 }
                 const Extra& extra = ExtraCosts(p, k);
-                for (int e = 0; e < extra.Count; ++e) {
-                    const int threshold = slack - 1 - above - extra.Cost[e];
-                    if (threshold >= -1) AddRelevant(first + extra.Atom[e], targets[extra.Target[e]], threshold);
+                for (int a = 0; a < n; ++a) {
+                    const TargetList& list = extra.Slack[1][a];
+                    for (int e = 0; e < list.Count; ++e) {
+                        // The threshold for one move of slack is minus the extra cost.
+                        const int threshold = slack - 1 - above + list.List[e].Threshold;
+                        if (threshold >= -1) AddRelevant(first + a, list.List[e].Target, threshold);
+                    }
                 }
             }
         }
@@ -351,8 +388,8 @@ private:
         // relevant targets in `list`; with Judge::Pair, by the pair table of the atom's group in
         // placement `pairPlacement` (the partner stands on `partner`, and the pair's cost may
         // change by at most `pairThreshold`); with Judge::Whole, by their whole bound.
-        const auto tryAtom = [&](int i, Judge judge, const Relevant* list, int relevantCount, int pairPlacement,
-                                 int partner, int pairThreshold) {
+        const auto tryAtom = [&](int i, Judge judge, const Relevant* list, int relevantCount, unsigned targetDirs,
+                                 int pairPlacement, int partner, int pairThreshold) {
             const int from = cells_[i];
             const int kind = pb_.AtomKind[i];
             const int group = pb_.AtomGroupOf[i];
@@ -369,10 +406,7 @@ private:
                                              : table_.PairCloserDirs(group, pairPlacement, partner, from) >> 4;
                 dirs = static_cast<unsigned>(both) & 0xFu;
             } else if (judge == Judge::Targets) {
-                dirs = 0;
-                for (int r = 0; r < relevantCount; ++r) {
-                    dirs |= list[r].Threshold >= 0 ? 0xFu : pb_.CloserDirs[list[r].Target * kCells + from];
-                }
+                dirs = targetDirs;
             }
             for (; dirs != 0; dirs &= dirs - 1) {
                 const int dir = std::countr_zero(dirs);
@@ -436,7 +470,7 @@ private:
             }
         }
         if (!judged || judgeAll) {
-            for (int i = 0; i < pb_.AtomCount; ++i) tryAtom(i, judged ? Judge::Whole : Judge::None, nullptr, 0, 0, 0, 0);
+            for (int i = 0; i < pb_.AtomCount; ++i) tryAtom(i, judged ? Judge::Whole : Judge::None, nullptr, 0, 0, 0, 0, 0);
         } else if (tightCount == 1) {
             // One placement decides, the usual case: each group's answers serve directly, atom
             // by atom.
@@ -444,8 +478,8 @@ private:
             for (int group = 0; group < static_cast<int>(pb_.Groups.size()); ++group) {
                 const AtomGroup& gr = pb_.Groups[group];
                 if (table_.UsesPairTable(group)) {
-                    tryAtom(gr.First, Judge::Pair, nullptr, 0, p, cells_[gr.First + 1], slack - 1);
-                    tryAtom(gr.First + 1, Judge::Pair, nullptr, 0, p, cells_[gr.First], slack - 1);
+                    tryAtom(gr.First, Judge::Pair, nullptr, 0, 0, p, cells_[gr.First + 1], slack - 1);
+                    tryAtom(gr.First + 1, Judge::Pair, nullptr, 0, 0, p, cells_[gr.First], slack - 1);
                     continue;
                 }
                 for (int k = gr.FirstKind; k < gr.FirstKind + gr.KindCount; ++k) {
@@ -454,22 +488,13 @@ private:
                     const int first = pb_.KindFirst[k];
                     if (n == 1) {
                         const Relevant only{targets[0], static_cast<std::int8_t>(slack - 1)};
-                        if (cells_[first] != targets[0]) tryAtom(first, Judge::Targets, &only, 1, 0, 0, 0);
+                        if (cells_[first] != targets[0]) tryAtom(first, Judge::Targets, &only, 1, DirsToward(&only, 1, cells_[first]), 0, 0, 0);
                         continue;
                     }
-                    const Extra& extra = ExtraCosts(p, k);
-                    std::array<Relevant, kAssignedKindMax> list;
-                    for (int e = 0; e < extra.Count;) {
-                        const int a = extra.Atom[e];
-                        int count = 0;
-                        for (; e < extra.Count && extra.Atom[e] == a; ++e) {
-                            const int target = targets[extra.Target[e]];
-                            const int threshold = slack - 1 - extra.Cost[e];
-                            if (threshold >= -1 && cells_[first + a] != target) {
-                                list[count++] = Relevant{static_cast<std::uint8_t>(target), static_cast<std::int8_t>(threshold)};
-                            }
-                        }
-                        if (count != 0) tryAtom(first + a, Judge::Targets, list.data(), count, 0, 0, 0);
+                    const auto& lists = ExtraCosts(p, k).Slack[slack];
+                    for (int a = 0; a < n; ++a) {
+                        const TargetList& list = lists[a];
+                        if (list.Count != 0) tryAtom(first + a, Judge::Targets, list.List.data(), list.Count, list.Dirs, 0, 0, 0);
                     }
                 }
             }
@@ -479,9 +504,9 @@ private:
             for (int i = 0; i < tightCount; ++i) NoteRelevantTargets(tight[i], tightAbove[i], slack);
             for (int i = 0; i < pb_.AtomCount; ++i) {
                 if (judgeWhole_[i]) {
-                    tryAtom(i, Judge::Whole, nullptr, 0, 0, 0, 0);
+                    tryAtom(i, Judge::Whole, nullptr, 0, 0, 0, 0, 0);
                 } else if (relevantCount_[i] != 0) {
-                    tryAtom(i, Judge::Targets, relevant_[i].data(), relevantCount_[i], 0, 0, 0);
+                    tryAtom(i, Judge::Targets, relevant_[i].data(), relevantCount_[i], DirsToward(relevant_[i].data(), relevantCount_[i], cells_[i]), 0, 0, 0);
                 }
             }
         }
@@ -583,6 +608,7 @@ private:
     std::array<std::uint8_t, kMaxAtoms> relevantCount_{};
     std::array<std::uint8_t, kMaxAtoms> judgeWhole_{};
     std::vector<std::array<Extra, 2>> extraCache_;
+    std::vector<std::uint8_t> extraNewest_;  // which of each pair was worked out or used last
     // Each kind's arrangement: its atoms' cells hashed slot by slot, since the answers above
     // are by slot.
     std::vector<std::uint64_t> kindKey_;
