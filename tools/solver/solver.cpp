@@ -72,8 +72,7 @@ public:
         for (int k = 0; k < pb.KindCount; ++k) {
             if (pb.KindSize[k] > kAssignedKindMax) exactOnly_ = true;
         }
-        extraCache_.assign(static_cast<std::size_t>(std::max(1, pb.PlacementCount * pb.KindCount)), {});
-        extraNewest_.assign(extraCache_.size(), 0);
+        extraCache_.assign(std::size_t{1} << kExtraBits, {});
         kindKey_.assign(static_cast<std::size_t>(std::max(1, pb.KindCount)), 0);
         std::mt19937_64 rng(0x51075u);
         for (auto& row : slotZobrist_) {
@@ -135,6 +134,9 @@ private:
     // whole bound instead of by their targets.
     static constexpr int kTightPlacementsMax = 8;
     static constexpr int kRelevantMax = 8;
+    // The cache of cheapest assignments below: 2^kExtraBits entries of under 200 bytes, shared
+    // by all kinds and placements, of which a search uses few at a time.
+    static constexpr int kExtraBits = 14;
 
     void ResizeTable(int bits) {
         // The table is read at random, one entry per position, so with small pages nearly every
@@ -225,21 +227,21 @@ private:
     // is one move (Slack[1]) or no move (Slack[0]) within the round's bound and this placement is
     // the only one that counts: the threshold is 0 for a target of a cheapest assignment and -1
     // for one that costs a move more, and a target the atom stands on is left out. Only the
-    // kind's own atoms matter, and most children move another kind, so the answers are kept for
-    // the last two arrangements of each kind.
+    // kind's own atoms matter, and a depth-first search meets the same few arrangements of a kind
+    // over and over, so the answers are kept in a table by placement, kind and arrangement.
     struct Extra {
         std::uint64_t Key = 0;
+        std::uint16_t Placement = 0;
+        std::uint8_t Kind = 0;
         std::array<std::array<TargetList, kAssignedKindMax>, 2> Slack{};  // by slack, then slot within the kind
     };
 
     const Extra& ExtraCosts(int p, int k) {
-        const std::size_t slot = static_cast<std::size_t>(p * pb_.KindCount + k);
-        auto& pair = extraCache_[slot];
-        std::uint8_t& newest = extraNewest_[slot];
         const std::uint64_t key = kindKey_[k] | 1u;
-        if (pair[newest].Key == key) return pair[newest];
-        newest ^= 1u;
-        if (pair[newest].Key == key) return pair[newest];
+        const std::uint64_t mixed = key ^ (static_cast<std::uint64_t>(p) * 0x9E3779B97F4A7C15u) ^
+                                    (static_cast<std::uint64_t>(k) * 0xC2B2AE3D27D4EB4Fu);
+        Extra& e = extraCache_[mixed >> (64 - kExtraBits)];
+        if (e.Key == key && e.Placement == p && e.Kind == k) return e;
         const int n = pb_.TargetCount[k];
         const std::uint8_t* targets = pb_.TargetsOf(p, k);
         const int first = pb_.KindFirst[k];
@@ -256,8 +258,9 @@ private:
             case 5: opt = CheapestWithEach<5>(d, best); break;
             default: opt = CheapestWithEach<6>(d, best); break;
         }
-        Extra& e = pair[newest];
         e.Key = key;
+        e.Placement = static_cast<std::uint16_t>(p);
+        e.Kind = static_cast<std::uint8_t>(k);
         for (int a = 0; a < n; ++a) {
             TargetList& one = e.Slack[1][a];
             TargetList& none = e.Slack[0][a];
@@ -607,8 +610,7 @@ private:
     std::array<std::array<Relevant, kRelevantMax>, kMaxAtoms> relevant_{};
     std::array<std::uint8_t, kMaxAtoms> relevantCount_{};
     std::array<std::uint8_t, kMaxAtoms> judgeWhole_{};
-    std::vector<std::array<Extra, 2>> extraCache_;
-    std::vector<std::uint8_t> extraNewest_;  // which of each pair was worked out or used last
+    std::vector<Extra> extraCache_;
     // Each kind's arrangement: its atoms' cells hashed slot by slot, since the answers above
     // are by slot.
     std::vector<std::uint64_t> kindKey_;
