@@ -24,44 +24,54 @@ constexpr int ColOf(int cell) { return cell % kStride + 1; }
 // of motion is the lowest or highest set bit beyond the atom.
 class PackedBoard {
 public:
-    PackedBoard() { lines_.fill(0xFFFF); }
+    PackedBoard() {
+        rows_.fill(0xFFFF);
+        cols_.fill(0xFFFF);
+    }
 
-    bool Taken(int cell) const { return (lines_[static_cast<std::size_t>(cell >> 4)] >> (cell & 15)) & 1u; }
+    bool Taken(int cell) const { return (rows_[static_cast<std::size_t>(cell >> 4)] >> (cell & 15)) & 1u; }
 
     void Take(int cell) {
-        lines_[static_cast<std::size_t>(cell >> 4)] |= static_cast<std::uint16_t>(1u << (cell & 15));
-        lines_[static_cast<std::size_t>(16 + (cell & 15))] |= static_cast<std::uint16_t>(1u << (cell >> 4));
+        rows_[static_cast<std::size_t>(cell >> 4)] |= static_cast<std::uint16_t>(1u << (cell & 15));
+        cols_[static_cast<std::size_t>(cell & 15)] |= static_cast<std::uint16_t>(1u << (cell >> 4));
     }
 
     void Free(int cell) {
-        lines_[static_cast<std::size_t>(cell >> 4)] &= static_cast<std::uint16_t>(~(1u << (cell & 15)));
-        lines_[static_cast<std::size_t>(16 + (cell & 15))] &= static_cast<std::uint16_t>(~(1u << (cell >> 4)));
+        rows_[static_cast<std::size_t>(cell >> 4)] &= static_cast<std::uint16_t>(~(1u << (cell & 15)));
+        cols_[static_cast<std::size_t>(cell & 15)] &= static_cast<std::uint16_t>(~(1u << (cell >> 4)));
     }
 
     // Where whatever stands on `from` stops when sent in direction `dir` (an index into kDelta):
     // the last free cell before the first taken one. Walls must close the board in, so that a
     // taken cell always lies ahead; cells beyond the 16 x 16 square count as taken.
-    //
-    // The four directions share one computation on the row's or the column's mask, chosen by
-    // arithmetic rather than by a branch: the search slides atoms in every direction in turn,
-    // which a branch per direction would keep mispredicting.
     int SlideStop(int from, int dir) const {
         const unsigned row = static_cast<unsigned>(from >> 4);
         const unsigned col = static_cast<unsigned>(from & 15);
-        const bool vertical = dir < 2;
-        const unsigned line = lines_[vertical ? 16 + col : row];
-        const unsigned at = vertical ? row : col;  // the position along that line
-        // Backwards (up or left): just past the highest taken cell before the atom, which the
-        // walls guarantee. Forwards: just before the lowest taken cell after it.
-        const int back = std::bit_width(line & ((1u << at) - 1u));
-        const int ahead = static_cast<int>(at) + std::countr_zero((line | 0x10000u) >> (at + 1));
-        const int stop = (dir & 1) == 0 ? back : ahead;
-        return vertical ? stop * kStride + static_cast<int>(col) : static_cast<int>(row) * kStride + stop;
+        switch (dir) {
+            case 0: {  // up: the highest taken row above
+                const unsigned below = cols_[col] & ((1u << row) - 1u) ;
+                const int stop = below == 0 ? 0 : std::bit_width(below);
+                return stop * kStride + static_cast<int>(col);
+            }
+            case 1: {  // down: the lowest taken row below
+                const unsigned above = (static_cast<unsigned>(cols_[col]) | 0x10000u) >> (row + 1);
+                return static_cast<int>(row + static_cast<unsigned>(std::countr_zero(above))) * kStride + static_cast<int>(col);
+            }
+            case 2: {  // left: the highest taken column to the left
+                const unsigned before = rows_[row] & ((1u << col) - 1u);
+                const int stop = before == 0 ? 0 : std::bit_width(before);
+                return static_cast<int>(row) * kStride + stop;
+            }
+            default: {  // right: the lowest taken column to the right
+                const unsigned after = (static_cast<unsigned>(rows_[row]) | 0x10000u) >> (col + 1);
+                return static_cast<int>(row) * kStride + static_cast<int>(col + static_cast<unsigned>(std::countr_zero(after)));
+            }
+        }
     }
 
 private:
-    // Bit c of line r (0 to 15): cell (r, c) is taken; bit r of line 16 + c: the same cell.
-    std::array<std::uint16_t, 32> lines_;
+    std::array<std::uint16_t, 16> rows_;  // bit c of row r: cell (r, c) is taken
+    std::array<std::uint16_t, 16> cols_;  // bit r of column c: the same cell
 };
 
 }  // namespace velmor::tools
