@@ -186,6 +186,13 @@ void PlacementTable::BuildPairTables() {
     const std::size_t lanes = static_cast<std::size_t>(vectors_ * kLanes);
     pairs_.assign(static_cast<std::size_t>(pairCount) * square * lanes, 255);
     pairsByPlacement_.assign(static_cast<std::size_t>(pairCount) * square * static_cast<std::size_t>(pb_.PlacementCount), 0);
+    floors_ = floors;
+    pairFirstEntry_.assign(pb_.Groups.size(), nullptr);
+    for (std::size_t group = 0; group < pb_.Groups.size(); ++group) {
+        if (pairIndex_[group] >= 0) {
+            pairFirstEntry_[group] = &pairsByPlacement_[static_cast<std::size_t>(pairIndex_[group]) * square * static_cast<std::size_t>(pb_.PlacementCount)];
+        }
+    }
     std::vector<std::uint8_t> table(square);
     std::vector<std::uint8_t> dirs(square);
     std::vector<std::uint16_t> queue(square * 2);

@@ -397,16 +397,19 @@ private:
             const int kind = pb_.AtomKind[i];
             const int group = pb_.AtomGroupOf[i];
             const bool firstOfPair = judge == Judge::Pair && pb_.Groups[group].First == i;
+            // For a pair, the partner stands still: its line of the table gives every entry.
+            PlacementTable::PairLine line;
+            if (judge == Judge::Pair) line = table_.PairLineOf(group, pairPlacement, partner, !firstOfPair);
             const auto pairCost = [&](int cell) {
-                return firstOfPair ? table_.PairCost(group, pairPlacement, cell, partner) : table_.PairCost(group, pairPlacement, partner, cell);
+                const int d = line.At(pb_, cell) & 0xFF;
+                return d == 255 ? kFar : d;
             };
             const int pairNow = judge == Judge::Pair ? pairCost(from) : 0;
             // When every target only counts if the atom gets nearer to it, only the directions
             // with a nearer cell need a slide.
             unsigned dirs = 0xF;
             if (judge == Judge::Pair && pairThreshold < 0) {
-                const int both = firstOfPair ? table_.PairCloserDirs(group, pairPlacement, from, partner)
-                                             : table_.PairCloserDirs(group, pairPlacement, partner, from) >> 4;
+                const int both = firstOfPair ? line.At(pb_, from) >> 8 : line.At(pb_, from) >> 12;
                 dirs = static_cast<unsigned>(both) & 0xFu;
             } else if (judge == Judge::Targets) {
                 dirs = targetDirs;
