@@ -15,6 +15,7 @@
 #include <random>
 #include <string>
 #include <tuple>
+#include <type_traits>
 #include <unordered_map>
 
 #include "game/match.h"
@@ -352,6 +353,9 @@ private:
 
     // How a child is judged before it is played.
     enum class Judge { None, Whole, Targets, Pair };
+    // The same as a type, so that each way of judging gets its own copy of the loop over slides.
+    template <Judge J>
+    using JudgeBy = std::integral_constant<Judge, J>;
 
     // Returns kFound (path_ holds the moves), kLimit, or a proven lower bound on the moves
     // still needed from this position, larger than the round's bound allows.
@@ -391,15 +395,16 @@ private:
         // relevant targets in `list`; with Judge::Pair, by the pair table of the atom's group in
         // placement `pairPlacement` (the partner stands on `partner`, and the pair's cost may
         // change by at most `pairThreshold`); with Judge::Whole, by their whole bound.
-        const auto tryAtom = [&](int i, Judge judge, const Relevant* list, int relevantCount, unsigned targetDirs,
+        const auto tryAtom = [&](auto judgeBy, int i, const Relevant* list, int relevantCount, unsigned targetDirs,
                                  int pairPlacement, int partner, int pairThreshold) {
+            constexpr Judge judge = decltype(judgeBy)::value;
             const int from = cells_[i];
             const int kind = pb_.AtomKind[i];
             const int group = pb_.AtomGroupOf[i];
             const bool firstOfPair = judge == Judge::Pair && pb_.Groups[group].First == i;
             // For a pair, the partner stands still: its line of the table gives every entry.
             PlacementTable::PairLine line;
-            if (judge == Judge::Pair) line = table_.PairLineOf(group, pairPlacement, partner, !firstOfPair);
+            if constexpr (judge == Judge::Pair) line = table_.PairLineOf(group, pairPlacement, partner, !firstOfPair);
             const auto pairCost = [&](int cell) {
                 const int d = line.At(pb_, cell) & 0xFF;
                 return d == 255 ? kFar : d;
@@ -408,10 +413,12 @@ private:
             // When every target only counts if the atom gets nearer to it, only the directions
             // with a nearer cell need a slide.
             unsigned dirs = 0xF;
-            if (judge == Judge::Pair && pairThreshold < 0) {
-                const int both = firstOfPair ? line.At(pb_, from) >> 8 : line.At(pb_, from) >> 12;
-                dirs = static_cast<unsigned>(both) & 0xFu;
-            } else if (judge == Judge::Targets) {
+            if constexpr (judge == Judge::Pair) {
+                if (pairThreshold < 0) {
+                    const int both = firstOfPair ? line.At(pb_, from) >> 8 : line.At(pb_, from) >> 12;
+                    dirs = static_cast<unsigned>(both) & 0xFu;
+                }
+            } else if constexpr (judge == Judge::Targets) {
                 dirs = targetDirs;
             }
             for (; dirs != 0; dirs &= dirs - 1) {
@@ -421,20 +428,20 @@ private:
                 // Most slides fail the targets' or the pair's test, which is cheaper than the
                 // test for commuting moves, so it comes first. A child left out by either needs
                 // more than the round allows, and `best` already says so for judged positions.
-                if (judge == Judge::Targets) {
+                if constexpr (judge == Judge::Targets) {
                     bool passes = false;
                     for (int r = 0; r < relevantCount && !passes; ++r) {
                         passes = pb_.Distance(list[r].Target, to) - pb_.Distance(list[r].Target, from) <= list[r].Threshold;
                     }
                     if (!passes) continue;
-                } else if (judge == Judge::Pair) {
+                } else if constexpr (judge == Judge::Pair) {
                     if (pairCost(to) - pairNow > pairThreshold) continue;
                 }
                 if (Commutes(last, i, from, to, dir)) {
                     best = std::min(best, room + 1);
                     continue;
                 }
-                if (judge == Judge::Whole) {
+                if constexpr (judge == Judge::Whole) {
                     const int childH = ChildBound(i, group, to);
                     if (childH > budget) {
                         best = std::min(best, 1 + childH);
@@ -476,7 +483,13 @@ private:
             }
         }
         if (!judged || judgeAll) {
-            for (int i = 0; i < pb_.AtomCount; ++i) tryAtom(i, judged ? Judge::Whole : Judge::None, nullptr, 0, 0, 0, 0, 0);
+            for (int i = 0; i < pb_.AtomCount; ++i) {
+                if (judged) {
+                    tryAtom(JudgeBy<Judge::Whole>{}, i, nullptr, 0, 0, 0, 0, 0);
+                } else {
+                    tryAtom(JudgeBy<Judge::None>{}, i, nullptr, 0, 0, 0, 0, 0);
+                }
+            }
         } else if (tightCount == 1) {
             // One placement decides, the usual case: each group's answers serve directly, atom
             // by atom.
@@ -484,8 +497,8 @@ private:
             for (int group = 0; group < static_cast<int>(pb_.Groups.size()); ++group) {
                 const AtomGroup& gr = pb_.Groups[group];
                 if (table_.UsesPairTable(group)) {
-                    tryAtom(gr.First, Judge::Pair, nullptr, 0, 0, p, cells_[gr.First + 1], slack - 1);
-                    tryAtom(gr.First + 1, Judge::Pair, nullptr, 0, 0, p, cells_[gr.First], slack - 1);
+                    tryAtom(JudgeBy<Judge::Pair>{}, gr.First, nullptr, 0, 0, p, cells_[gr.First + 1], slack - 1);
+                    tryAtom(JudgeBy<Judge::Pair>{}, gr.First + 1, nullptr, 0, 0, p, cells_[gr.First], slack - 1);
                     continue;
                 }
                 for (int k = gr.FirstKind; k < gr.FirstKind + gr.KindCount; ++k) {
@@ -494,13 +507,13 @@ private:
                     const int first = pb_.KindFirst[k];
                     if (n == 1) {
                         const Relevant only{targets[0], static_cast<std::int8_t>(slack - 1)};
-                        if (cells_[first] != targets[0]) tryAtom(first, Judge::Targets, &only, 1, DirsToward(&only, 1, cells_[first]), 0, 0, 0);
+                        if (cells_[first] != targets[0]) tryAtom(JudgeBy<Judge::Targets>{}, first, &only, 1, DirsToward(&only, 1, cells_[first]), 0, 0, 0);
                         continue;
                     }
                     const auto& lists = ExtraCosts(p, k).Slack[slack];
                     for (int a = 0; a < n; ++a) {
                         const TargetList& list = lists[a];
-                        if (list.Count != 0) tryAtom(first + a, Judge::Targets, list.List.data(), list.Count, list.Dirs, 0, 0, 0);
+                        if (list.Count != 0) tryAtom(JudgeBy<Judge::Targets>{}, first + a, list.List.data(), list.Count, list.Dirs, 0, 0, 0);
                     }
                 }
             }
@@ -510,9 +523,9 @@ private:
             for (int i = 0; i < tightCount; ++i) NoteRelevantTargets(tight[i], tightAbove[i], slack);
             for (int i = 0; i < pb_.AtomCount; ++i) {
                 if (judgeWhole_[i]) {
-                    tryAtom(i, Judge::Whole, nullptr, 0, 0, 0, 0, 0);
+                    tryAtom(JudgeBy<Judge::Whole>{}, i, nullptr, 0, 0, 0, 0, 0);
                 } else if (relevantCount_[i] != 0) {
-                    tryAtom(i, Judge::Targets, relevant_[i].data(), relevantCount_[i], DirsToward(relevant_[i].data(), relevantCount_[i], cells_[i]), 0, 0, 0);
+                    tryAtom(JudgeBy<Judge::Targets>{}, i, relevant_[i].data(), relevantCount_[i], DirsToward(relevant_[i].data(), relevantCount_[i], cells_[i]), 0, 0, 0);
                 }
             }
         }
