@@ -80,14 +80,17 @@ void PlacementTable::KindCost(int kind, const std::uint8_t* cells, CostVec* out)
     if (m == 4 && n == 4) {
         // Atoms 0 and 1 take one pair of targets, atoms 2 and 3 the other pair.
         constexpr int kPairs[6][4] = {{0, 1, 2, 3}, {0, 2, 1, 3}, {0, 3, 1, 2}, {1, 2, 0, 3}, {1, 3, 0, 2}, {2, 3, 0, 1}};
+        // The sixteen rows of distances, atom by target, found once for all vectors.
+        std::array<std::array<const CostVec*, 4>, 4> r;
+        for (int a = 0; a < 4; ++a) {
+            for (int t = 0; t < 4; ++t) r[a][t] = Row(g + t, cells[a]);
+        }
         for (int v = 0; v < nv; ++v) {
             CostVec best{};
             for (int q = 0; q < 6; ++q) {
                 const int* t = kPairs[q];
-                const CostVec first = MinVec(Row(g + t[0], cells[0])[v] + Row(g + t[1], cells[1])[v],
-                                             Row(g + t[1], cells[0])[v] + Row(g + t[0], cells[1])[v]);
-                const CostVec second = MinVec(Row(g + t[2], cells[2])[v] + Row(g + t[3], cells[3])[v],
-                                              Row(g + t[3], cells[2])[v] + Row(g + t[2], cells[3])[v]);
+                const CostVec first = MinVec(r[0][t[0]][v] + r[1][t[1]][v], r[0][t[1]][v] + r[1][t[0]][v]);
+                const CostVec second = MinVec(r[2][t[2]][v] + r[3][t[3]][v], r[2][t[3]][v] + r[3][t[2]][v]);
                 best = q == 0 ? first + second : MinVec(best, first + second);
             }
             out[v] = best;
@@ -185,7 +188,14 @@ void PlacementTable::BuildPairTables() {
     const std::size_t square = static_cast<std::size_t>(floors * floors);
     const std::size_t lanes = static_cast<std::size_t>(vectors_ * kLanes);
     pairs_.assign(static_cast<std::size_t>(pairCount) * square * lanes, 255);
-    pairDirs_.assign(pairs_.size(), 0);
+    pairsByPlacement_.assign(static_cast<std::size_t>(pairCount) * square * static_cast<std::size_t>(pb_.PlacementCount), 0);
+    floors_ = floors;
+    pairFirstEntry_.assign(pb_.Groups.size(), nullptr);
+    for (std::size_t group = 0; group < pb_.Groups.size(); ++group) {
+        if (pairIndex_[group] >= 0) {
+            pairFirstEntry_[group] = &pairsByPlacement_[static_cast<std::size_t>(pairIndex_[group]) * square * static_cast<std::size_t>(pb_.PlacementCount)];
+        }
+    }
     std::vector<std::uint8_t> table(square);
     std::vector<std::uint8_t> dirs(square);
     std::vector<std::uint16_t> queue(square * 2);
@@ -233,9 +243,10 @@ void PlacementTable::BuildPairTables() {
                     }
                 }
             }
+            std::uint16_t* byPlacement = &pairsByPlacement_[PlacementPairOffset(group, p, pb_.FloorCell[0], pb_.FloorCell[0])];
             for (std::size_t ab = 0; ab < square; ++ab) {
                 pairs_[first + ab * lanes + static_cast<std::size_t>(p)] = table[ab];
-                pairDirs_[first + ab * lanes + static_cast<std::size_t>(p)] = dirs[ab];
+                byPlacement[ab] = static_cast<std::uint16_t>(table[ab] | dirs[ab] << 8);
             }
         }
     }

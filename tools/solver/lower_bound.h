@@ -7,6 +7,10 @@
 #include <cstdint>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "tools/solver/problem.h"
 
 namespace velmor::tools {
@@ -31,9 +35,15 @@ inline constexpr std::array<std::uint8_t, 256> kBitCount = [] {
     return counts;
 }();
 
+// The lane-wise least of two vectors: one instruction on x86-64 (every such processor has it),
+// which the compiler does not find by itself in the select below.
 inline CostVec MinVec(CostVec a, CostVec b) {
+#if defined(__SSE2__)
+    return reinterpret_cast<CostVec>(_mm_min_epi16(reinterpret_cast<__m128i>(a), reinterpret_cast<__m128i>(b)));
+#else
     const CostVec less = a < b;
     return (a & less) | (b & ~less);
+#endif
 }
 
 // The least lane of nv vectors.
@@ -57,16 +67,30 @@ public:
     // Whether group `group`'s cost comes from a pair table.
     bool UsesPairTable(int group) const { return HasPairTables() && pb_.Groups[group].Pair; }
 
-    // A pair group's joint distance in placement p with its atoms on cells a and b, in the order
-    // of their slots (kFar when they cannot get there).
-    int PairCost(int group, int p, int a, int b) const {
-        const std::uint8_t d = pairs_[PairOffset(group, a, b) + static_cast<std::size_t>(p)];
-        return d == 255 ? kFar : d;
-    }
+    // A pair group in placement p with one of its atoms standing still on `still`: the entries
+    // for the other atom on each cell, for judging that atom's slides with one lookup each. An
+    // entry holds, in its low byte, the least number of moves that brings the two atoms onto
+    // their targets when each may stop anywhere but neither can pass the other (255 when they
+    // cannot get there), and in its high byte the directions in which the pair's first atom
+    // (bits 0 to 3, in the order of kDelta) or its second (bits 4 to 7) can slide to a position
+    // one move nearer.
+    class PairLine {
+    public:
+        PairLine() = default;
+        std::uint16_t At(const Problem& pb, int cell) const { return base_[pb.FloorIndex[cell] * stride_]; }
 
-    // The directions in which the pair's first atom (bits 0 to 3, in the order of kDelta) or its
-    // second (bits 4 to 7) can slide to a position one move nearer in placement p.
-    int PairCloserDirs(int group, int p, int a, int b) const { return pairDirs_[PairOffset(group, a, b) + static_cast<std::size_t>(p)]; }
+    private:
+        friend class PlacementTable;
+        PairLine(const std::uint16_t* base, std::size_t stride) : base_(base), stride_(stride) {}
+        const std::uint16_t* base_ = nullptr;
+        std::size_t stride_ = 0;
+    };
+    PairLine PairLineOf(int group, int p, int still, bool stillIsFirst) const {
+        const std::size_t floors = static_cast<std::size_t>(floors_);
+        const std::uint16_t* slice = pairFirstEntry_[static_cast<std::size_t>(group)] + static_cast<std::size_t>(p) * floors * floors;
+        const std::size_t at = pb_.FloorIndex[still];
+        return stillIsFirst ? PairLine(slice + at * floors, 1) : PairLine(slice + at, floors);
+    }
 
     // The cost of group g with the atoms standing on `cells` (all slots), in every placement.
     // For a kind, the cheapest assignment of its targets to distinct atoms: exact for up to
@@ -88,6 +112,15 @@ private:
         return ((static_cast<std::size_t>(pairIndex_[group]) * floors + pb_.FloorIndex[a]) * floors + pb_.FloorIndex[b]) *
                static_cast<std::size_t>(vectors_ * kLanes);
     }
+    // Where a pair's distance and closer directions in placement p with its atoms on cells a and
+    // b are kept for the search's tests of single moves. These read one placement over and over,
+    // so its table of all cells a and b is kept together, small enough to stay in the caches.
+    std::size_t PlacementPairOffset(int group, int p, int a, int b) const {
+        const std::size_t floors = static_cast<std::size_t>(pb_.FloorCount);
+        const std::size_t placement = static_cast<std::size_t>(pairIndex_[group]) * static_cast<std::size_t>(pb_.PlacementCount) +
+                                      static_cast<std::size_t>(p);
+        return (placement * floors + pb_.FloorIndex[a]) * floors + pb_.FloorIndex[b];
+    }
     void KindCost(int kind, const std::uint8_t* cells, CostVec* out) const;
 
     const Problem& pb_;
@@ -95,7 +128,11 @@ private:
     std::vector<CostVec> rows_;         // [target][cell][vector]
     std::vector<int> pairIndex_;        // by group: its number among the pair groups
     std::vector<std::uint8_t> pairs_;   // [pair][floor index a][floor index b][placement]
-    std::vector<std::uint8_t> pairDirs_;  // laid out the same
+    // [pair][placement][floor index a][floor index b]: the distance in the low byte, the closer
+    // directions in the high byte.
+    std::vector<std::uint16_t> pairsByPlacement_;
+    std::vector<const std::uint16_t*> pairFirstEntry_;  // by group: a pair's first entry there
+    int floors_ = 0;                                     // the problem's floor cells
 };
 
 // The relaxed distance of a whole position without caps, for telling a level that no placement

@@ -15,9 +15,11 @@
 #include <random>
 #include <string>
 #include <tuple>
+#include <type_traits>
 #include <unordered_map>
 
 #include "game/match.h"
+#include "tools/solver/assignment.h"
 #include "tools/solver/lower_bound.h"
 #include "tools/solver/packed_board.h"
 #include "tools/solver/problem.h"
@@ -32,41 +34,6 @@ constexpr int kNoBound = 30000;
 game::Move MoveOf(int cell, int dir) { return game::Move{{RowOf(cell), ColOf(cell)}, game::kDirections[dir]}; }
 
 int Capped(int d) { return d == 255 ? kFar : d; }
-
-// The largest kind whose atoms' relevant targets are worked out; larger kinds have their
-// children judged by their whole bound.
-constexpr int kAssignedKindMax = 6;
-using CostMatrix = std::array<std::array<int, kAssignedKindMax>, kAssignedKindMax>;
-
-constexpr int Factorial(int n) { return n <= 1 ? 1 : n * Factorial(n - 1); }
-
-// Every ordering of N things, worked out when the program is compiled.
-template <int N>
-constexpr std::array<std::array<std::uint8_t, N>, Factorial(N)> kOrderings = [] {
-    std::array<std::array<std::uint8_t, N>, Factorial(N)> all{};
-    std::array<std::uint8_t, N> p{};
-    for (int i = 0; i < N; ++i) p[i] = static_cast<std::uint8_t>(i);
-    for (auto& slot : all) {
-        slot = p;
-        std::next_permutation(p.begin(), p.end());
-    }
-    return all;
-}();
-
-// For N atoms and N targets with distances d[atom][target]: the cheapest assignment, and in
-// best[a][t] the cheapest one that gives target t to atom a.
-template <int N>
-int CheapestWithEach(const CostMatrix& d, CostMatrix& best) {
-    for (auto& row : best) row.fill(kNoBound);
-    int opt = kNoBound;
-    for (const auto& order : kOrderings<N>) {
-        int cost = 0;
-        for (int a = 0; a < N; ++a) cost += d[a][order[a]];
-        opt = std::min(opt, cost);
-        for (int a = 0; a < N; ++a) best[a][order[a]] = std::min(best[a][order[a]], cost);
-    }
-    return opt;
-}
 
 // The packed board as a board for the game's own slide: the same cells, and a cell is open when
 // nothing takes it.
@@ -98,15 +65,15 @@ public:
         nv_ = table_.Vectors();
         groupCount_ = std::max(1, static_cast<int>(pb.Groups.size()));
         costs_.assign(static_cast<std::size_t>(groupCount_ * nv_), CostVec{});
-        totals_.assign(static_cast<std::size_t>(nv_), CostVec{});
         const int depthMax = std::min(options.MaxMoves, 250) + 2;
         savedCost_.assign(static_cast<std::size_t>(depthMax * nv_), CostVec{});
-        savedTotals_.assign(static_cast<std::size_t>(depthMax * nv_), CostVec{});
+        totalsByDepth_.assign(static_cast<std::size_t>((depthMax + 1) * nv_), CostVec{});
+        totals_ = totalsByDepth_.data();
         exactOnly_ = !pb.ExactAtoms;
         for (int k = 0; k < pb.KindCount; ++k) {
             if (pb.KindSize[k] > kAssignedKindMax) exactOnly_ = true;
         }
-        extraCache_.assign(static_cast<std::size_t>(std::max(1, pb.PlacementCount * pb.KindCount)), {});
+        extraCache_.assign(std::size_t{1} << kExtraBits, {});
         kindKey_.assign(static_cast<std::size_t>(std::max(1, pb.KindCount)), 0);
         std::mt19937_64 rng(0x51075u);
         for (auto& row : slotZobrist_) {
@@ -129,8 +96,8 @@ public:
             result.Status = SolveStatus::Unsolvable;
             return result;
         }
-        table_.AllCosts(cells_.data(), costs_.data(), totals_.data());
-        bound_ = MinLane(totals_.data(), nv_);
+        table_.AllCosts(cells_.data(), costs_.data(), totals_);
+        bound_ = MinLane(totals_, nv_);
         const int maxMoves = std::min(options_.MaxMoves, 250);
         while (true) {
             result.LowerBound = bound_;
@@ -139,7 +106,7 @@ public:
                 break;
             }
             path_.clear();
-            const int found = Search(0, MinLane(totals_.data(), nv_), LastMove{});
+            const int found = Search(0, MinLane(totals_, nv_), LastMove{});
             if (found == kFound) {
                 result.Status = SolveStatus::Solved;
                 result.Moves = path_;
@@ -168,6 +135,9 @@ private:
     // whole bound instead of by their targets.
     static constexpr int kTightPlacementsMax = 8;
     static constexpr int kRelevantMax = 8;
+    // The cache of cheapest assignments below: 2^kExtraBits entries of under 200 bytes, shared
+    // by all kinds and placements, of which a search uses few at a time.
+    static constexpr int kExtraBits = 14;
 
     void ResizeTable(int bits) {
         // The table is read at random, one entry per position, so with small pages nearly every
@@ -236,24 +206,43 @@ private:
         list[count++] = Relevant{static_cast<std::uint8_t>(target), static_cast<std::int8_t>(threshold)};
     }
 
+    // An atom's relevant targets in one placement, ready for judging its slides: the targets
+    // and, in Dirs, the directions in which a slide can pass.
+    struct TargetList {
+        std::uint8_t Count = 0;
+        std::uint8_t Dirs = 0;
+        std::array<Relevant, kAssignedKindMax> List{};
+    };
+
+    // The directions in which a slide from `from` can pass the test of one of the targets:
+    // every direction for a target that the atom may keep its distance to, and the directions
+    // with a nearer cell for one it must get nearer to.
+    unsigned DirsToward(const Relevant* list, int count, int from) const {
+        unsigned dirs = 0;
+        for (int r = 0; r < count; ++r) dirs |= list[r].Threshold >= 0 ? 0xFu : pb_.CloserDirs[list[r].Target * kCells + from];
+        return dirs;
+    }
+
     // For kind k in placement p: which atom may take which target at a cost of at most one move
-    // more than the kind's cheapest assignment, and how much more. Only the kind's own atoms
-    // matter, and most children move another kind, so the answers are kept for the last two
-    // arrangements of each kind.
+    // more than the kind's cheapest assignment, as each atom's relevant targets when the position
+    // is one move (Slack[1]) or no move (Slack[0]) within the round's bound and this placement is
+    // the only one that counts: the threshold is 0 for a target of a cheapest assignment and -1
+    // for one that costs a move more, and a target the atom stands on is left out. Only the
+    // kind's own atoms matter, and a depth-first search meets the same few arrangements of a kind
+    // over and over, so the answers are kept in a table by placement, kind and arrangement.
     struct Extra {
         std::uint64_t Key = 0;
-        std::uint8_t Count = 0;
-        std::array<std::uint8_t, kAssignedKindMax * kAssignedKindMax> Atom{};    // slot within the kind
-        std::array<std::uint8_t, kAssignedKindMax * kAssignedKindMax> Target{};  // index within the kind
-        std::array<std::uint8_t, kAssignedKindMax * kAssignedKindMax> Cost{};    // 0 or 1 moves more
+        std::uint16_t Placement = 0;
+        std::uint8_t Kind = 0;
+        std::array<std::array<TargetList, kAssignedKindMax>, 2> Slack{};  // by slack, then slot within the kind
     };
 
     const Extra& ExtraCosts(int p, int k) {
-        auto& pair = extraCache_[p * pb_.KindCount + k];
         const std::uint64_t key = kindKey_[k] | 1u;
-        if (pair[0].Key == key) return pair[0];
-        std::swap(pair[0], pair[1]);
-        if (pair[0].Key == key) return pair[0];
+        const std::uint64_t mixed = key ^ (static_cast<std::uint64_t>(p) * 0x9E3779B97F4A7C15u) ^
+                                    (static_cast<std::uint64_t>(k) * 0xC2B2AE3D27D4EB4Fu);
+        Extra& e = extraCache_[mixed >> (64 - kExtraBits)];
+        if (e.Key == key && e.Placement == p && e.Kind == k) return e;
         const int n = pb_.TargetCount[k];
         const std::uint8_t* targets = pb_.TargetsOf(p, k);
         const int first = pb_.KindFirst[k];
@@ -265,22 +254,36 @@ private:
         int opt = 0;
         switch (n) {
             case 2: opt = CheapestWithEach<2>(d, best); break;
-            case 3: opt = CheapestWithEach<3>(d, best); break;
-            case 4: opt = CheapestWithEach<4>(d, best); break;
+            case 3: opt = CheapestWithEachOfThree(d, best); break;
+            case 4: opt = CheapestWithEachOfFour(d, best); break;
             case 5: opt = CheapestWithEach<5>(d, best); break;
             default: opt = CheapestWithEach<6>(d, best); break;
         }
-        Extra& e = pair[0];
         e.Key = key;
-        e.Count = 0;
+        e.Placement = static_cast<std::uint16_t>(p);
+        e.Kind = static_cast<std::uint8_t>(k);
         for (int a = 0; a < n; ++a) {
+            TargetList& one = e.Slack[1][a];
+            TargetList& none = e.Slack[0][a];
+            one.Count = 0;
+            none.Count = 0;
+            unsigned oneDirs = 0, noneDirs = 0;
+            const int from = cells_[first + a];
             for (int t = 0; t < n; ++t) {
                 const int extra = best[a][t] - opt;
-                if (extra > 1) continue;
-                e.Atom[e.Count] = static_cast<std::uint8_t>(a);
-                e.Target[e.Count] = static_cast<std::uint8_t>(t);
-                e.Cost[e.Count++] = static_cast<std::uint8_t>(extra);
+                if (extra > 1 || targets[t] == from) continue;
+                // As DirsToward: a target of a cheapest assignment allows every direction with
+                // a move to spare, and only the nearer ones without.
+                const unsigned closer = pb_.CloserDirs[targets[t] * kCells + from];
+                one.List[one.Count++] = Relevant{targets[t], static_cast<std::int8_t>(-extra)};
+                oneDirs |= extra == 0 ? 0xFu : closer;
+                if (extra == 0) {
+                    none.List[none.Count++] = Relevant{targets[t], -1};
+                    noneDirs |= closer;
+                }
             }
+            one.Dirs = static_cast<std::uint8_t>(oneDirs);
+            none.Dirs = static_cast<std::uint8_t>(noneDirs);
         }
         return e;
     }
@@ -308,9 +311,13 @@ private:
                     continue;
                 }
                 const Extra& extra = ExtraCosts(p, k);
-                for (int e = 0; e < extra.Count; ++e) {
-                    const int threshold = slack - 1 - above - extra.Cost[e];
-                    if (threshold >= -1) AddRelevant(first + extra.Atom[e], targets[extra.Target[e]], threshold);
+                for (int a = 0; a < n; ++a) {
+                    const TargetList& list = extra.Slack[1][a];
+                    for (int e = 0; e < list.Count; ++e) {
+                        // The threshold for one move of slack is minus the extra cost.
+                        const int threshold = slack - 1 - above + list.List[e].Threshold;
+                        if (threshold >= -1) AddRelevant(first + a, list.List[e].Target, threshold);
+                    }
                 }
             }
         }
@@ -346,6 +353,9 @@ private:
 
     // How a child is judged before it is played.
     enum class Judge { None, Whole, Targets, Pair };
+    // The same as a type, so that each way of judging gets its own copy of the loop over slides.
+    template <Judge J>
+    using JudgeBy = std::integral_constant<Judge, J>;
 
     // Returns kFound (path_ holds the moves), kLimit, or a proven lower bound on the moves
     // still needed from this position, larger than the round's bound allows.
@@ -385,46 +395,53 @@ private:
         // relevant targets in `list`; with Judge::Pair, by the pair table of the atom's group in
         // placement `pairPlacement` (the partner stands on `partner`, and the pair's cost may
         // change by at most `pairThreshold`); with Judge::Whole, by their whole bound.
-        const auto tryAtom = [&](int i, Judge judge, const Relevant* list, int relevantCount, int pairPlacement,
-                                 int partner, int pairThreshold) {
+        const auto tryAtom = [&](auto judgeBy, int i, const Relevant* list, int relevantCount, unsigned targetDirs,
+                                 int pairPlacement, int partner, int pairThreshold) {
+            constexpr Judge judge = decltype(judgeBy)::value;
             const int from = cells_[i];
             const int kind = pb_.AtomKind[i];
             const int group = pb_.AtomGroupOf[i];
             const bool firstOfPair = judge == Judge::Pair && pb_.Groups[group].First == i;
+            // For a pair, the partner stands still: its line of the table gives every entry.
+            PlacementTable::PairLine line;
+            if constexpr (judge == Judge::Pair) line = table_.PairLineOf(group, pairPlacement, partner, !firstOfPair);
             const auto pairCost = [&](int cell) {
-                return firstOfPair ? table_.PairCost(group, pairPlacement, cell, partner) : table_.PairCost(group, pairPlacement, partner, cell);
+                const int d = line.At(pb_, cell) & 0xFF;
+                return d == 255 ? kFar : d;
             };
             const int pairNow = judge == Judge::Pair ? pairCost(from) : 0;
             // When every target only counts if the atom gets nearer to it, only the directions
             // with a nearer cell need a slide.
             unsigned dirs = 0xF;
-            if (judge == Judge::Pair && pairThreshold < 0) {
-                const int both = firstOfPair ? table_.PairCloserDirs(group, pairPlacement, from, partner)
-                                             : table_.PairCloserDirs(group, pairPlacement, partner, from) >> 4;
-                dirs = static_cast<unsigned>(both) & 0xFu;
-            } else if (judge == Judge::Targets) {
-                dirs = 0;
-                for (int r = 0; r < relevantCount; ++r) {
-                    dirs |= list[r].Threshold >= 0 ? 0xFu : pb_.CloserDirs[list[r].Target * kCells + from];
+            if constexpr (judge == Judge::Pair) {
+                if (pairThreshold < 0) {
+                    const int both = firstOfPair ? line.At(pb_, from) >> 8 : line.At(pb_, from) >> 12;
+                    dirs = static_cast<unsigned>(both) & 0xFu;
                 }
+            } else if constexpr (judge == Judge::Targets) {
+                dirs = targetDirs;
             }
             for (; dirs != 0; dirs &= dirs - 1) {
                 const int dir = std::countr_zero(dirs);
                 const int to = SlideStop(board_, from, dir);
                 if (to == from) continue;
-                if (Commutes(last, i, from, to, dir)) {
-                    best = std::min(best, room + 1);
-                    continue;
-                }
-                if (judge == Judge::Targets) {
+                // Most slides fail the targets' or the pair's test, which is cheaper than the
+                // test for commuting moves, so it comes first. A child left out by either needs
+                // more than the round allows, and `best` already says so for judged positions.
+                if constexpr (judge == Judge::Targets) {
                     bool passes = false;
                     for (int r = 0; r < relevantCount && !passes; ++r) {
                         passes = pb_.Distance(list[r].Target, to) - pb_.Distance(list[r].Target, from) <= list[r].Threshold;
                     }
                     if (!passes) continue;
-                } else if (judge == Judge::Pair) {
+                } else if constexpr (judge == Judge::Pair) {
                     if (pairCost(to) - pairNow > pairThreshold) continue;
-                } else if (judge == Judge::Whole) {
+                }
+                if (Commutes(last, i, from, to, dir)) {
+                    best = std::min(best, room + 1);
+                    continue;
+                }
+                if constexpr (judge == Judge::Whole) {
                     const int childH = ChildBound(i, group, to);
                     if (childH > budget) {
                         best = std::min(best, 1 + childH);
@@ -466,7 +483,13 @@ private:
             }
         }
         if (!judged || judgeAll) {
-            for (int i = 0; i < pb_.AtomCount; ++i) tryAtom(i, judged ? Judge::Whole : Judge::None, nullptr, 0, 0, 0, 0);
+            for (int i = 0; i < pb_.AtomCount; ++i) {
+                if (judged) {
+                    tryAtom(JudgeBy<Judge::Whole>{}, i, nullptr, 0, 0, 0, 0, 0);
+                } else {
+                    tryAtom(JudgeBy<Judge::None>{}, i, nullptr, 0, 0, 0, 0, 0);
+                }
+            }
         } else if (tightCount == 1) {
             // One placement decides, the usual case: each group's answers serve directly, atom
             // by atom.
@@ -474,8 +497,8 @@ private:
             for (int group = 0; group < static_cast<int>(pb_.Groups.size()); ++group) {
                 const AtomGroup& gr = pb_.Groups[group];
                 if (table_.UsesPairTable(group)) {
-                    tryAtom(gr.First, Judge::Pair, nullptr, 0, p, cells_[gr.First + 1], slack - 1);
-                    tryAtom(gr.First + 1, Judge::Pair, nullptr, 0, p, cells_[gr.First], slack - 1);
+                    tryAtom(JudgeBy<Judge::Pair>{}, gr.First, nullptr, 0, 0, p, cells_[gr.First + 1], slack - 1);
+                    tryAtom(JudgeBy<Judge::Pair>{}, gr.First + 1, nullptr, 0, 0, p, cells_[gr.First], slack - 1);
                     continue;
                 }
                 for (int k = gr.FirstKind; k < gr.FirstKind + gr.KindCount; ++k) {
@@ -484,22 +507,13 @@ private:
                     const int first = pb_.KindFirst[k];
                     if (n == 1) {
                         const Relevant only{targets[0], static_cast<std::int8_t>(slack - 1)};
-                        if (cells_[first] != targets[0]) tryAtom(first, Judge::Targets, &only, 1, 0, 0, 0);
+                        if (cells_[first] != targets[0]) tryAtom(JudgeBy<Judge::Targets>{}, first, &only, 1, DirsToward(&only, 1, cells_[first]), 0, 0, 0);
                         continue;
                     }
-                    const Extra& extra = ExtraCosts(p, k);
-                    std::array<Relevant, kAssignedKindMax> list;
-                    for (int e = 0; e < extra.Count;) {
-                        const int a = extra.Atom[e];
-                        int count = 0;
-                        for (; e < extra.Count && extra.Atom[e] == a; ++e) {
-                            const int target = targets[extra.Target[e]];
-                            const int threshold = slack - 1 - extra.Cost[e];
-                            if (threshold >= -1 && cells_[first + a] != target) {
-                                list[count++] = Relevant{static_cast<std::uint8_t>(target), static_cast<std::int8_t>(threshold)};
-                            }
-                        }
-                        if (count != 0) tryAtom(first + a, Judge::Targets, list.data(), count, 0, 0, 0);
+                    const auto& lists = ExtraCosts(p, k).Slack[slack];
+                    for (int a = 0; a < n; ++a) {
+                        const TargetList& list = lists[a];
+                        if (list.Count != 0) tryAtom(JudgeBy<Judge::Targets>{}, first + a, list.List.data(), list.Count, list.Dirs, 0, 0, 0);
                     }
                 }
             }
@@ -509,15 +523,17 @@ private:
             for (int i = 0; i < tightCount; ++i) NoteRelevantTargets(tight[i], tightAbove[i], slack);
             for (int i = 0; i < pb_.AtomCount; ++i) {
                 if (judgeWhole_[i]) {
-                    tryAtom(i, Judge::Whole, nullptr, 0, 0, 0, 0);
+                    tryAtom(JudgeBy<Judge::Whole>{}, i, nullptr, 0, 0, 0, 0, 0);
                 } else if (relevantCount_[i] != 0) {
-                    tryAtom(i, Judge::Targets, relevant_[i].data(), relevantCount_[i], 0, 0, 0);
+                    tryAtom(JudgeBy<Judge::Targets>{}, i, relevant_[i].data(), relevantCount_[i], DirsToward(relevant_[i].data(), relevantCount_[i], cells_[i]), 0, 0, 0);
                 }
             }
         }
 
         CostVec* savedCost = &savedCost_[g * nv_];
-        CostVec* savedTotals = &savedTotals_[g * nv_];
+        // The children's totals go to the next depth's vectors, so the position's own stay.
+        CostVec* const totals = totals_;
+        CostVec* const childTotals = totals + nv_;
         for (int ci = 0; ci < childCount; ++ci) {
             const Child& child = children[ci];
             const int known = KnownBound(child.Hash);
@@ -532,7 +548,6 @@ private:
             const int group = pb_.AtomGroupOf[i];
             CostVec* cost = GroupCosts(group);
             std::copy(cost, cost + nv_, savedCost);
-            std::copy(totals_.begin(), totals_.end(), savedTotals);
             board_.Free(from);
             board_.Take(to);
             cells_[i] = static_cast<std::uint8_t>(to);
@@ -541,13 +556,14 @@ private:
             const std::uint64_t slotChange = slotZobrist_[i][from] ^ slotZobrist_[i][to];
             kindKey_[kind] ^= slotChange;
             table_.GroupCost(group, cells_.data(), cost);
-            for (int v = 0; v < nv_; ++v) totals_[v] = savedTotals[v] - savedCost[v] + cost[v];
+            for (int v = 0; v < nv_; ++v) childTotals[v] = totals[v] - savedCost[v] + cost[v];
+            totals_ = childTotals;
             path_.push_back(MoveOf(from, child.Dir));
-            const int result = Search(g + 1, MinLane(totals_.data(), nv_), LastMove{i, from, to, child.Dir});
+            const int result = Search(g + 1, MinLane(childTotals, nv_), LastMove{i, from, to, child.Dir});
             if (result == kFound) return kFound;
             path_.pop_back();
             std::copy(savedCost, savedCost + nv_, cost);
-            std::copy(savedTotals, savedTotals + nv_, totals_.begin());
+            totals_ = totals;
             board_.Free(to);
             board_.Take(from);
             cells_[i] = static_cast<std::uint8_t>(from);
@@ -602,13 +618,15 @@ private:
     std::array<std::uint8_t, kMaxAtoms> cells_{};
     std::uint64_t hash_ = 0;
     std::vector<CostVec> costs_;
-    std::vector<CostVec> totals_;
+    // The totals of every group's costs along the current path, one set of vectors per depth;
+    // totals_ points to the current position's.
+    std::vector<CostVec> totalsByDepth_;
+    CostVec* totals_ = nullptr;
     std::vector<CostVec> savedCost_;
-    std::vector<CostVec> savedTotals_;
     std::array<std::array<Relevant, kRelevantMax>, kMaxAtoms> relevant_{};
     std::array<std::uint8_t, kMaxAtoms> relevantCount_{};
     std::array<std::uint8_t, kMaxAtoms> judgeWhole_{};
-    std::vector<std::array<Extra, 2>> extraCache_;
+    std::vector<Extra> extraCache_;
     // Each kind's arrangement: its atoms' cells hashed slot by slot, since the answers above
     // are by slot.
     std::vector<std::uint64_t> kindKey_;
