@@ -189,11 +189,11 @@ void PlacementTable::BuildPairTables() {
     const std::size_t lanes = static_cast<std::size_t>(vectors_ * kLanes);
     pairs_.assign(static_cast<std::size_t>(pairCount) * square * lanes, 255);
     pairsByPlacement_.assign(static_cast<std::size_t>(pairCount) * square * static_cast<std::size_t>(pb_.PlacementCount), 0);
-    floors_ = floors;
     pairFirstEntry_.assign(pb_.Groups.size(), nullptr);
     for (std::size_t group = 0; group < pb_.Groups.size(); ++group) {
         if (pairIndex_[group] >= 0) {
-            pairFirstEntry_[group] = &pairsByPlacement_[static_cast<std::size_t>(pairIndex_[group]) * square * static_cast<std::size_t>(pb_.PlacementCount)];
+            const int g = static_cast<int>(group);
+            pairFirstEntry_[group] = &pairsByPlacement_[PlacementPairOffset(g, 0, pb_.FloorCell[0], pb_.FloorCell[0])];
         }
     }
     std::vector<std::uint8_t> table(square);

@@ -86,7 +86,7 @@ public:
         std::size_t stride_ = 0;
     };
     PairLine PairLineOf(int group, int p, int still, bool stillIsFirst) const {
-        const std::size_t floors = static_cast<std::size_t>(floors_);
+        const std::size_t floors = static_cast<std::size_t>(pb_.FloorCount);
         const std::uint16_t* slice = pairFirstEntry_[static_cast<std::size_t>(group)] + static_cast<std::size_t>(p) * floors * floors;
         const std::size_t at = pb_.FloorIndex[still];
         return stillIsFirst ? PairLine(slice + at * floors, 1) : PairLine(slice + at, floors);
@@ -132,7 +132,6 @@ private:
     // directions in the high byte.
     std::vector<std::uint16_t> pairsByPlacement_;
     std::vector<const std::uint16_t*> pairFirstEntry_;  // by group: a pair's first entry there
-    int floors_ = 0;                                     // the problem's floor cells
 };
 
 // The relaxed distance of a whole position without caps, for telling a level that no placement
