@@ -76,7 +76,8 @@ for round in $(seq "$rounds"); do
 
   looks=0
   while kill -0 "${pids[0]}" 2>/dev/null || kill -0 "${pids[1]}" 2>/dev/null; do
-    cp "$game/VELMORRES.TXT" "$work/look" 2>/dev/null || fail "round $round: the score file was gone"
+    # cat opens the file once; cp would give up on a file renamed over between its own two looks.
+    cat "$game/VELMORRES.TXT" >"$work/look" 2>/dev/null || fail "round $round: the score file was gone"
     whole "$work/look" || fail "round $round: a torn score file: $(od -c "$work/look" | tail -n 5)"
     looks=$((looks + 1))
   done
