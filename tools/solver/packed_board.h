@@ -5,6 +5,10 @@
 #include <bit>
 #include <cstdint>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace velmor::tools {
 
 // Cells are one byte: row * 16 + column, both counted from 0, so that a board of up to 16 x 16
@@ -19,59 +23,109 @@ constexpr int CellOf(int row, int col) { return (row - 1) * kStride + (col - 1);
 constexpr int RowOf(int cell) { return cell / kStride + 1; }
 constexpr int ColOf(int cell) { return cell % kStride + 1; }
 
-// Which cells are taken (walls, atoms and everything outside the level), kept as one 16-bit mask
-// per row and one per column. A slide then needs no loop: the first taken cell in the direction
-// of motion is the lowest or highest set bit beyond the atom.
+// A set of cells along the four directions from one cell, as used to say on which cells a slide
+// from there may stop: 16 bits for each direction, in the order of kDelta, bit k of direction d
+// standing for the cell of the line that RayBit(d, cell) numbers k.
+using RaySet = std::uint64_t;
+
+// How the cells of a line are numbered for direction `dir`: a slide in that direction always
+// moves towards higher bits. Up and down run along the column, left and right along the row.
+constexpr int RayBit(int dir, int cell) {
+    const int along = dir < 2 ? cell >> 4 : cell & 15;
+    return (dir & 1) != 0 ? along : 15 - along;
+}
+
+// The bits that stand for `cell` itself, in every direction.
+constexpr RaySet OwnRayBits(int cell) {
+    RaySet bits = 0;
+    for (int dir = 0; dir < 4; ++dir) bits |= RaySet{1} << (16 * dir + RayBit(dir, cell));
+    return bits;
+}
+
+// Which cells are taken (walls, atoms and everything outside the level), kept for each direction
+// as one mask per line (row or column) in that direction's numbering, with bit 16 standing for
+// the edge of the square beyond the line's last cell. A slide then needs neither a loop nor a
+// branch: the first taken cell ahead is the lowest set bit above the atom's.
 class PackedBoard {
 public:
-    PackedBoard() {
-        rows_.fill(0xFFFF);
-        cols_.fill(0xFFFF);
-    }
+    PackedBoard() { lines_.fill(0x1FFFFu); }
 
-    bool Taken(int cell) const { return (rows_[static_cast<std::size_t>(cell >> 4)] >> (cell & 15)) & 1u; }
+    bool Taken(int cell) const { return (Line(3, cell) >> (cell & 15)) & 1u; }
 
     void Take(int cell) {
-        rows_[static_cast<std::size_t>(cell >> 4)] |= static_cast<std::uint16_t>(1u << (cell & 15));
-        cols_[static_cast<std::size_t>(cell & 15)] |= static_cast<std::uint16_t>(1u << (cell >> 4));
+        for (int dir = 0; dir < 4; ++dir) Line(dir, cell) |= 1u << RayBit(dir, cell);
     }
 
     void Free(int cell) {
-        rows_[static_cast<std::size_t>(cell >> 4)] &= static_cast<std::uint16_t>(~(1u << (cell & 15)));
-        cols_[static_cast<std::size_t>(cell & 15)] &= static_cast<std::uint16_t>(~(1u << (cell >> 4)));
+        for (int dir = 0; dir < 4; ++dir) Line(dir, cell) &= ~(1u << RayBit(dir, cell));
     }
 
     // Where whatever stands on `from` stops when sent in direction `dir` (an index into kDelta):
     // the last free cell before the first taken one. Walls must close the board in, so that a
     // taken cell always lies ahead; cells beyond the 16 x 16 square count as taken.
     int SlideStop(int from, int dir) const {
-        const unsigned row = static_cast<unsigned>(from >> 4);
-        const unsigned col = static_cast<unsigned>(from & 15);
+        // One case for each direction, so that the line and the numbering are known in each.
         switch (dir) {
-            case 0: {  // up: the highest taken row above
-                const unsigned below = cols_[col] & ((1u << row) - 1u) ;
-                const int stop = below == 0 ? 0 : std::bit_width(below);
-                return stop * kStride + static_cast<int>(col);
-            }
-            case 1: {  // down: the lowest taken row below
-                const unsigned above = (static_cast<unsigned>(cols_[col]) | 0x10000u) >> (row + 1);
-                return static_cast<int>(row + static_cast<unsigned>(std::countr_zero(above))) * kStride + static_cast<int>(col);
-            }
-            case 2: {  // left: the highest taken column to the left
-                const unsigned before = rows_[row] & ((1u << col) - 1u);
-                const int stop = before == 0 ? 0 : std::bit_width(before);
-                return static_cast<int>(row) * kStride + stop;
-            }
-            default: {  // right: the lowest taken column to the right
-                const unsigned after = (static_cast<unsigned>(rows_[row]) | 0x10000u) >> (col + 1);
-                return static_cast<int>(row) * kStride + static_cast<int>(col + static_cast<unsigned>(std::countr_zero(after)));
-            }
+            case 0: return StopAlong<0>(from);
+            case 1: return StopAlong<1>(from);
+            case 2: return StopAlong<2>(from);
+            default: return StopAlong<3>(from);
         }
     }
 
+    // The directions (bit d for direction d) in which a slide from `from` stops on a cell of
+    // `allowed`, which must leave out `from` itself. The stop's bit is found without its index:
+    // the lowest taken bit ahead, moved back by one. The search asks this of most atoms of every
+    // position, so the four directions are worked out side by side in one vector.
+    unsigned DirsStoppingIn(int from, RaySet allowed) const {
+#if defined(__SSE2__)
+        const __m128i zero = _mm_setzero_si128();
+        const __m128i lines = _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(&lines_[LineIndex(0, from)])),
+                                                 _mm_loadl_epi64(reinterpret_cast<const __m128i*>(&lines_[LineIndex(2, from)])));
+        const __m128i ahead = _mm_and_si128(lines, _mm_load_si128(reinterpret_cast<const __m128i*>(kAhead[static_cast<std::size_t>(from)].data())));
+        const __m128i stop = _mm_srli_epi32(_mm_and_si128(ahead, _mm_sub_epi32(zero, ahead)), 1);
+        const __m128i wanted = _mm_unpacklo_epi16(_mm_cvtsi64_si128(static_cast<long long>(allowed)), zero);
+        const __m128i missed = _mm_cmpeq_epi32(_mm_and_si128(stop, wanted), zero);
+        return ~static_cast<unsigned>(_mm_movemask_ps(_mm_castsi128_ps(missed))) & 0xFu;
+#else
+        unsigned dirs = 0;
+        for (std::size_t dir = 0; dir < 4; ++dir) {
+            const std::uint32_t ahead = Line(static_cast<int>(dir), from) & kAhead[static_cast<std::size_t>(from)][dir];
+            const std::uint32_t stop = (ahead & (0u - ahead)) >> 1;
+            dirs |= static_cast<unsigned>((stop & static_cast<std::uint32_t>(allowed >> (16 * dir))) != 0) << dir;
+        }
+        return dirs;
+#endif
+    }
+
 private:
-    std::array<std::uint16_t, 16> rows_;  // bit c of row r: cell (r, c) is taken
-    std::array<std::uint16_t, 16> cols_;  // bit r of column c: the same cell
+    template <int kDir>
+    int StopAlong(int from) const {
+        const unsigned ahead = Line(kDir, from) >> (RayBit(kDir, from) + 1);
+        return from + std::countr_zero(ahead) * kDelta[kDir];
+    }
+
+    // Where the line through `cell` in direction `dir` is kept: the column's two masks (up,
+    // down) side by side in the first half, the row's two (left, right) in the second, so that
+    // the four lines through a cell are two loads.
+    static constexpr std::size_t LineIndex(int dir, int cell) {
+        const int line = dir < 2 ? cell & 15 : cell >> 4;
+        return static_cast<std::size_t>((dir < 2 ? 0 : 32) + line * 2 + (dir & 1));
+    }
+    std::uint32_t Line(int dir, int cell) const { return lines_[LineIndex(dir, cell)]; }
+    std::uint32_t& Line(int dir, int cell) { return lines_[LineIndex(dir, cell)]; }
+
+    // For every cell, by direction: the bits of the cells ahead of it, the edge's included.
+    alignas(16) static constexpr std::array<std::array<std::uint32_t, 4>, kCells> kAhead = [] {
+        std::array<std::array<std::uint32_t, 4>, kCells> ahead{};
+        for (int cell = 0; cell < kCells; ++cell) {
+            for (int dir = 0; dir < 4; ++dir) ahead[static_cast<std::size_t>(cell)][static_cast<std::size_t>(dir)] = ~1u << RayBit(dir, cell);
+        }
+        return ahead;
+    }();
+
+    // Bit RayBit(dir, cell) of a line is set when the cell is taken; see LineIndex.
+    alignas(16) std::array<std::uint32_t, 64> lines_;
 };
 
 }  // namespace velmor::tools

@@ -163,19 +163,24 @@ Problem PrepareProblem(const game::LevelLayout& level) {
         pb.FloorIndex[cell] = static_cast<std::uint8_t>(pb.FloorCount++);
         pb.FloorCell.push_back(static_cast<std::uint8_t>(cell));
     }
-    pb.CloserDirs.assign(static_cast<std::size_t>(kCells) * kCells, 0);
+    pb.NearerStops.assign(static_cast<std::size_t>(kCells) * kCells, 0);
+    pb.KeptStops.assign(static_cast<std::size_t>(kCells) * kCells, 0);
     for (int t = 0; t < kCells; ++t) {
         if (pb.Wall[static_cast<std::size_t>(t)]) continue;
         for (int a = 0; a < kCells; ++a) {
             if (pb.Wall[static_cast<std::size_t>(a)]) continue;
             const int here = pb.Distance(t, a);
-            std::uint8_t dirs = 0;
-            for (int d = 0; d < 4; ++d) {
-                for (int n = a + kDelta[static_cast<std::size_t>(d)]; n >= 0 && n < kCells && !pb.Wall[static_cast<std::size_t>(n)]; n += kDelta[static_cast<std::size_t>(d)]) {
-                    if (pb.Distance(t, n) < here) dirs = static_cast<std::uint8_t>(dirs | (1u << d));
+            RaySet nearer = 0, kept = 0;
+            for (int dir = 0; dir < 4; ++dir) {
+                for (int n = a + kDelta[static_cast<std::size_t>(dir)]; n >= 0 && n < kCells && !pb.Wall[static_cast<std::size_t>(n)];
+                     n += kDelta[static_cast<std::size_t>(dir)]) {
+                    const RaySet bit = RaySet{1} << (16 * dir + RayBit(dir, n));
+                    if (pb.Distance(t, n) < here) nearer |= bit;
+                    if (pb.Distance(t, n) <= here) kept |= bit;
                 }
             }
-            pb.CloserDirs[static_cast<std::size_t>(t) * kCells + static_cast<std::size_t>(a)] = dirs;
+            pb.NearerStops[static_cast<std::size_t>(t) * kCells + static_cast<std::size_t>(a)] = nearer;
+            pb.KeptStops[static_cast<std::size_t>(t) * kCells + static_cast<std::size_t>(a)] = kept;
         }
     }
     // A placement puts the molecule's atoms inside the border on cells that some atom of the

@@ -56,10 +56,12 @@ struct Problem {
     // Never more than the true number; one slide changes it by at most one, since the cells it
     // joins are one such move apart either way.
     std::vector<std::uint8_t> Dist;
-    // CloserDirs[t * 256 + a]: bit d is set when some cell in direction d from a, before the
-    // first wall, is nearer to t than a is. Only a slide in such a direction can bring an atom
-    // on a nearer to t.
-    std::vector<std::uint8_t> CloserDirs;
+    // The cells on which a slide from a may stop and stay within an allowance towards target t:
+    // NearerStops[t * 256 + a] for a stop nearer to t than a is, KeptStops for one no farther
+    // (a itself left out, since stopping there is no move). With them a slide is judged by one
+    // bit, without its stop's distance.
+    std::vector<RaySet> NearerStops;
+    std::vector<RaySet> KeptStops;
     // The cells that are not walls, numbered densely, for tables over pairs of cells.
     int FloorCount = 0;
     std::array<std::uint8_t, kCells> FloorIndex{};  // 255 for walls
@@ -69,6 +71,14 @@ struct Problem {
     bool ExactAtoms = true;  // every kind has exactly as many atoms as the molecule has targets
 
     int Distance(int target, int cell) const { return Dist[target * kCells + cell]; }
+    // The stops of a slide from `cell` that change its distance to `target` by at most
+    // `threshold` moves. One slide changes the distance by at most one, so a threshold of one or
+    // more lets every stop pass and one below -1 none.
+    RaySet StopsWithin(int target, int cell, int threshold) const {
+        if (threshold >= 1) return ~OwnRayBits(cell);
+        if (threshold < -1) return 0;
+        return (threshold == 0 ? KeptStops : NearerStops)[static_cast<std::size_t>(target * kCells + cell)];
+    }
     const std::uint8_t* TargetsOf(int placement, int kind) const {
         return &Targets[placement * TargetsPerPlacement + TargetFirst[kind]];
     }

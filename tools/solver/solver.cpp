@@ -206,21 +206,11 @@ private:
         list[count++] = Relevant{static_cast<std::uint8_t>(target), static_cast<std::int8_t>(threshold)};
     }
 
-    // An atom's relevant targets in one placement, ready for judging its slides: the targets
-    // and, in Dirs, the directions in which a slide can pass.
-    struct TargetList {
-        std::uint8_t Count = 0;
-        std::uint8_t Dirs = 0;
-        std::array<Relevant, kAssignedKindMax> List{};
-    };
-
-    // The directions in which a slide from `from` can pass the test of one of the targets:
-    // every direction for a target that the atom may keep its distance to, and the directions
-    // with a nearer cell for one it must get nearer to.
-    unsigned DirsToward(const Relevant* list, int count, int from) const {
-        unsigned dirs = 0;
-        for (int r = 0; r < count; ++r) dirs |= list[r].Threshold >= 0 ? 0xFu : pb_.CloserDirs[list[r].Target * kCells + from];
-        return dirs;
+    // The stops of a slide from `from` that pass the test of one of the targets.
+    RaySet StopsToward(const Relevant* list, int count, int from) const {
+        RaySet stops = 0;
+        for (int r = 0; r < count; ++r) stops |= pb_.StopsWithin(list[r].Target, from, list[r].Threshold);
+        return stops;
     }
 
     // For kind k in placement p: which atom may take which target at a cost of at most one move
@@ -230,11 +220,19 @@ private:
     // for one that costs a move more, and a target the atom stands on is left out. Only the
     // kind's own atoms matter, and a depth-first search meets the same few arrangements of a kind
     // over and over, so the answers are kept in a table by placement, kind and arrangement.
-    struct Extra {
+    //
+    // An entry starts on a cache line, which holds the key and the stops that pass with no move
+    // to spare, the case of nearly every position; the rest is read far less often.
+    struct alignas(64) Extra {
         std::uint64_t Key = 0;
         std::uint16_t Placement = 0;
         std::uint8_t Kind = 0;
-        std::array<std::array<TargetList, kAssignedKindMax>, 2> Slack{};  // by slack, then slot within the kind
+        // By slack, then slot within the kind: the stops on which a slide passes the test of one
+        // of the atom's relevant targets.
+        std::array<std::array<RaySet, kAssignedKindMax>, 2> Stops{};
+        // With one move of slack: each atom's relevant targets and their thresholds.
+        std::array<std::uint8_t, kAssignedKindMax> Count{};
+        std::array<std::array<Relevant, kAssignedKindMax>, kAssignedKindMax> List{};
     };
 
     const Extra& ExtraCosts(int p, int k) {
@@ -263,27 +261,17 @@ private:
         e.Placement = static_cast<std::uint16_t>(p);
         e.Kind = static_cast<std::uint8_t>(k);
         for (int a = 0; a < n; ++a) {
-            TargetList& one = e.Slack[1][a];
-            TargetList& none = e.Slack[0][a];
-            one.Count = 0;
-            none.Count = 0;
-            unsigned oneDirs = 0, noneDirs = 0;
+            std::uint8_t& count = e.Count[a];
+            count = 0;
+            e.Stops[0][a] = 0;
             const int from = cells_[first + a];
             for (int t = 0; t < n; ++t) {
                 const int extra = best[a][t] - opt;
                 if (extra > 1 || targets[t] == from) continue;
-                // As DirsToward: a target of a cheapest assignment allows every direction with
-                // a move to spare, and only the nearer ones without.
-                const unsigned closer = pb_.CloserDirs[targets[t] * kCells + from];
-                one.List[one.Count++] = Relevant{targets[t], static_cast<std::int8_t>(-extra)};
-                oneDirs |= extra == 0 ? 0xFu : closer;
-                if (extra == 0) {
-                    none.List[none.Count++] = Relevant{targets[t], -1};
-                    noneDirs |= closer;
-                }
+                e.List[a][count++] = Relevant{targets[t], static_cast<std::int8_t>(-extra)};
+                if (extra == 0) e.Stops[0][a] |= pb_.StopsWithin(targets[t], from, -1);
             }
-            one.Dirs = static_cast<std::uint8_t>(oneDirs);
-            none.Dirs = static_cast<std::uint8_t>(noneDirs);
+            e.Stops[1][a] = StopsToward(e.List[a].data(), count, from);
         }
         return e;
     }
@@ -312,11 +300,11 @@ private:
                 }
                 const Extra& extra = ExtraCosts(p, k);
                 for (int a = 0; a < n; ++a) {
-                    const TargetList& list = extra.Slack[1][a];
-                    for (int e = 0; e < list.Count; ++e) {
+                    for (int e = 0; e < extra.Count[a]; ++e) {
                         // The threshold for one move of slack is minus the extra cost.
-                        const int threshold = slack - 1 - above + list.List[e].Threshold;
-                        if (threshold >= -1) AddRelevant(first + a, list.List[e].Target, threshold);
+                        const Relevant& r = extra.List[a][e];
+                        const int threshold = slack - 1 - above + r.Threshold;
+                        if (threshold >= -1) AddRelevant(first + a, r.Target, threshold);
                     }
                 }
             }
@@ -391,35 +379,36 @@ private:
         int best = judged ? room + 1 : kNoBound;
         const int budget = room - 1;
 
-        // The children of atom i that may stay within the bound. With Judge::Targets, by the
-        // relevant targets in `list`; with Judge::Pair, by the pair table of the atom's group in
-        // placement `pairPlacement` (the partner stands on `partner`, and the pair's cost may
-        // change by at most `pairThreshold`); with Judge::Whole, by their whole bound.
-        const auto tryAtom = [&](auto judgeBy, int i, const Relevant* list, int relevantCount, unsigned targetDirs,
-                                 int pairPlacement, int partner, int pairThreshold) {
+        // The children of atom i that may stay within the bound. With Judge::Targets, the slides
+        // in the directions `targetDirs` (found by TargetDirs); with Judge::Pair, by the pair table of the atom's
+        // group in placement `pairPlacement` (the partner stands on `partner`, and the pair's
+        // cost may change by at most `pairThreshold`); with Judge::Whole, by their whole bound.
+        const auto tryAtom = [&](auto judgeBy, int i, unsigned targetDirs, int pairPlacement, int partner, int pairThreshold) {
             constexpr Judge judge = decltype(judgeBy)::value;
             const int from = cells_[i];
             const int kind = pb_.AtomKind[i];
             const int group = pb_.AtomGroupOf[i];
-            const bool firstOfPair = judge == Judge::Pair && pb_.Groups[group].First == i;
-            // For a pair, the partner stands still: its line of the table gives every entry.
+            // The directions worth a look: with targets, those whose stop passes; otherwise
+            // those in which the atom moves at all, or for a pair that must get nearer, the
+            // ones its table says can bring it nearer.
+            unsigned dirs = 0xF;
             PlacementTable::PairLine line;
-            if constexpr (judge == Judge::Pair) line = table_.PairLineOf(group, pairPlacement, partner, !firstOfPair);
+            int pairNow = 0;
             const auto pairCost = [&](int cell) {
                 const int d = line.At(pb_, cell) & 0xFF;
                 return d == 255 ? kFar : d;
             };
-            const int pairNow = judge == Judge::Pair ? pairCost(from) : 0;
-            // When every target only counts if the atom gets nearer to it, only the directions
-            // with a nearer cell need a slide.
-            unsigned dirs = 0xF;
-            if constexpr (judge == Judge::Pair) {
+            if constexpr (judge == Judge::Targets) {
+                dirs = targetDirs;
+            } else if constexpr (judge == Judge::Pair) {
+                // For a pair, the partner stands still: its line of the table gives every entry.
+                const bool firstOfPair = pb_.Groups[group].First == i;
+                line = table_.PairLineOf(group, pairPlacement, partner, !firstOfPair);
+                pairNow = pairCost(from);
                 if (pairThreshold < 0) {
                     const int both = firstOfPair ? line.At(pb_, from) >> 8 : line.At(pb_, from) >> 12;
                     dirs = static_cast<unsigned>(both) & 0xFu;
                 }
-            } else if constexpr (judge == Judge::Targets) {
-                dirs = targetDirs;
             }
             for (; dirs != 0; dirs &= dirs - 1) {
                 const int dir = std::countr_zero(dirs);
@@ -428,13 +417,7 @@ private:
                 // Most slides fail the targets' or the pair's test, which is cheaper than the
                 // test for commuting moves, so it comes first. A child left out by either needs
                 // more than the round allows, and `best` already says so for judged positions.
-                if constexpr (judge == Judge::Targets) {
-                    bool passes = false;
-                    for (int r = 0; r < relevantCount && !passes; ++r) {
-                        passes = pb_.Distance(list[r].Target, to) - pb_.Distance(list[r].Target, from) <= list[r].Threshold;
-                    }
-                    if (!passes) continue;
-                } else if constexpr (judge == Judge::Pair) {
+                if constexpr (judge == Judge::Pair) {
                     if (pairCost(to) - pairNow > pairThreshold) continue;
                 }
                 if (Commutes(last, i, from, to, dir)) {
@@ -485,9 +468,9 @@ private:
         if (!judged || judgeAll) {
             for (int i = 0; i < pb_.AtomCount; ++i) {
                 if (judged) {
-                    tryAtom(JudgeBy<Judge::Whole>{}, i, nullptr, 0, 0, 0, 0, 0);
+                    tryAtom(JudgeBy<Judge::Whole>{}, i, 0, 0, 0, 0);
                 } else {
-                    tryAtom(JudgeBy<Judge::None>{}, i, nullptr, 0, 0, 0, 0, 0);
+                    tryAtom(JudgeBy<Judge::None>{}, i, 0, 0, 0, 0);
                 }
             }
         } else if (tightCount == 1) {
@@ -497,8 +480,8 @@ private:
             for (int group = 0; group < static_cast<int>(pb_.Groups.size()); ++group) {
                 const AtomGroup& gr = pb_.Groups[group];
                 if (table_.UsesPairTable(group)) {
-                    tryAtom(JudgeBy<Judge::Pair>{}, gr.First, nullptr, 0, 0, p, cells_[gr.First + 1], slack - 1);
-                    tryAtom(JudgeBy<Judge::Pair>{}, gr.First + 1, nullptr, 0, 0, p, cells_[gr.First], slack - 1);
+                    tryAtom(JudgeBy<Judge::Pair>{}, gr.First, 0, p, cells_[gr.First + 1], slack - 1);
+                    tryAtom(JudgeBy<Judge::Pair>{}, gr.First + 1, 0, p, cells_[gr.First], slack - 1);
                     continue;
                 }
                 for (int k = gr.FirstKind; k < gr.FirstKind + gr.KindCount; ++k) {
@@ -506,14 +489,16 @@ private:
                     const std::uint8_t* targets = pb_.TargetsOf(p, k);
                     const int first = pb_.KindFirst[k];
                     if (n == 1) {
-                        const Relevant only{targets[0], static_cast<std::int8_t>(slack - 1)};
-                        if (cells_[first] != targets[0]) tryAtom(JudgeBy<Judge::Targets>{}, first, &only, 1, DirsToward(&only, 1, cells_[first]), 0, 0, 0);
+                        if (cells_[first] == targets[0]) continue;
+                        if (const unsigned dirs = TargetDirs(first, pb_.StopsWithin(targets[0], cells_[first], slack - 1))) {
+                            tryAtom(JudgeBy<Judge::Targets>{}, first, dirs, 0, 0, 0);
+                        }
                         continue;
                     }
-                    const auto& lists = ExtraCosts(p, k).Slack[slack];
+                    const auto& stops = ExtraCosts(p, k).Stops[slack];
                     for (int a = 0; a < n; ++a) {
-                        const TargetList& list = lists[a];
-                        if (list.Count != 0) tryAtom(JudgeBy<Judge::Targets>{}, first + a, list.List.data(), list.Count, list.Dirs, 0, 0, 0);
+                        if (stops[a] == 0) continue;
+                        if (const unsigned dirs = TargetDirs(first + a, stops[a])) tryAtom(JudgeBy<Judge::Targets>{}, first + a, dirs, 0, 0, 0);
                     }
                 }
             }
@@ -523,9 +508,11 @@ private:
             for (int i = 0; i < tightCount; ++i) NoteRelevantTargets(tight[i], tightAbove[i], slack);
             for (int i = 0; i < pb_.AtomCount; ++i) {
                 if (judgeWhole_[i]) {
-                    tryAtom(JudgeBy<Judge::Whole>{}, i, nullptr, 0, 0, 0, 0, 0);
+                    tryAtom(JudgeBy<Judge::Whole>{}, i, 0, 0, 0, 0);
                 } else if (relevantCount_[i] != 0) {
-                    tryAtom(JudgeBy<Judge::Targets>{}, i, relevant_[i].data(), relevantCount_[i], DirsToward(relevant_[i].data(), relevantCount_[i], cells_[i]), 0, 0, 0);
+                    if (const unsigned dirs = TargetDirs(i, StopsToward(relevant_[i].data(), relevantCount_[i], cells_[i]))) {
+                        tryAtom(JudgeBy<Judge::Targets>{}, i, dirs, 0, 0, 0);
+                    }
                 }
             }
         }
@@ -574,6 +561,23 @@ private:
         }
         StoreBound(hash_, best);
         return best;
+    }
+
+    // The directions in which a slide of atom `slot` stops on one of `allowed`, which leaves
+    // out the atom's own cell: by the game's own slide, or by the packed board's masks.
+    unsigned TargetDirs(int slot, RaySet allowed) const {
+        const int from = cells_[slot];
+        if constexpr (kGameSlide) {
+            unsigned dirs = 0;
+            for (int dir = 0; dir < 4; ++dir) {
+                const int to = SlideStop(board_, from, dir);
+                const bool passes = to != from && ((allowed >> (16 * dir + RayBit(dir, to))) & 1u) != 0;
+                dirs |= static_cast<unsigned>(passes) << dir;
+            }
+            return dirs;
+        } else {
+            return board_.DirsStoppingIn(from, allowed);
+        }
     }
 
     // Where an atom stops: by the game's own slide, or by the packed board's masks.
