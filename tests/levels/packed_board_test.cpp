@@ -2,7 +2,10 @@
 // slide; both must agree on every slide of every position the stored solutions pass through.
 #include <gtest/gtest.h>
 
+#include <ios>
+#include <random>
 #include <string>
+#include <vector>
 
 #include "game/slide.h"
 #include "tools/solver/level_check.h"
@@ -23,9 +26,26 @@ PackedBoard Pack(const game::GameState& s) {
     return board;
 }
 
+// The directions DirsStoppingIn names for an atom on `cell` must be exactly those whose slide
+// moves and stops on a cell of `allowed`: for no cell, every cell but the atom's own, and sets
+// drawn at random.
+void ExpectStopSetsAgree(const PackedBoard& board, int cell, std::mt19937_64& rng, const std::string& where) {
+    std::vector<RaySet> sets = {0, ~OwnRayBits(cell)};
+    for (int i = 0; i < 6; ++i) sets.push_back(rng() & ~OwnRayBits(cell));
+    for (const RaySet allowed : sets) {
+        unsigned expected = 0;
+        for (int dir = 0; dir < 4; ++dir) {
+            const int stop = board.SlideStop(cell, dir);
+            if (stop != cell && ((allowed >> (16 * dir + RayBit(dir, stop))) & 1u) != 0) expected |= 1u << dir;
+        }
+        EXPECT_EQ(board.DirsStoppingIn(cell, allowed), expected) << where << ": cell " << cell << ", allowed " << std::hex << allowed;
+    }
+}
+
 // Every atom of the position sent in every direction, by both slides.
 void ExpectSameSlides(const game::GameState& s, const std::string& where) {
     const PackedBoard board = Pack(s);
+    std::mt19937_64 rng(static_cast<std::uint64_t>(s.BoardRows * 131 + s.BoardWidth));
     for (int r = 1; r <= s.BoardRows; ++r) {
         for (int c = 1; c <= s.BoardWidth; ++c) {
             if (!game::IsAtom(game::BoardCell(s, r, c))) continue;
@@ -35,6 +55,7 @@ void ExpectSameSlides(const game::GameState& s, const std::string& where) {
                 EXPECT_EQ(RowOf(stop), path.Stop().Row) << where << ": r" << r << "c" << c << " direction " << dir;
                 EXPECT_EQ(ColOf(stop), path.Stop().Col) << where << ": r" << r << "c" << c << " direction " << dir;
             }
+            ExpectStopSetsAgree(board, CellOf(r, c), rng, where);
         }
     }
 }

@@ -129,6 +129,33 @@ TEST(Solver, WeightedAStarFindsSolutionsNoShorterThanTheOptimum) {
     EXPECT_GE(found, 15);
 }
 
+// The search may find stops by the game's own slide or by the packed board's masks; both must
+// search the same positions in the same order, with and without the pair tables.
+TEST(Solver, SearchesTheSameWithTheGamesSlide) {
+    const auto levels = testing::RandomLevels("either slide", 9090, 12, 7, 7, 2, 5, {{"050", "2A3", "040"}, {"55", "AA", "44"}, {"2AA3"}});
+    int compared = 0;
+    for (const TinyLevel& tiny : levels) {
+        for (const bool pairTables : {true, false}) {
+            SolveOptions options;
+            options.TableBits = 16;
+            options.NodeLimit = 300'000;
+            options.PairTables = pairTables;
+            const SolveResult packed = SolveLevel(tiny.level, options);
+            options.GameSlide = true;
+            const SolveResult game = SolveLevel(tiny.level, options);
+            EXPECT_EQ(game.Status, packed.Status) << tiny.name;
+            EXPECT_EQ(game.Nodes, packed.Nodes) << tiny.name;
+            EXPECT_EQ(game.LowerBound, packed.LowerBound) << tiny.name;
+            ASSERT_EQ(game.Moves.size(), packed.Moves.size()) << tiny.name;
+            for (std::size_t i = 0; i < game.Moves.size(); ++i) {
+                EXPECT_EQ(game::FormatMove(game.Moves[i]), game::FormatMove(packed.Moves[i])) << tiny.name << ", move " << i + 1;
+            }
+            if (packed.Nodes > 100) ++compared;
+        }
+    }
+    EXPECT_GE(compared, 8);
+}
+
 TEST(Solver, GivesUpAtTheNodeLimit) {
     const auto levels = TinyLevels();
     SolveOptions options;

@@ -5,7 +5,7 @@
 #include <bit>
 #include <cstdint>
 
-#if defined(__SSE2__)
+#if defined(__SSE2__) && defined(__x86_64__)
 #include <emmintrin.h>
 #endif
 
@@ -35,6 +35,31 @@ constexpr int RayBit(int dir, int cell) {
     return (dir & 1) != 0 ? along : 15 - along;
 }
 
+// Where a board keeps the line through `cell` in direction `dir`: the column's two masks (up,
+// down) side by side in the first half, the row's two (left, right) in the second, so that the
+// four lines through a cell are two loads.
+constexpr std::size_t RayLine(int dir, int cell) {
+    const int line = dir < 2 ? cell & 15 : cell >> 4;
+    return static_cast<std::size_t>((dir < 2 ? 0 : 32) + line * 2 + (dir & 1));
+}
+
+// RayLine and RayBit for every direction and cell, for the search's slides, whose directions
+// follow no pattern: a table is cheaper there than a branch on the direction.
+struct RayTables {
+    std::array<std::uint8_t, 4 * kCells> Line;
+    std::array<std::uint8_t, 4 * kCells> Bit;
+};
+inline constexpr RayTables kRays = [] {
+    RayTables rays{};
+    for (int dir = 0; dir < 4; ++dir) {
+        for (int cell = 0; cell < kCells; ++cell) {
+            rays.Line[static_cast<std::size_t>(dir * kCells + cell)] = static_cast<std::uint8_t>(RayLine(dir, cell));
+            rays.Bit[static_cast<std::size_t>(dir * kCells + cell)] = static_cast<std::uint8_t>(RayBit(dir, cell));
+        }
+    }
+    return rays;
+}();
+
 // The bits that stand for `cell` itself, in every direction.
 constexpr RaySet OwnRayBits(int cell) {
     RaySet bits = 0;
@@ -52,36 +77,40 @@ public:
 
     bool Taken(int cell) const { return (Line(3, cell) >> (cell & 15)) & 1u; }
 
-    void Take(int cell) {
-        for (int dir = 0; dir < 4; ++dir) Line(dir, cell) |= 1u << RayBit(dir, cell);
+    // The search takes and frees a cell for every move it plays, so these are kept inline
+    // where the compiler would otherwise call them.
+    [[gnu::always_inline]] void Take(int cell) {
+        Line(0, cell) |= 1u << RayBit(0, cell);
+        Line(1, cell) |= 1u << RayBit(1, cell);
+        Line(2, cell) |= 1u << RayBit(2, cell);
+        Line(3, cell) |= 1u << RayBit(3, cell);
     }
 
-    void Free(int cell) {
-        for (int dir = 0; dir < 4; ++dir) Line(dir, cell) &= ~(1u << RayBit(dir, cell));
+    [[gnu::always_inline]] void Free(int cell) {
+        Line(0, cell) &= ~(1u << RayBit(0, cell));
+        Line(1, cell) &= ~(1u << RayBit(1, cell));
+        Line(2, cell) &= ~(1u << RayBit(2, cell));
+        Line(3, cell) &= ~(1u << RayBit(3, cell));
     }
 
     // Where whatever stands on `from` stops when sent in direction `dir` (an index into kDelta):
     // the last free cell before the first taken one. Walls must close the board in, so that a
     // taken cell always lies ahead; cells beyond the 16 x 16 square count as taken.
-    int SlideStop(int from, int dir) const {
-        // One case for each direction, so that the line and the numbering are known in each.
-        switch (dir) {
-            case 0: return StopAlong<0>(from);
-            case 1: return StopAlong<1>(from);
-            case 2: return StopAlong<2>(from);
-            default: return StopAlong<3>(from);
-        }
+    [[gnu::always_inline]] int SlideStop(int from, int dir) const {
+        const std::size_t at = static_cast<std::size_t>(dir * kCells + from);
+        const unsigned ahead = lines_[kRays.Line[at]] >> (kRays.Bit[at] + 1);
+        return from + std::countr_zero(ahead) * kDelta[static_cast<std::size_t>(dir)];
     }
 
     // The directions (bit d for direction d) in which a slide from `from` stops on a cell of
     // `allowed`, which must leave out `from` itself. The stop's bit is found without its index:
     // the lowest taken bit ahead, moved back by one. The search asks this of most atoms of every
     // position, so the four directions are worked out side by side in one vector.
-    unsigned DirsStoppingIn(int from, RaySet allowed) const {
-#if defined(__SSE2__)
+    [[gnu::always_inline]] unsigned DirsStoppingIn(int from, RaySet allowed) const {
+#if defined(__SSE2__) && defined(__x86_64__)
         const __m128i zero = _mm_setzero_si128();
-        const __m128i lines = _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(&lines_[LineIndex(0, from)])),
-                                                 _mm_loadl_epi64(reinterpret_cast<const __m128i*>(&lines_[LineIndex(2, from)])));
+        const __m128i lines = _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(&lines_[RayLine(0, from)])),
+                                                 _mm_loadl_epi64(reinterpret_cast<const __m128i*>(&lines_[RayLine(2, from)])));
         const __m128i ahead = _mm_and_si128(lines, _mm_load_si128(reinterpret_cast<const __m128i*>(kAhead[static_cast<std::size_t>(from)].data())));
         const __m128i stop = _mm_srli_epi32(_mm_and_si128(ahead, _mm_sub_epi32(zero, ahead)), 1);
         const __m128i wanted = _mm_unpacklo_epi16(_mm_cvtsi64_si128(static_cast<long long>(allowed)), zero);
@@ -99,21 +128,8 @@ public:
     }
 
 private:
-    template <int kDir>
-    int StopAlong(int from) const {
-        const unsigned ahead = Line(kDir, from) >> (RayBit(kDir, from) + 1);
-        return from + std::countr_zero(ahead) * kDelta[kDir];
-    }
-
-    // Where the line through `cell` in direction `dir` is kept: the column's two masks (up,
-    // down) side by side in the first half, the row's two (left, right) in the second, so that
-    // the four lines through a cell are two loads.
-    static constexpr std::size_t LineIndex(int dir, int cell) {
-        const int line = dir < 2 ? cell & 15 : cell >> 4;
-        return static_cast<std::size_t>((dir < 2 ? 0 : 32) + line * 2 + (dir & 1));
-    }
-    std::uint32_t Line(int dir, int cell) const { return lines_[LineIndex(dir, cell)]; }
-    std::uint32_t& Line(int dir, int cell) { return lines_[LineIndex(dir, cell)]; }
+    std::uint32_t Line(int dir, int cell) const { return lines_[RayLine(dir, cell)]; }
+    std::uint32_t& Line(int dir, int cell) { return lines_[RayLine(dir, cell)]; }
 
     // For every cell, by direction: the bits of the cells ahead of it, the edge's included.
     alignas(16) static constexpr std::array<std::array<std::uint32_t, 4>, kCells> kAhead = [] {
@@ -124,7 +140,7 @@ private:
         return ahead;
     }();
 
-    // Bit RayBit(dir, cell) of a line is set when the cell is taken; see LineIndex.
+    // Bit RayBit(dir, cell) of a line is set when the cell is taken; see RayLine.
     alignas(16) std::array<std::uint32_t, 64> lines_;
 };
 

@@ -79,7 +79,21 @@ public:
         for (auto& row : slotZobrist_) {
             for (auto& v : row) v = rng();
         }
-        if (options.PairTables) table_.BuildPairTables();
+        if (options.PairTables) {
+            table_.BuildPairTables();
+            // Each pair's lines: by placement, the partner's cell (as a floor index) and which
+            // of the two stands still.
+            std::size_t lines = 0;
+            pairLineFirst_.assign(pb.Groups.size(), 0);
+            for (std::size_t group = 0; group < pb.Groups.size(); ++group) {
+                if (!table_.UsesPairTable(static_cast<int>(group))) continue;
+                pairLineFirst_[group] = lines;
+                lines += static_cast<std::size_t>(pb.PlacementCount) * static_cast<std::size_t>(pb.FloorCount) * 2;
+            }
+            // Most lines are never needed, so the stops are left unwritten until they are.
+            pairStops_ = std::make_unique_for_overwrite<RaySet[]>(lines * static_cast<std::size_t>(pb.FloorCount));
+            pairStopsReady_.assign(lines, 0);
+        }
     }
 
     SolveResult Run() {
@@ -311,6 +325,38 @@ private:
         }
     }
 
+    // For a pair with no move to spare: the stops on which a slide of the pair's atom `slot`
+    // lowers the pair's cost in placement p while its partner stands on `partner`. Any cell of a
+    // slide's way is one move from its start, so such a stop is exactly one move nearer. The
+    // stops are worked out for every cell of the moving atom at once, the first time the search
+    // needs them for that partner.
+    RaySet PairNearerStops(int group, int p, int slot, int partner) {
+        const int still = slot == pb_.Groups[group].First ? 0 : 1;
+        const std::size_t line = pairLineFirst_[static_cast<std::size_t>(group)] +
+                                 (static_cast<std::size_t>(p) * pb_.FloorCount + pb_.FloorIndex[partner]) * 2 + static_cast<std::size_t>(still);
+        if (!pairStopsReady_[line]) FillPairStops(group, p, partner, still != 0, line);
+        return pairStops_[line * static_cast<std::size_t>(pb_.FloorCount) + pb_.FloorIndex[cells_[slot]]];
+    }
+
+    // Works out one line of PairNearerStops: kept out of the search's own code, which it
+    // seldom runs.
+    [[gnu::noinline]] void FillPairStops(int group, int p, int partner, bool stillIsFirst, std::size_t line) {
+        const PlacementTable::PairLine costs = table_.PairLineOf(group, p, partner, stillIsFirst);
+        const auto cost = [&](int cell) { return Capped(costs.At(pb_, cell) & 0xFF); };
+        RaySet* stops = &pairStops_[line * static_cast<std::size_t>(pb_.FloorCount)];
+        for (int f = 0; f < pb_.FloorCount; ++f) {
+            const int from = pb_.FloorCell[f];
+            RaySet nearer = 0;
+            for (int dir = 0; dir < 4 && from != partner; ++dir) {
+                for (int c = from + kDelta[dir]; c >= 0 && c < kCells && !pb_.Wall[c] && c != partner; c += kDelta[dir]) {
+                    if (cost(c) < cost(from)) nearer |= RaySet{1} << (16 * dir + RayBit(dir, c));
+                }
+            }
+            stops[f] = nearer;
+        }
+        pairStopsReady_[line] = 1;
+    }
+
     // The move that led to a position: which atom slid from where to where.
     struct LastMove {
         int Atom = -1;  // none at the start
@@ -380,9 +426,10 @@ private:
         const int budget = room - 1;
 
         // The children of atom i that may stay within the bound. With Judge::Targets, the slides
-        // in the directions `targetDirs` (found by TargetDirs); with Judge::Pair, by the pair table of the atom's
-        // group in placement `pairPlacement` (the partner stands on `partner`, and the pair's
-        // cost may change by at most `pairThreshold`); with Judge::Whole, by their whole bound.
+        // in the directions `targetDirs`, as TargetDirs found them; with Judge::Pair, by the pair
+        // table of the atom's group in placement `pairPlacement` (the partner stands on
+        // `partner`, and the pair's cost may change by at most `pairThreshold`); with
+        // Judge::Whole, by their whole bound.
         const auto tryAtom = [&](auto judgeBy, int i, unsigned targetDirs, int pairPlacement, int partner, int pairThreshold) {
             constexpr Judge judge = decltype(judgeBy)::value;
             const int from = cells_[i];
@@ -480,6 +527,17 @@ private:
             for (int group = 0; group < static_cast<int>(pb_.Groups.size()); ++group) {
                 const AtomGroup& gr = pb_.Groups[group];
                 if (table_.UsesPairTable(group)) {
+                    if (slack == 0) {
+                        // With no move to spare the pair's cost must fall, which its stops say
+                        // as they do for a target.
+                        for (int i = gr.First; i < gr.First + 2; ++i) {
+                            const int partner = cells_[i == gr.First ? gr.First + 1 : gr.First];
+                            if (const unsigned dirs = TargetDirs(i, PairNearerStops(group, p, i, partner))) {
+                                tryAtom(JudgeBy<Judge::Targets>{}, i, dirs, 0, 0, 0);
+                            }
+                        }
+                        continue;
+                    }
                     tryAtom(JudgeBy<Judge::Pair>{}, gr.First, 0, p, cells_[gr.First + 1], slack - 1);
                     tryAtom(JudgeBy<Judge::Pair>{}, gr.First + 1, 0, p, cells_[gr.First], slack - 1);
                     continue;
@@ -631,6 +689,11 @@ private:
     std::array<std::uint8_t, kMaxAtoms> relevantCount_{};
     std::array<std::uint8_t, kMaxAtoms> judgeWhole_{};
     std::vector<Extra> extraCache_;
+    // PairNearerStops' answers: a line of stops for every floor cell of the moving atom, where
+    // each pair's lines begin, and whether a line has been worked out.
+    std::vector<std::size_t> pairLineFirst_;
+    std::unique_ptr<RaySet[]> pairStops_;
+    std::vector<std::uint8_t> pairStopsReady_;
     // Each kind's arrangement: its atoms' cells hashed slot by slot, since the answers above
     // are by slot.
     std::vector<std::uint64_t> kindKey_;
