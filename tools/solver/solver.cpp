@@ -79,8 +79,10 @@ public:
         for (auto& row : slotZobrist_) {
             for (auto& v : row) v = rng();
         }
+        pairGroup_.assign(pb.Groups.size(), 0);
         if (options.PairTables) {
             table_.BuildPairTables();
+            for (std::size_t group = 0; group < pb.Groups.size(); ++group) pairGroup_[group] = table_.UsesPairTable(static_cast<int>(group));
             // Each pair's lines: by placement, the partner's cell (as a floor index) and which
             // of the two stands still.
             std::size_t lines = 0;
@@ -487,6 +489,31 @@ private:
 
         // Atoms are tried in the order of their slots, which the pruning of commuting moves
         // relies on.
+        // Atoms before the last move's one in slot order whose row and column both miss that
+        // move's way (the cell that stopped it included): no slide of theirs can touch the way
+        // and the way cannot touch theirs, so every slide of theirs commutes with the last move
+        // and Commutes would leave it out. In a judged position, where `best` already allows
+        // for that, they are passed over whole.
+        int commuteBefore = 0;
+        int lineShift = 0, posShift = 0, wayLine = 0, wayFirst = 0, wayLength = 0;
+        if (judged && last.Atom > 0) {
+            commuteBefore = last.Atom;
+            const bool vertical = last.Dir < 2;
+            lineShift = vertical ? 0 : 4;  // the column of a move up or down, else the row
+            posShift = vertical ? 4 : 0;   // and the place along it
+            const int stop = last.To + kDelta[last.Dir];
+            wayLine = (last.From >> lineShift) & 15;
+            const int a = (last.From >> posShift) & 15;
+            const int b = (stop >> posShift) & 15;
+            wayFirst = std::min(a, b);
+            wayLength = std::max(a, b) - wayFirst;
+        }
+        const auto commutesWhole = [&](int i) {
+            const int cell = cells_[i];
+            return i < commuteBefore && ((cell >> lineShift) & 15) != wayLine &&
+                   static_cast<unsigned>(((cell >> posShift) & 15) - wayFirst) > static_cast<unsigned>(wayLength);
+        };
+
         bool judgeAll = judged && exactOnly_;
         std::array<std::uint16_t, kTightPlacementsMax> tight;
         std::array<std::uint8_t, kTightPlacementsMax> tightAbove;
@@ -515,7 +542,7 @@ private:
         if (!judged || judgeAll) {
             for (int i = 0; i < pb_.AtomCount; ++i) {
                 if (judged) {
-                    tryAtom(JudgeBy<Judge::Whole>{}, i, 0, 0, 0, 0);
+                    if (!commutesWhole(i)) tryAtom(JudgeBy<Judge::Whole>{}, i, 0, 0, 0, 0);
                 } else {
                     tryAtom(JudgeBy<Judge::None>{}, i, 0, 0, 0, 0);
                 }
@@ -524,13 +551,15 @@ private:
             // One placement decides, the usual case: each group's answers serve directly, atom
             // by atom.
             const int p = tight[0];
-            for (int group = 0; group < static_cast<int>(pb_.Groups.size()); ++group) {
+            const int groupCount = static_cast<int>(pb_.Groups.size());
+            for (int group = 0; group < groupCount; ++group) {
                 const AtomGroup& gr = pb_.Groups[group];
-                if (table_.UsesPairTable(group)) {
+                if (pairGroup_[static_cast<std::size_t>(group)]) {
                     if (slack == 0) {
                         // With no move to spare the pair's cost must fall, which its stops say
                         // as they do for a target.
                         for (int i = gr.First; i < gr.First + 2; ++i) {
+                            if (commutesWhole(i)) continue;
                             const int partner = cells_[i == gr.First ? gr.First + 1 : gr.First];
                             if (const unsigned dirs = TargetDirs(i, PairNearerStops(group, p, i, partner))) {
                                 tryAtom(JudgeBy<Judge::Targets>{}, i, dirs, 0, 0, 0);
@@ -538,8 +567,8 @@ private:
                         }
                         continue;
                     }
-                    tryAtom(JudgeBy<Judge::Pair>{}, gr.First, 0, p, cells_[gr.First + 1], slack - 1);
-                    tryAtom(JudgeBy<Judge::Pair>{}, gr.First + 1, 0, p, cells_[gr.First], slack - 1);
+                    if (!commutesWhole(gr.First)) tryAtom(JudgeBy<Judge::Pair>{}, gr.First, 0, p, cells_[gr.First + 1], slack - 1);
+                    if (!commutesWhole(gr.First + 1)) tryAtom(JudgeBy<Judge::Pair>{}, gr.First + 1, 0, p, cells_[gr.First], slack - 1);
                     continue;
                 }
                 for (int k = gr.FirstKind; k < gr.FirstKind + gr.KindCount; ++k) {
@@ -547,7 +576,7 @@ private:
                     const std::uint8_t* targets = pb_.TargetsOf(p, k);
                     const int first = pb_.KindFirst[k];
                     if (n == 1) {
-                        if (cells_[first] == targets[0]) continue;
+                        if (cells_[first] == targets[0] || commutesWhole(first)) continue;
                         if (const unsigned dirs = TargetDirs(first, pb_.StopsWithin(targets[0], cells_[first], slack - 1))) {
                             tryAtom(JudgeBy<Judge::Targets>{}, first, dirs, 0, 0, 0);
                         }
@@ -555,7 +584,7 @@ private:
                     }
                     const auto& stops = ExtraCosts(p, k).Stops[slack];
                     for (int a = 0; a < n; ++a) {
-                        if (stops[a] == 0) continue;
+                        if (stops[a] == 0 || commutesWhole(first + a)) continue;
                         if (const unsigned dirs = TargetDirs(first + a, stops[a])) tryAtom(JudgeBy<Judge::Targets>{}, first + a, dirs, 0, 0, 0);
                     }
                 }
@@ -565,6 +594,7 @@ private:
             std::fill(judgeWhole_.begin(), judgeWhole_.begin() + pb_.AtomCount, 0);
             for (int i = 0; i < tightCount; ++i) NoteRelevantTargets(tight[i], tightAbove[i], slack);
             for (int i = 0; i < pb_.AtomCount; ++i) {
+                if (commutesWhole(i)) continue;
                 if (judgeWhole_[i]) {
                     tryAtom(JudgeBy<Judge::Whole>{}, i, 0, 0, 0, 0);
                 } else if (relevantCount_[i] != 0) {
@@ -689,6 +719,8 @@ private:
     std::array<std::uint8_t, kMaxAtoms> relevantCount_{};
     std::array<std::uint8_t, kMaxAtoms> judgeWhole_{};
     std::vector<Extra> extraCache_;
+    // Whether each group's cost comes from a pair table, read once per position.
+    std::vector<std::uint8_t> pairGroup_;
     // PairNearerStops' answers: a line of stops for every floor cell of the moving atom, where
     // each pair's lines begin, and whether a line has been worked out.
     std::vector<std::size_t> pairLineFirst_;
