@@ -2,10 +2,15 @@
 // levels found by breadth-first search.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <numeric>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "tests/levels/tiny_levels.h"
+#include "tools/solver/lower_bound.h"
+#include "tools/solver/problem.h"
 #include "tools/solver/solver.h"
 
 namespace velmor::tools {
@@ -52,6 +57,54 @@ TEST(LowerBound, NeverAboveTheMovesLeftOnAnyPosition) {
     EXPECT_GT(positions, 100'000u);
     // The tables must see something the atoms' separate distances miss.
     EXPECT_GT(strongerWithPairs, positions / 100) << "of " << positions << " positions";
+}
+
+// A kind's cost in every placement is the cheapest way to give its targets to distinct atoms:
+// against trying every ordering of the atoms, for kinds of two to eight atoms (and one with
+// more atoms than targets), on a board with walls so that some targets cannot be reached.
+TEST(LowerBound, KindCostIsTheCheapestAssignmentInEveryPlacement) {
+    struct Case {
+        int atoms;
+        std::string molecule;
+    };
+    const std::vector<Case> cases = {{2, "55"}, {3, "555"}, {4, "5555"}, {5, "55555"}, {6, "555555"}, {7, "5555555"},
+                                     {8, "55555555"}, {6, "5555"}};
+    std::mt19937 rng(4711);
+    for (const Case& c : cases) {
+        // An open room of 8 x 10 with a few wall cells, the atoms in its first row.
+        std::vector<std::string> board = {"111111111111", "100000000001", "100010000101", "100000100001", "101000000001",
+                                          "100000001001", "100100000001", "100000010001", "100000000001", "111111111111"};
+        for (int a = 0; a < c.atoms; ++a) board[1][static_cast<std::size_t>(1 + a)] = '5';
+        const Problem pb = PrepareProblem(testing::Layout(board, {c.molecule}));
+        ASSERT_EQ(pb.Groups.size(), 1u) << c.molecule;
+        ASSERT_GT(pb.PlacementCount, 0) << c.molecule;
+        const PlacementTable table(pb);
+        const int n = pb.TargetCount[0];
+        std::vector<CostVec> costs(static_cast<std::size_t>(table.Vectors()));
+        for (int round = 0; round < 6; ++round) {
+            std::vector<std::uint8_t> floor = pb.FloorCell;
+            std::shuffle(floor.begin(), floor.end(), rng);
+            std::array<std::uint8_t, kMaxAtoms> cells{};
+            std::copy(floor.begin(), floor.begin() + c.atoms, cells.begin());
+            table.GroupCost(0, cells.data(), costs.data());
+            for (int p = 0; p < pb.PlacementCount; p += 3) {
+                const std::uint8_t* targets = pb.TargetsOf(p, 0);
+                std::vector<int> order(static_cast<std::size_t>(c.atoms));
+                std::iota(order.begin(), order.end(), 0);
+                int cheapest = 1 << 20;
+                do {
+                    int sum = 0;
+                    for (int t = 0; t < n; ++t) {
+                        const int d = pb.Distance(targets[t], cells[static_cast<std::size_t>(order[static_cast<std::size_t>(t)])]);
+                        sum += d == 255 ? kFar : d;
+                    }
+                    cheapest = std::min(cheapest, sum);
+                } while (std::next_permutation(order.begin(), order.end()));
+                EXPECT_EQ(costs[static_cast<std::size_t>(p / kLanes)][p % kLanes], cheapest)
+                    << c.molecule << " with " << c.atoms << " atoms, placement " << p << ", round " << round;
+            }
+        }
+    }
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstring>
 
 namespace velmor::tools {
@@ -111,25 +112,32 @@ void PlacementTable::KindCost(int kind, const std::uint8_t* cells, CostVec* out)
         return;
     }
     // Targets are taken in order; dp[mask] is the cheapest way to give the first
-    // popcount(mask) targets to the atoms in mask.
+    // popcount(mask) targets to the atoms in mask. The rows of distances, atom by target, are
+    // found once for all vectors, and each mask visits only the atoms it lacks. A mask with
+    // more atoms than targets leads nowhere, and no mask reaches a target past the atoms.
+    std::array<std::array<const CostVec*, 8>, 8> r;
+    for (int a = 0; a < m; ++a) {
+        for (int t = 0; t < std::min(n, m); ++t) r[static_cast<std::size_t>(a)][static_cast<std::size_t>(t)] = Row(g + t, cells[a]);
+    }
     std::array<CostVec, 256> dp;
-    const int full = 1 << m;
+    const unsigned full = (1u << m) - 1u;
     CostVec big{};
     big += static_cast<std::int16_t>(0x3FFF);
     for (int v = 0; v < nv; ++v) {
-        std::fill(dp.begin(), dp.begin() + full, big);
+        std::fill(dp.begin(), dp.begin() + full + 1, big);
         dp[0] = CostVec{};
         CostVec best = big;
-        for (int mask = 0; mask < full; ++mask) {
-            const int used = kBitCount[static_cast<std::size_t>(mask)];
-            if (used == n) {
-                best = MinVec(best, dp[static_cast<std::size_t>(mask)]);
+        for (unsigned mask = 0; mask <= full; ++mask) {
+            const int used = kBitCount[mask];
+            if (used >= n) {
+                if (used == n) best = MinVec(best, dp[mask]);
                 continue;
             }
-            for (int a = 0; a < m; ++a) {
-                if (mask & (1 << a)) continue;
-                const std::size_t next = static_cast<std::size_t>(mask | (1 << a));
-                dp[next] = MinVec(dp[next], dp[static_cast<std::size_t>(mask)] + Row(g + used, cells[a])[v]);
+            const CostVec here = dp[mask];
+            for (unsigned left = full & ~mask; left != 0; left &= left - 1) {
+                const int a = std::countr_zero(left);
+                CostVec& next = dp[mask | (1u << a)];
+                next = MinVec(next, here + r[static_cast<std::size_t>(a)][static_cast<std::size_t>(used)][v]);
             }
         }
         out[v] = best;
