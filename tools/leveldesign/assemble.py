@@ -6,11 +6,11 @@ With --solver and --nodes, the levels made by their lower bound are first search
 will search them, and rated by the optimum or the bound that search proves.
 
 usage: assemble.py --out data/DAZODAR.TXT --solutions CLIMBED.txt DESIGN_DIR... [--choose FILE]
-                   [--solver PATH --nodes 5000000]
+                   [--solver PATH --nodes 50000000]
 Each DESIGN_DIR holds levelNN-KIND-SEED.txt files written by climb.py. A choice file has lines
 "LEVEL FILE" to pick a board by hand. A level's rating is its proven optimal count, or for a
 level too long to prove the lower bound at its start. Afterwards run
-    velmor-solve data/DAZODAR.TXT --check --nodes 5000000 --against CLIMBED.txt --solutions data/solutions.txt
+    velmor-solve data/DAZODAR.TXT --check --against CLIMBED.txt --solutions data/solutions.txt
 to prove every level again and store the solutions (for a level rated by its bound, the climb's
 solution and the bound the check proves), and levels_table.py for docs/levels.md.
 """
