@@ -205,7 +205,6 @@ void PlacementTable::BuildPairTables() {
         }
     }
     std::vector<std::uint8_t> table(square);
-    std::vector<std::uint8_t> dirs(square);
     std::vector<std::uint16_t> queue(square * 2);
     for (int group = 0; group < static_cast<int>(pb_.Groups.size()); ++group) {
         if (pairIndex_[group] < 0) continue;
@@ -213,49 +212,40 @@ void PlacementTable::BuildPairTables() {
         const std::size_t first = static_cast<std::size_t>(pairIndex_[group]) * square * lanes;
         for (int p = 0; p < pb_.PlacementCount; ++p) {
             std::fill(table.begin(), table.end(), 255);
-            std::fill(dirs.begin(), dirs.end(), 0);
             const std::uint8_t* targets = pb_.GroupTargets(p, g);
             const int ta = pb_.FloorIndex[targets[0]];
             const int tb = pb_.FloorIndex[targets[1]];
             std::size_t head = 0, tail = 0;
-            // Reaching (a, b) at distance d by a slide whose way back, in direction `back` of
-            // the atom that moved (bit 0 to 3 for the first atom, 4 to 7 for the second), leads
-            // to a position one move nearer.
-            const auto reach = [&](int a, int b, int d, int back) {
+            // Reaching (a, b) at distance d.
+            const auto reach = [&](int a, int b, int d) {
                 const std::size_t at = static_cast<std::size_t>(a * floors + b);
-                if (table[at] == 255) {
-                    table[at] = static_cast<std::uint8_t>(d);
-                    queue[tail++] = static_cast<std::uint16_t>(a);
-                    queue[tail++] = static_cast<std::uint16_t>(b);
-                }
-                if (table[at] == d && back >= 0) dirs[at] = static_cast<std::uint8_t>(dirs[at] | (1u << back));
+                if (table[at] != 255) return;
+                table[at] = static_cast<std::uint8_t>(d);
+                queue[tail++] = static_cast<std::uint16_t>(a);
+                queue[tail++] = static_cast<std::uint16_t>(b);
             };
             // Moves are the same both ways (a run can be slid along in either direction), so the
             // distances from the targets are the distances to them. Two atoms of one kind may
             // end on either target.
-            reach(ta, tb, 0, -1);
-            if (g.KindCount == 1) reach(tb, ta, 0, -1);
+            reach(ta, tb, 0);
+            if (g.KindCount == 1) reach(tb, ta, 0);
             while (head < tail) {
                 const int a = queue[head++];
                 const int b = queue[head++];
                 const int next = std::min(254, table[static_cast<std::size_t>(a * floors + b)] + 1);
                 for (int d = 0; d < 4; ++d) {
-                    const int back = d ^ 1;  // up and down, left and right are neighbours in kDelta
                     for (std::uint8_t c : runs[a * 4 + d]) {
                         if (c == b) break;
-                        reach(c, b, next, back);
+                        reach(c, b, next);
                     }
                     for (std::uint8_t c : runs[b * 4 + d]) {
                         if (c == a) break;
-                        reach(a, c, next, 4 + back);
+                        reach(a, c, next);
                     }
                 }
             }
-            std::uint16_t* byPlacement = &pairsByPlacement_[PlacementPairOffset(group, p, pb_.FloorCell[0], pb_.FloorCell[0])];
-            for (std::size_t ab = 0; ab < square; ++ab) {
-                pairs_[first + ab * lanes + static_cast<std::size_t>(p)] = table[ab];
-                byPlacement[ab] = static_cast<std::uint16_t>(table[ab] | dirs[ab] << 8);
-            }
+            std::copy(table.begin(), table.end(), &pairsByPlacement_[PlacementPairOffset(group, p, pb_.FloorCell[0], pb_.FloorCell[0])]);
+            for (std::size_t ab = 0; ab < square; ++ab) pairs_[first + ab * lanes + static_cast<std::size_t>(p)] = table[ab];
         }
     }
 }

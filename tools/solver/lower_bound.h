@@ -69,25 +69,22 @@ public:
 
     // A pair group in placement p with one of its atoms standing still on `still`: the entries
     // for the other atom on each cell, for judging that atom's slides with one lookup each. An
-    // entry holds, in its low byte, the least number of moves that brings the two atoms onto
-    // their targets when each may stop anywhere but neither can pass the other (255 when they
-    // cannot get there), and in its high byte the directions in which the pair's first atom
-    // (bits 0 to 3, in the order of kDelta) or its second (bits 4 to 7) can slide to a position
-    // one move nearer.
+    // entry holds the least number of moves that brings the two atoms onto their targets when
+    // each may stop anywhere but neither can pass the other (255 when they cannot get there).
     class PairLine {
     public:
         PairLine() = default;
-        std::uint16_t At(const Problem& pb, int cell) const { return base_[pb.FloorIndex[cell] * stride_]; }
+        std::uint8_t At(const Problem& pb, int cell) const { return base_[pb.FloorIndex[cell] * stride_]; }
 
     private:
         friend class PlacementTable;
-        PairLine(const std::uint16_t* base, std::size_t stride) : base_(base), stride_(stride) {}
-        const std::uint16_t* base_ = nullptr;
+        PairLine(const std::uint8_t* base, std::size_t stride) : base_(base), stride_(stride) {}
+        const std::uint8_t* base_ = nullptr;
         std::size_t stride_ = 0;
     };
     PairLine PairLineOf(int group, int p, int still, bool stillIsFirst) const {
         const std::size_t floors = static_cast<std::size_t>(pb_.FloorCount);
-        const std::uint16_t* slice = pairFirstEntry_[static_cast<std::size_t>(group)] + static_cast<std::size_t>(p) * floors * floors;
+        const std::uint8_t* slice = pairFirstEntry_[static_cast<std::size_t>(group)] + static_cast<std::size_t>(p) * floors * floors;
         const std::size_t at = pb_.FloorIndex[still];
         return stillIsFirst ? PairLine(slice + at * floors, 1) : PairLine(slice + at, floors);
     }
@@ -112,8 +109,7 @@ private:
         return ((static_cast<std::size_t>(pairIndex_[group]) * floors + pb_.FloorIndex[a]) * floors + pb_.FloorIndex[b]) *
                static_cast<std::size_t>(vectors_ * kLanes);
     }
-    // Where a pair's distance and closer directions in placement p with its atoms on cells a and
-    // b are kept for the search's tests of single moves. These read one placement over and over,
+    // Where a pair's distance in placement p with its atoms on cells a and b is kept for the search's tests of single moves. These read one placement over and over,
     // so its table of all cells a and b is kept together, small enough to stay in the caches.
     std::size_t PlacementPairOffset(int group, int p, int a, int b) const {
         const std::size_t floors = static_cast<std::size_t>(pb_.FloorCount);
@@ -128,10 +124,8 @@ private:
     std::vector<CostVec> rows_;         // [target][cell][vector]
     std::vector<int> pairIndex_;        // by group: its number among the pair groups
     std::vector<std::uint8_t> pairs_;   // [pair][floor index a][floor index b][placement]
-    // [pair][placement][floor index a][floor index b]: the distance in the low byte, the closer
-    // directions in the high byte.
-    std::vector<std::uint16_t> pairsByPlacement_;
-    std::vector<const std::uint16_t*> pairFirstEntry_;  // by group: a pair's first entry there
+    std::vector<std::uint8_t> pairsByPlacement_;  // [pair][placement][floor index a][floor index b]
+    std::vector<const std::uint8_t*> pairFirstEntry_;  // by group: a pair's first entry there
 };
 
 // The relaxed distance of a whole position without caps, for telling a level that no placement

@@ -80,17 +80,11 @@ public:
     // The search takes and frees a cell for every move it plays, so these are kept inline
     // where the compiler would otherwise call them.
     [[gnu::always_inline]] void Take(int cell) {
-        Line(0, cell) |= 1u << RayBit(0, cell);
-        Line(1, cell) |= 1u << RayBit(1, cell);
-        Line(2, cell) |= 1u << RayBit(2, cell);
-        Line(3, cell) |= 1u << RayBit(3, cell);
+        for (int dir = 0; dir < 4; ++dir) Line(dir, cell) |= 1u << RayBit(dir, cell);
     }
 
     [[gnu::always_inline]] void Free(int cell) {
-        Line(0, cell) &= ~(1u << RayBit(0, cell));
-        Line(1, cell) &= ~(1u << RayBit(1, cell));
-        Line(2, cell) &= ~(1u << RayBit(2, cell));
-        Line(3, cell) &= ~(1u << RayBit(3, cell));
+        for (int dir = 0; dir < 4; ++dir) Line(dir, cell) &= ~(1u << RayBit(dir, cell));
     }
 
     // Where whatever stands on `from` stops when sent in direction `dir` (an index into kDelta):

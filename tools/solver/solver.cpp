@@ -88,7 +88,7 @@ public:
             std::size_t lines = 0;
             pairLineFirst_.assign(pb.Groups.size(), 0);
             for (std::size_t group = 0; group < pb.Groups.size(); ++group) {
-                if (!table_.UsesPairTable(static_cast<int>(group))) continue;
+                if (!pairGroup_[group]) continue;
                 pairLineFirst_[group] = lines;
                 lines += static_cast<std::size_t>(pb.PlacementCount) * static_cast<std::size_t>(pb.FloorCount) * 2;
             }
@@ -344,7 +344,7 @@ private:
     // seldom runs.
     [[gnu::noinline]] void FillPairStops(int group, int p, int partner, bool stillIsFirst, std::size_t line) {
         const PlacementTable::PairLine costs = table_.PairLineOf(group, p, partner, stillIsFirst);
-        const auto cost = [&](int cell) { return Capped(costs.At(pb_, cell) & 0xFF); };
+        const auto cost = [&](int cell) { return Capped(costs.At(pb_, cell)); };
         RaySet* stops = &pairStops_[line * static_cast<std::size_t>(pb_.FloorCount)];
         for (int f = 0; f < pb_.FloorCount; ++f) {
             const int from = pb_.FloorCell[f];
@@ -437,16 +437,11 @@ private:
             const int from = cells_[i];
             const int kind = pb_.AtomKind[i];
             const int group = pb_.AtomGroupOf[i];
-            // The directions worth a look: with targets, those whose stop passes; otherwise
-            // those in which the atom moves at all, or for a pair that must get nearer, the
-            // ones its table says can bring it nearer.
+            // The directions worth a look: with targets, those whose stop passes; otherwise all.
             unsigned dirs = 0xF;
             PlacementTable::PairLine line;
             int pairNow = 0;
-            const auto pairCost = [&](int cell) {
-                const int d = line.At(pb_, cell) & 0xFF;
-                return d == 255 ? kFar : d;
-            };
+            const auto pairCost = [&](int cell) { return Capped(line.At(pb_, cell)); };
             if constexpr (judge == Judge::Targets) {
                 dirs = targetDirs;
             } else if constexpr (judge == Judge::Pair) {
@@ -454,10 +449,6 @@ private:
                 const bool firstOfPair = pb_.Groups[group].First == i;
                 line = table_.PairLineOf(group, pairPlacement, partner, !firstOfPair);
                 pairNow = pairCost(from);
-                if (pairThreshold < 0) {
-                    const int both = firstOfPair ? line.At(pb_, from) >> 8 : line.At(pb_, from) >> 12;
-                    dirs = static_cast<unsigned>(both) & 0xFu;
-                }
             }
             for (; dirs != 0; dirs &= dirs - 1) {
                 const int dir = std::countr_zero(dirs);
@@ -487,8 +478,6 @@ private:
             }
         };
 
-        // Atoms are tried in the order of their slots, which the pruning of commuting moves
-        // relies on.
         // Atoms before the last move's one in slot order whose row and column both miss that
         // move's way (the cell that stopped it included): no slide of theirs can touch the way
         // and the way cannot touch theirs, so every slide of theirs commutes with the last move
@@ -514,6 +503,8 @@ private:
                    static_cast<unsigned>(((cell >> posShift) & 15) - wayFirst) > static_cast<unsigned>(wayLength);
         };
 
+        // Atoms are tried in the order of their slots, which the pruning of commuting moves
+        // relies on.
         bool judgeAll = judged && exactOnly_;
         std::array<std::uint16_t, kTightPlacementsMax> tight;
         std::array<std::uint8_t, kTightPlacementsMax> tightAbove;
