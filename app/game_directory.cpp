@@ -40,7 +40,8 @@ bool SameContents(const fs::path& a, const fs::path& b) {
     while (inA && inB) {
         inA.read(blockA.data(), kBlock);
         inB.read(blockB.data(), kBlock);
-        if (inA.gcount() != inB.gcount() || !std::equal(blockA.begin(), blockA.begin() + inA.gcount(), blockB.begin())) {
+        if (inA.gcount() != inB.gcount() ||
+            !std::equal(blockA.begin(), blockA.begin() + inA.gcount(), blockB.begin())) {
             return false;
         }
     }
@@ -48,7 +49,8 @@ bool SameContents(const fs::path& a, const fs::path& b) {
 }
 
 void CopyIntoPlace(const fs::path& from, const fs::path& to) {
-    const fs::path partial = to.parent_path() / ("." + to.filename().string() + ".partial-" + std::to_string(::getpid()));
+    const fs::path partial =
+        to.parent_path() / ("." + to.filename().string() + ".partial-" + std::to_string(::getpid()));
     std::error_code error;
     fs::copy_file(from, partial, fs::copy_options::overwrite_existing, error);
     if (!error) {
@@ -150,8 +152,8 @@ fs::path ChooseGameDirectory(const GameDirectorySources& sources) {
         return userDir;
     }
     throw GameDirectoryError(sources.CurrentDir.string() + " holds no " + game::kLevelFileName +
-                             ", and the game folder " + userDir.string() + " cannot be filled: " +
-                             NoDataText(sources.DataDirCandidates));
+                             ", and the game folder " + userDir.string() +
+                             " cannot be filled: " + NoDataText(sources.DataDirCandidates));
 }
 
 GameDirectorySources SourcesOfThisProcess(const std::optional<fs::path>& explicitDir) {

@@ -24,8 +24,8 @@ bool EnterGameDirectory(const velmor::app::CommandLine& line) {
         std::error_code error;
         fs::current_path(dir, error);
         if (error) {
-            velmor::platform::ShowStartupError(kTitle, "cannot play in the game folder " + dir.string() + ": " +
-                                                           error.message());
+            velmor::platform::ShowStartupError(
+                kTitle, "cannot play in the game folder " + dir.string() + ": " + error.message());
             return false;
         }
         return true;

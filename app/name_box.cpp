@@ -3,9 +3,7 @@
 
 namespace velmor::app {
 
-bool TGameForm::NameIsBlank() const {
-    return Edit1.Text().find_first_not_of(' ') == std::string::npos;
-}
+bool TGameForm::NameIsBlank() const { return Edit1.Text().find_first_not_of(' ') == std::string::npos; }
 
 void TGameForm::FocusHandover() {
     // Disabling the box that holds the focus gives the focus to the window; enabling it again at

@@ -81,9 +81,7 @@ std::string CheckMoleculeBonds(const std::vector<std::string>& rows) {
         }
         return static_cast<std::uint8_t>(rows[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)]);
     };
-    const auto where = [](int r, int c) {
-        return "row " + std::to_string(r + 1) + " column " + std::to_string(c + 1);
-    };
+    const auto where = [](int r, int c) { return "row " + std::to_string(r + 1) + " column " + std::to_string(c + 1); };
     for (int r = 0; r < static_cast<int>(rows.size()); ++r) {
         for (int c = 0; c < static_cast<int>(rows[static_cast<std::size_t>(r)].size()); ++c) {
             const std::uint8_t code = cellAt(r, c);
@@ -96,8 +94,8 @@ std::string CheckMoleculeBonds(const std::vector<std::string>& rows) {
             }
             for (int d = 0; d < kBondDirCount; ++d) {
                 const std::uint8_t order = kind->Bonds[static_cast<std::size_t>(d)];
-                const std::uint8_t other = cellAt(r + kBondDirRow[static_cast<std::size_t>(d)],
-                                                  c + kBondDirCol[static_cast<std::size_t>(d)]);
+                const std::uint8_t other =
+                    cellAt(r + kBondDirRow[static_cast<std::size_t>(d)], c + kBondDirCol[static_cast<std::size_t>(d)]);
                 const AtomKind* otherKind = other == '0' ? nullptr : FindAtomKind(other);
                 const std::size_t back = static_cast<std::size_t>((d + 4) % kBondDirCount);
                 const std::uint8_t otherOrder = otherKind == nullptr ? 0 : otherKind->Bonds[back];

@@ -19,8 +19,8 @@ inline constexpr std::array<int, kBondDirCount> kBondDirRow = {-1, -1, 0, 1, 1, 
 inline constexpr std::array<int, kBondDirCount> kBondDirCol = {0, 1, 1, 1, 0, -1, -1, -1};
 
 struct AtomKind {
-    std::uint8_t Code = 0;        // the cell code
-    std::string_view Element;     // "H", "C", "O", "N", "F", "Cl", "S", ...; empty for a bare bond
+    std::uint8_t Code = 0;     // the cell code
+    std::string_view Element;  // "H", "C", "O", "N", "F", "Cl", "S", ...; empty for a bare bond
     // Bond order leaving the cell in each direction: 0 none, 1 single, 2 double, 3 triple.
     std::array<std::uint8_t, kBondDirCount> Bonds{};
     std::string_view Description;  // a short human description, for the documentation

@@ -12,8 +12,8 @@ std::uint8_t BoardCell(const GameState& state, int row, int col) {
 }
 
 std::uint8_t MoleculeCell(const GameState& state, int row, int col) {
-    if (row < 1 || col < 1 || row > state.MoleculeRows || col > state.MoleculeWidth ||
-        row > kMoleculeRowsMax || col > kMoleculeColsMax) {
+    if (row < 1 || col < 1 || row > state.MoleculeRows || col > state.MoleculeWidth || row > kMoleculeRowsMax ||
+        col > kMoleculeColsMax) {
         return kFloor;
     }
     return state.Molecule[row][col];

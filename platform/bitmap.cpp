@@ -54,9 +54,7 @@ std::uint32_t ReadLe32(const unsigned char* p) {
     return static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8) |
            (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
 }
-std::uint16_t ReadLe16(const unsigned char* p) {
-    return static_cast<std::uint16_t>(p[0] | (p[1] << 8));
-}
+std::uint16_t ReadLe16(const unsigned char* p) { return static_cast<std::uint16_t>(p[0] | (p[1] << 8)); }
 
 [[noreturn]] void Fail(const std::string& fileName, const std::string& problem) {
     throw Error(fileName + ": " + problem);
@@ -141,7 +139,12 @@ void CheckHeader(const std::string& fileName, const std::vector<unsigned char>& 
         Invalid(fileName, "picture too large: " + std::to_string(width) + " x " + std::to_string(height));
     }
     switch (bitsPerPixel) {
-        case 1: case 4: case 8: case 16: case 24: case 32: break;
+        case 1:
+        case 4:
+        case 8:
+        case 16:
+        case 24:
+        case 32: break;
         default: Invalid(fileName, "unsupported depth of " + std::to_string(bitsPerPixel) + " bits");
     }
     // 0 is plain pixels, 3 and 6 plain pixels with colour masks. Every other value, the
@@ -225,7 +228,8 @@ Bitmap ShrinkToFit(const Bitmap& source, int maxSide) {
             }
             const std::uint64_t count = static_cast<std::uint64_t>(x1 - x0) * static_cast<std::uint64_t>(y1 - y0);
             pixels[static_cast<std::size_t>(ny) * static_cast<std::size_t>(newWidth) + static_cast<std::size_t>(nx)] =
-                RGB(static_cast<std::uint8_t>((red + count / 2) / count), static_cast<std::uint8_t>((green + count / 2) / count),
+                RGB(static_cast<std::uint8_t>((red + count / 2) / count),
+                    static_cast<std::uint8_t>((green + count / 2) / count),
                     static_cast<std::uint8_t>((blue + count / 2) / count));
         }
     }

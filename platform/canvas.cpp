@@ -148,8 +148,8 @@ void Canvas::LineTo(int x, int y) {
     Surface surface = AsSurface();
     const TColor pen = Plain(Pen.Color);
     for (std::int64_t k = first; k <= last; ++k) {
-        const Wide numerator = static_cast<Wide>(2) * static_cast<Wide>(k) * static_cast<Wide>(absMinor) +
-                               static_cast<Wide>(steps);
+        const Wide numerator =
+            static_cast<Wide>(2) * static_cast<Wide>(k) * static_cast<Wide>(absMinor) + static_cast<Wide>(steps);
         const auto offset = static_cast<std::int64_t>(numerator / (static_cast<Wide>(2) * static_cast<Wide>(steps)));
         const std::int64_t major = major0 + majorStep * k;
         const std::int64_t minor = minor0 + minorStep * offset;

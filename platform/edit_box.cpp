@@ -357,7 +357,8 @@ void EditBox::Render(Surface& surface) const {
         const int textTop = Top + (Height - lineHeight) / 2;
         const std::int64_t lineBottom = static_cast<std::int64_t>(textTop) + lineHeight;
         auto xOf = [&](int position) -> std::int64_t {
-            return origin + fonts.TextWidth(font, std::string_view(text_).substr(0, static_cast<std::size_t>(position)));
+            return origin +
+                   fonts.TextWidth(font, std::string_view(text_).substr(0, static_cast<std::size_t>(position)));
         };
         fonts.DrawGlyphs(inner, origin, textTop, font, text_);
         if (!Focused()) return;
@@ -368,10 +369,13 @@ void EditBox::Render(Surface& surface) const {
         const int selEnd = std::clamp(SelStart() + SelLength(), 0, length);
         if (selEnd > selStart) {
             Surface selected = inner;
-            selected.ClipLeft = static_cast<int>(std::clamp<std::int64_t>(xOf(selStart), inner.ClipLeft, inner.ClipRight));
-            selected.ClipRight = static_cast<int>(std::clamp<std::int64_t>(xOf(selEnd), selected.ClipLeft, inner.ClipRight));
+            selected.ClipLeft =
+                static_cast<int>(std::clamp<std::int64_t>(xOf(selStart), inner.ClipLeft, inner.ClipRight));
+            selected.ClipRight =
+                static_cast<int>(std::clamp<std::int64_t>(xOf(selEnd), selected.ClipLeft, inner.ClipRight));
             selected.ClipTop = static_cast<int>(std::clamp<std::int64_t>(textTop, inner.ClipTop, inner.ClipBottom));
-            selected.ClipBottom = static_cast<int>(std::clamp<std::int64_t>(lineBottom, selected.ClipTop, inner.ClipBottom));
+            selected.ClipBottom =
+                static_cast<int>(std::clamp<std::int64_t>(lineBottom, selected.ClipTop, inner.ClipBottom));
             FillRect(selected, selected.ClipLeft, selected.ClipTop, selected.ClipRight, selected.ClipBottom, clNavy);
             FontSpec highlighted = font;
             highlighted.Color = clWhite;

@@ -34,8 +34,8 @@ std::vector<std::string> CandidateFamilies(std::string_view name) {
 }
 
 struct Glyph {
-    int Left = 0;     // from the pen position to the bitmap's left column
-    int Top = 0;      // from the baseline up to the bitmap's top row
+    int Left = 0;  // from the pen position to the bitmap's left column
+    int Top = 0;   // from the baseline up to the bitmap's top row
     int Width = 0;
     int Rows = 0;
     int Advance = 0;  // whole pixels
@@ -153,8 +153,7 @@ struct FontLibrary::Impl {
         }
         if (FT_Set_Pixel_Sizes(instance->Face, 0, static_cast<FT_UInt>(pixelSize)) != 0) {
             FT_Done_Face(instance->Face);
-            throw Error("font file " + resolved.File + " cannot be scaled to " + std::to_string(pixelSize) +
-                        " pixels");
+            throw Error("font file " + resolved.File + " cannot be scaled to " + std::to_string(pixelSize) + " pixels");
         }
         // FreeType rounds the ascender up and the descender down to whole pixels, so the line
         // box holds every glyph of the face.

@@ -12,8 +12,8 @@ namespace velmor::platform {
 void WritePng(const std::string& path, const std::vector<TColor>& pixels, int width, int height) {
     if (width <= 0 || height <= 0 ||
         pixels.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height)) {
-        throw Error(path + ": cannot write PNG (pixel count does not match " + std::to_string(width) +
-                    " x " + std::to_string(height) + ")");
+        throw Error(path + ": cannot write PNG (pixel count does not match " + std::to_string(width) + " x " +
+                    std::to_string(height) + ")");
     }
     std::vector<std::uint8_t> rgb;
     rgb.reserve(pixels.size() * 3);

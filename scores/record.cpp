@@ -52,8 +52,7 @@ void MergeRecord(std::vector<std::string>& table, const std::string& record) {
     for (std::string& entry : table) {
         counted.emplace_back(RecordMoves(entry), std::move(entry));
     }
-    std::stable_sort(counted.begin(), counted.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::stable_sort(counted.begin(), counted.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     for (std::size_t i = 0; i < table.size(); ++i) {
         table[i] = std::move(counted[i].second);
     }

@@ -29,9 +29,7 @@ constexpr char kCtrlZ = 26;
 
 SaveStepHook saveStepHook = nullptr;
 
-std::string CutLine(std::string_view line) {
-    return std::string(line.substr(0, kScoreLineCapacity));
-}
+std::string CutLine(std::string_view line) { return std::string(line.substr(0, kScoreLineCapacity)); }
 
 // A line as it may be written: cut to the capacity, and without the two characters that would
 // end the line or the whole file early when it is read back.
@@ -46,8 +44,8 @@ std::string WritableLine(std::string_view line) {
 }
 
 std::size_t CountHeaders(const std::vector<std::string>& lines) {
-    return static_cast<std::size_t>(std::count_if(
-        lines.begin(), lines.end(), [](const std::string& line) { return IsHeaderLine(line); }));
+    return static_cast<std::size_t>(
+        std::count_if(lines.begin(), lines.end(), [](const std::string& line) { return IsHeaderLine(line); }));
 }
 
 // The index of the header that opens level's section, or lines.size() when there is none.
@@ -74,9 +72,7 @@ std::size_t NextHeaderIndex(const std::vector<std::string>& lines, std::size_t f
     return lines.size();
 }
 
-std::string ErrorText(int error) {
-    return std::error_code(error, std::generic_category()).message();
-}
+std::string ErrorText(int error) { return std::error_code(error, std::generic_category()).message(); }
 
 SaveOutcome Failure(const std::string& path, const std::string& problem) {
     return SaveOutcome{false, "The high scores could not be saved to " + path + ": " + problem +
@@ -412,9 +408,9 @@ FileLines ReadLines(const std::string& path) {
         return true;
     });
     if (tooLong) {
-        read.Report = game::TextFileReport{game::TextFileReport::Status::Refused,
-                                           "has more than " + std::to_string(kScoreLinesMax) +
-                                               " lines, far more than any high-score file"};
+        read.Report = game::TextFileReport{
+            game::TextFileReport::Status::Refused,
+            "has more than " + std::to_string(kScoreLinesMax) + " lines, far more than any high-score file"};
     }
     if (read.Report.Refused()) {
         read.Lines.clear();
@@ -428,12 +424,11 @@ FileLines ReadLines(const std::string& path) {
 game::TextFileReport CompareLines(const std::string& path, const std::vector<std::string>& lines, bool& same) {
     std::size_t at = 0;
     same = true;
-    game::TextFileReport report =
-        game::ReadTextFile(path, kScoreLineCapacity, [&](std::string_view line, std::size_t) {
-            same = at < lines.size() && lines[at] == line;
-            ++at;
-            return same;
-        });
+    game::TextFileReport report = game::ReadTextFile(path, kScoreLineCapacity, [&](std::string_view line, std::size_t) {
+        same = at < lines.size() && lines[at] == line;
+        ++at;
+        return same;
+    });
     same = same && at == lines.size() && !report.Refused();
     return report;
 }
@@ -456,7 +451,8 @@ void MakeWritable(std::vector<std::string>& lines) {
         if (line.size() > kScoreLineCapacity) {
             line.resize(kScoreLineCapacity);
         }
-        std::replace_if(line.begin(), line.end(), [](char ch) { return ch == kCarriageReturn || ch == kCtrlZ; }, ' ');
+        std::replace_if(
+            line.begin(), line.end(), [](char ch) { return ch == kCarriageReturn || ch == kCtrlZ; }, ' ');
     }
 }
 
@@ -594,13 +590,9 @@ SaveOutcome Save(game::GameState& state, const std::string& path) {
 
 }  // namespace
 
-bool IsHeaderLine(std::string_view line) {
-    return !line.empty() && line.front() == '*';
-}
+bool IsHeaderLine(std::string_view line) { return !line.empty() && line.front() == '*'; }
 
-std::string LevelHeaderText(int level) {
-    return "*Level " + std::to_string(level);
-}
+std::string LevelHeaderText(int level) { return "*Level " + std::to_string(level); }
 
 std::string ScoreRecord(std::string_view name, std::int32_t steps) {
     const std::int32_t moves = std::clamp<std::int32_t>(steps, 0, kRecordMovesMax);
@@ -732,8 +724,6 @@ std::optional<std::string> SaveFailureNotice::Take(const SaveOutcome& outcome) {
     return outcome.Message;
 }
 
-void SetSaveStepHook(SaveStepHook hook) {
-    saveStepHook = hook;
-}
+void SetSaveStepHook(SaveStepHook hook) { saveStepHook = hook; }
 
 }  // namespace velmor::scores

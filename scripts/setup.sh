@@ -13,7 +13,7 @@ packages=(
   xvfb xdotool imagemagick x11-utils xfonts-base jwm
   desktop-file-utils appstream man-db groff-base dpkg-dev file
   nlohmann-json3-dev
-  clang libclang-rt-dev
+  clang libclang-rt-dev clang-format
 )
 
 missing=()

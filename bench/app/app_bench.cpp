@@ -9,7 +9,6 @@
 #include "platform/headless/headless_application.h"
 #include "tests/app/game_dir.h"
 
-
 namespace velmor::app {
 namespace {
 
@@ -73,8 +72,8 @@ void BM_SlideFiveCells(benchmark::State& state) {
     }
     state.counters["DelayCount"] = form.State.DelayCount;
     // The time of one cell of the slide: six pauses and one board redraw.
-    state.counters["per_cell"] =
-        benchmark::Counter(static_cast<double>(state.iterations()) * 5, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["per_cell"] = benchmark::Counter(static_cast<double>(state.iterations()) * 5,
+                                                    benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_SlideFiveCells)->Unit(benchmark::kMillisecond)->Iterations(10);
 

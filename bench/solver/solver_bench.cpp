@@ -91,7 +91,8 @@ void BM_SolveAllLevels(benchmark::State& state) {
         work();
         for (auto& t : pool) t.join();
         for (std::size_t i = 0; i < results.size(); ++i) {
-            if (results[i].Status != SolveStatus::Solved && !RatedByBound(i)) state.SkipWithError("a level was not solved");
+            if (results[i].Status != SolveStatus::Solved && !RatedByBound(i))
+                state.SkipWithError("a level was not solved");
             nodes += results[i].Nodes;
         }
     }
@@ -223,7 +224,8 @@ void BM_SolveLevel(benchmark::State& state) {
         benchmark::DoNotOptimize(r.Moves.data());
         nodes += r.Nodes;
     }
-    state.counters["positions_per_second"] = benchmark::Counter(static_cast<double>(nodes), benchmark::Counter::kIsRate);
+    state.counters["positions_per_second"] =
+        benchmark::Counter(static_cast<double>(nodes), benchmark::Counter::kIsRate);
     state.SetLabel(options.AStar ? "A*" : "IDA*");
 }
 BENCHMARK(BM_SolveLevel)->ArgsProduct({{2, 6, 10}, {0, 1}})->Unit(benchmark::kMillisecond);

@@ -124,7 +124,8 @@ void HeadlessApplication::Press(int x, int y, MouseButton button, ShiftState shi
     if (!Live()) {
         return;
     }
-    const bool repeated = lastPress_.Clicks > 0 && lastPress_.Button == button && now_ - lastPress_.AtMs <= kDoubleClickMs &&
+    const bool repeated = lastPress_.Clicks > 0 && lastPress_.Button == button &&
+                          now_ - lastPress_.AtMs <= kDoubleClickMs &&
                           std::llabs(static_cast<long long>(x) - lastPress_.X) <= kDoubleClickDistance &&
                           std::llabs(static_cast<long long>(y) - lastPress_.Y) <= kDoubleClickDistance;
     lastPress_ = LastPress{button, x, y, now_, repeated ? lastPress_.Clicks + 1 : 1};

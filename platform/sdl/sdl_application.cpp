@@ -47,14 +47,10 @@ ShiftState ShiftFromModifiers(std::uint16_t mod) {
 
 std::optional<MouseButton> ButtonFromSdl(std::uint8_t button) {
     switch (button) {
-        case SDL_BUTTON_LEFT:
-            return MouseButton::Left;
-        case SDL_BUTTON_RIGHT:
-            return MouseButton::Right;
-        case SDL_BUTTON_MIDDLE:
-            return MouseButton::Middle;
-        default:
-            return std::nullopt;
+        case SDL_BUTTON_LEFT: return MouseButton::Left;
+        case SDL_BUTTON_RIGHT: return MouseButton::Right;
+        case SDL_BUTTON_MIDDLE: return MouseButton::Middle;
+        default: return std::nullopt;
     }
 }
 
@@ -239,14 +235,10 @@ void SdlApplication::Loop(Form& form, std::optional<std::uint64_t> until) {
 
 void SdlApplication::HandleEvent(Form& form, const SDL_Event& event) {
     switch (event.type) {
-        case SDL_QUIT:
-            Terminate();
-            return;
+        case SDL_QUIT: Terminate(); return;
         case SDL_WINDOWEVENT:
             switch (event.window.event) {
-                case SDL_WINDOWEVENT_EXPOSED:
-                    form.DispatchPaint();
-                    return;
+                case SDL_WINDOWEVENT_EXPOSED: form.DispatchPaint(); return;
                 case SDL_WINDOWEVENT_FOCUS_GAINED: {
                     const bool afterAnotherProgram = !focusWithOwnBox_;
                     focusWithOwnBox_ = false;
@@ -263,12 +255,9 @@ void SdlApplication::HandleEvent(Form& form, const SDL_Event& event) {
                     // The window has no close handler of its own: closing it ends the program.
                     Terminate();
                     return;
-                default:
-                    return;
+                default: return;
             }
-        case SDL_KEYDOWN:
-            HandleKeyDown(form, event);
-            return;
+        case SDL_KEYDOWN: HandleKeyDown(form, event); return;
         case SDL_KEYUP: {
             const VirtualKeys keys = VirtualKeysFromSdl(event.key.keysym.sym, event.key.keysym.scancode);
             for (int i = keys.Count - 1; i >= 0 && !Terminated(); --i) {
@@ -276,9 +265,7 @@ void SdlApplication::HandleEvent(Form& form, const SDL_Event& event) {
             }
             return;
         }
-        case SDL_TEXTINPUT:
-            HandleTextInput(form, event.text.text);
-            return;
+        case SDL_TEXTINPUT: HandleTextInput(form, event.text.text); return;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP: {
             std::optional<MouseButton> button = ButtonFromSdl(event.button.button);
@@ -366,9 +353,9 @@ void SdlApplication::Present(const Form& form) {
     }
     std::vector<TColor> screen = form.ComposeScreen();
     // TColor is 0x00BBGGRR, which SDL calls XBGR8888; the blit converts it to the window's format.
-    SDL_Surface* picture = SDL_CreateRGBSurfaceWithFormatFrom(screen.data(), Canvas::kWidth, Canvas::kHeight, 32,
-                                                              Canvas::kWidth * static_cast<int>(sizeof(TColor)),
-                                                              SDL_PIXELFORMAT_XBGR8888);
+    SDL_Surface* picture =
+        SDL_CreateRGBSurfaceWithFormatFrom(screen.data(), Canvas::kWidth, Canvas::kHeight, 32,
+                                           Canvas::kWidth * static_cast<int>(sizeof(TColor)), SDL_PIXELFORMAT_XBGR8888);
     if (picture == nullptr) {
         return;
     }
@@ -397,8 +384,8 @@ void SdlApplication::ShowError(const std::string& text) {
     // follow are no switch to another program.
     SDL_PumpEvents();
     std::array<SDL_Event, 64> pending{};
-    const int count = SDL_PeepEvents(pending.data(), static_cast<int>(pending.size()), SDL_PEEKEVENT,
-                                     SDL_WINDOWEVENT, SDL_WINDOWEVENT);
+    const int count = SDL_PeepEvents(pending.data(), static_cast<int>(pending.size()), SDL_PEEKEVENT, SDL_WINDOWEVENT,
+                                     SDL_WINDOWEVENT);
     for (int i = 0; i < count; ++i) {
         if (pending[static_cast<std::size_t>(i)].window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
             ownBoxTookFocus_ = true;

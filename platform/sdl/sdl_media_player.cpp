@@ -60,7 +60,8 @@ bool OpenSilentAudio() {
 std::uint32_t ChannelFinishedEventType() {
     if (finishedEventType.load() == 0) {
         const std::uint32_t type = SDL_RegisterEvents(1);
-        finishedEventType.store(type == static_cast<std::uint32_t>(-1) ? static_cast<std::uint32_t>(SDL_USEREVENT) : type);
+        finishedEventType.store(type == static_cast<std::uint32_t>(-1) ? static_cast<std::uint32_t>(SDL_USEREVENT)
+                                                                       : type);
     }
     return finishedEventType.load();
 }
@@ -128,10 +129,10 @@ void SdlMediaPlayer::OpenFile() {
     }
     // SDL reads memory of at most INT_MAX bytes; no music of the game comes near that.
     const Sint64 size = SDL_RWsize(file);
-    const char* problem = size < 0                                    ? "the file cannot be read"
-                          : size == 0                                 ? "the file is empty"
-                          : size > std::numeric_limits<int>::max()   ? "the file is too large"
-                                                                      : nullptr;
+    const char* problem = size < 0                                 ? "the file cannot be read"
+                          : size == 0                              ? "the file is empty"
+                          : size > std::numeric_limits<int>::max() ? "the file is too large"
+                                                                   : nullptr;
     std::vector<std::uint8_t> bytes;
     if (problem == nullptr) {
         bytes.resize(static_cast<std::size_t>(size));
@@ -149,8 +150,8 @@ void SdlMediaPlayer::OpenFile() {
     SDL_AudioSpec spec;
     Uint8* samples = nullptr;
     Uint32 length = 0;
-    if (SDL_LoadWAV_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1, &spec, &samples,
-                       &length) == nullptr) {
+    if (SDL_LoadWAV_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1, &spec, &samples, &length) ==
+        nullptr) {
         throw Error(SoundOpenErrorText(FileName, SDL_GetError()));
     }
     SDL_FreeWAV(samples);

@@ -293,9 +293,8 @@ TEST(NameBox, CommitKeysAndTheOthers) {
         bool handsOver;
     };
     const Case cases[] = {
-        {kKeyEnter, true}, {kKeyUp, true},     {kKeyDown, true},   {kKeyPgUp, true},  {kKeyPgDn, true},
-        {kKeyEsc, true},   {kKeyLeft, false},  {kKeyRight, false}, {kKeySpace, false}, {9, false},
-        {36, false},       {35, false},
+        {kKeyEnter, true}, {kKeyUp, true},     {kKeyDown, true},   {kKeyPgUp, true}, {kKeyPgDn, true}, {kKeyEsc, true},
+        {kKeyLeft, false}, {kKeyRight, false}, {kKeySpace, false}, {9, false},       {36, false},      {35, false},
     };
     for (const Case& c : cases) {
         Game g;

@@ -187,10 +187,14 @@ TEST_F(Panel, AquaTextsOnBlack) {
         std::string text;
     };
     const Case cases[] = {
-        {5, 512, 12, false, "Velmor, 2026"},      {13, 208, 10, false, "Press PgUp or PgDn"},
-        {13, 231, 10, false, "and press"},        {3, 65, 10, false, "Press Ctrl+arrow keys"},
-        {105, 231, 10, false, "space"},           {66, 483, 10, false, "High scores"},
-        {45, 320, 10, false, "1.WATER"},          {5, 441, 14, false, "Name:"},
+        {5, 512, 12, false, "Velmor, 2026"},
+        {13, 208, 10, false, "Press PgUp or PgDn"},
+        {13, 231, 10, false, "and press"},
+        {3, 65, 10, false, "Press Ctrl+arrow keys"},
+        {105, 231, 10, false, "space"},
+        {66, 483, 10, false, "High scores"},
+        {45, 320, 10, false, "1.WATER"},
+        {5, 441, 14, false, "Name:"},
         {90, 88, 20, true, "0"},
     };
     for (const Case& c : cases) {

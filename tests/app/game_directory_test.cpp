@@ -49,8 +49,8 @@ TEST(GameDirectory, ThePerUserFolderFollowsTheXdgRules) {
     } cases[] = {
         {"/data", "/home/p", "/data/velmor"},
         {std::nullopt, "/home/p", "/home/p/.local/share/velmor"},
-        {"", "/home/p", "/home/p/.local/share/velmor"},                 // empty counts as unset
-        {"relative/dir", "/home/p", "/home/p/.local/share/velmor"},     // relative is ignored
+        {"", "/home/p", "/home/p/.local/share/velmor"},              // empty counts as unset
+        {"relative/dir", "/home/p", "/home/p/.local/share/velmor"},  // relative is ignored
         {"/data", std::nullopt, "/data/velmor"},
     };
     for (const auto& c : cases) {
@@ -144,7 +144,8 @@ TEST_F(GameDirectoryChoice, AFolderHoldingTheLevelFileIsPlayedInAsItIs) {
 
 TEST_F(GameDirectoryChoice, ElsewhereThePerUserFolderIsFilledAndChosen) {
     EXPECT_EQ(ChooseGameDirectory(sources), scratch.Path() / "xdg/velmor");
-    EXPECT_EQ(Names(scratch.Path() / "xdg/velmor"), (std::vector<std::string>{"DAZODAR.TXT", "VELMORRES.TXT", "ab00.bmp"}));
+    EXPECT_EQ(Names(scratch.Path() / "xdg/velmor"),
+              (std::vector<std::string>{"DAZODAR.TXT", "VELMORRES.TXT", "ab00.bmp"}));
     EXPECT_TRUE(Names(sources.CurrentDir).empty());
 
     sources.XdgDataHome.reset();
@@ -172,7 +173,8 @@ TEST_F(GameDirectoryChoice, WithoutInstalledDataAFilledFolderServesAndOtherwiseT
         ADD_FAILURE() << "there is nothing to play";
     } catch (const GameDirectoryError& e) {
         const std::string text = e.what();
-        for (const fs::path& named : {sources.CurrentDir, scratch.Path() / "xdg/velmor", scratch.Path() / "nowhere/share/velmor"}) {
+        for (const fs::path& named :
+             {sources.CurrentDir, scratch.Path() / "xdg/velmor", scratch.Path() / "nowhere/share/velmor"}) {
             EXPECT_NE(text.find(named.string()), std::string::npos) << named << " in: " << text;
         }
     }

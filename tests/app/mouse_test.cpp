@@ -179,8 +179,7 @@ TEST(MouseBoard, TheCommandCodeComesFromTheTargetsPlace) {
         std::uint16_t code;
     };
     const Case cases[] = {
-        {2, 5, game::kKeyRight}, {2, 1, game::kKeyLeft}, {1, 2, game::kKeyUp},
-        {3, 2, game::kKeyDown},  {3, 4, 0},
+        {2, 5, game::kKeyRight}, {2, 1, game::kKeyLeft}, {1, 2, game::kKeyUp}, {3, 2, game::kKeyDown}, {3, 4, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.row) + ", " + std::to_string(c.col));
@@ -261,7 +260,8 @@ TEST(MouseBoard, APressOnAnAtomInLineSelectsItInsteadOfSliding) {
 // One press on each area that gives a command outside the high-score panel: the high-scores
 // box, both chooser buttons, the start box, the atom under the cursor and a floor cell.
 void PressEveryCommandArea(Game& g) {
-    const int presses[][2] = {{100, 490}, {120, 175}, {120, 190}, {120, 240}, {CellX(2), CellY(2)}, {CellX(5), CellY(3)}};
+    const int presses[][2] = {{100, 490}, {120, 175},           {120, 190},
+                              {120, 240}, {CellX(2), CellY(2)}, {CellX(5), CellY(3)}};
     for (const auto& p : presses) {
         g.app.Press(p[0], p[1], MouseButton::Left);
     }

@@ -122,7 +122,10 @@ TEST(NamePaste, DropsWhatTypingCouldNotPutThere) {
     const Case cases[] = {
         {"", "*Bob", "Bob"},
         {"", "Ann\r\n", "Ann"},
-        {"", "a\tb\x1a" "c*", "abc"},
+        {"",
+         "a\tb\x1a"
+         "c*",
+         "abc"},
         {"x", "  y ", "x  y "},
         {"", "\xd0\x81\xd0\xb6", "\xa8\xe6"},  // Cyrillic letters are kept, as Windows-1251
         {"NoName", "12345", "NoName1234"},

@@ -228,7 +228,11 @@ TEST(AnimationPauseLength, TheCounterReadingFixesAWholeNumberOfSteps) {
         double delay;
     };
     const Case cases[] = {
-        {0, 0.0}, {1'599'999'999'999, 0.0}, {3'200'000'000'000, 2.0}, {4'000'000'000'000, 2.0}, {-5'000'000'000'000, 0.0},
+        {0, 0.0},
+        {1'599'999'999'999, 0.0},
+        {3'200'000'000'000, 2.0},
+        {4'000'000'000'000, 2.0},
+        {-5'000'000'000'000, 0.0},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(DelayCountOf(c.reading), c.delay) << c.reading;
@@ -242,12 +246,12 @@ TEST(AnimationPauseLength, TheReadingFillsThePauseWithWholeStepsAfterThePresenta
         double delay;
     };
     const Case cases[] = {
-        {5.0, 3.0, 2.0},      // (13 - 3) / 5 steps
-        {3.0, 3.0, 3.0},      // 3.3 steps, cut to 3
-        {0.5, 0.0, 26.0},     // no presentation to wait for
-        {1.0, 20.0, 0.0},     // the presentation alone takes longer than the pause
-        {0.0, 0.0, 0.0},      // a drawing too quick to measure gives no pause
-        {1e-9, 0.0, 1e6},     // held at a million steps
+        {5.0, 3.0, 2.0},   // (13 - 3) / 5 steps
+        {3.0, 3.0, 3.0},   // 3.3 steps, cut to 3
+        {0.5, 0.0, 26.0},  // no presentation to wait for
+        {1.0, 20.0, 0.0},  // the presentation alone takes longer than the pause
+        {0.0, 0.0, 0.0},   // a drawing too quick to measure gives no pause
+        {1e-9, 0.0, 1e6},  // held at a million steps
     };
     for (const Case& c : cases) {
         const std::int64_t reading = PauseCounterReading(c.stepMs, c.presentMs);

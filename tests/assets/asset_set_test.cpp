@@ -182,7 +182,8 @@ TEST_F(AssetSet, BondsReachTheEdgeOfTheirSpriteAndNothingElseDoes) {
             for (int i = 14; i <= 21; ++i) {
                 for (int j = 0; j < 2; ++j) {
                     const int x = dc == 0 ? i : (dc > 0 ? 35 - j : j);
-                    const int y = dr == 0 ? i : (dr > 0 ? 35 - (dc == 0 ? j : (i - 14) / 4) : (dc == 0 ? j : (i - 14) / 4));
+                    const int y =
+                        dr == 0 ? i : (dr > 0 ? 35 - (dc == 0 ? j : (i - 14) / 4) : (dc == 0 ? j : (i - 14) / 4));
                     brightest = std::max(brightest, Brightness(sprite.At(x, y)));
                     floorThere = std::max(floorThere, Brightness(floor.At(x, y)));
                 }
@@ -281,8 +282,10 @@ TEST_F(AssetSet, TwoRunsOfTheProgramWriteTheSameBytes) {
     std::string errors;
     const auto first = dir_->Path() / "run1";
     const auto second = dir_->Path() / "run2";
-    ASSERT_EQ(testing::RunGenerator("--levels " + levelFile_.string() + " --out " + first.string(), errors), 0) << errors;
-    ASSERT_EQ(testing::RunGenerator("--levels " + levelFile_.string() + " --out " + second.string(), errors), 0) << errors;
+    ASSERT_EQ(testing::RunGenerator("--levels " + levelFile_.string() + " --out " + first.string(), errors), 0)
+        << errors;
+    ASSERT_EQ(testing::RunGenerator("--levels " + levelFile_.string() + " --out " + second.string(), errors), 0)
+        << errors;
     for (const std::string& name : ExpectedNames()) {
         const auto bytes = testing::ReadBytes(first / name);
         EXPECT_FALSE(bytes.empty()) << name;

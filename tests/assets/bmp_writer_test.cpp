@@ -23,7 +23,8 @@ RgbImage Pattern(int width, int height) {
     RgbImage image{width, height, {}};
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
-            image.Pixels.push_back(static_cast<std::uint32_t>((x * 40 + 5) << 16 | (y * 60 + 7) << 8 | (x + y * 10 + 1)));
+            image.Pixels.push_back(
+                static_cast<std::uint32_t>((x * 40 + 5) << 16 | (y * 60 + 7) << 8 | (x + y * 10 + 1)));
         }
     }
     return image;
@@ -110,9 +111,9 @@ TEST(BmpWriter, TheGamesBitmapLoaderReadsBackEveryPixel) {
         for (int y = 0; y < 3; ++y) {
             for (int x = 0; x < width; ++x) {
                 const std::uint32_t p = image.At(x, y);
-                EXPECT_EQ(bitmap.PixelAt(x, y), platform::RGB(static_cast<std::uint8_t>(p >> 16),
-                                                              static_cast<std::uint8_t>(p >> 8),
-                                                              static_cast<std::uint8_t>(p)))
+                EXPECT_EQ(bitmap.PixelAt(x, y),
+                          platform::RGB(static_cast<std::uint8_t>(p >> 16), static_cast<std::uint8_t>(p >> 8),
+                                        static_cast<std::uint8_t>(p)))
                     << "at " << x << "," << y << " of width " << width;
             }
         }

@@ -121,10 +121,10 @@ TEST(PictureMolecules, EachPlaceFitsItsCellsAndAllShareOneScale) {
         int Fit;
     };
     const Case cases[] = {
-        {{"2L3"}, 47, 43},                                  // (176 - 47) / 3 across
-        {{"0555500", "2AAAAL3", "0444400"}, 32, 20},        // 144 / 7 across
-        {{"0", "0", "0", "0", "0", "0", "A"}, 27, 14},      // 100 / 7 down, to the name box
-        {{"AAAAAAAA"}, 100, 9},                             // 76 / 8 across
+        {{"2L3"}, 47, 43},                              // (176 - 47) / 3 across
+        {{"0555500", "2AAAAL3", "0444400"}, 32, 20},    // 144 / 7 across
+        {{"0", "0", "0", "0", "0", "0", "A"}, 27, 14},  // 100 / 7 down, to the name box
+        {{"AAAAAAAA"}, 100, 9},                         // 76 / 8 across
     };
     for (const Case& c : cases) {
         EXPECT_EQ(PictureFit(c.Molecule, c.X), c.Fit) << c.Molecule[0] << " at x " << c.X;
@@ -185,11 +185,11 @@ TEST(PictureMolecules, APictureStandsUnderTheMiddleOfThePanelWhereItsRoomAllows)
         bool Centred;
     };
     const Case cases[] = {
-        {{"2L3"}, 47, true},                 // room to spare: under the middle, x 88
+        {{"2L3"}, 47, true},  // room to spare: under the middle, x 88
         {{"05", "2A3", "04"}, 47, true},
-        {{"2AAAAL3"}, 20, false},            // 140 pixels from x 20: it starts at its x
-        {{"2L3"}, 100, false},               // right of the middle: as near it as it can be
-        {{"2AAAL3"}, 37, false},             // 120 pixels: centred it would start left of its x
+        {{"2AAAAL3"}, 20, false},  // 140 pixels from x 20: it starts at its x
+        {{"2L3"}, 100, false},     // right of the middle: as near it as it can be
+        {{"2AAAL3"}, 37, false},   // 120 pixels: centred it would start left of its x
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Molecule[0] + " at x " + std::to_string(c.X));

@@ -157,7 +157,8 @@ TEST_F(SpriteRules, AFloorTileDrawnPartWayBetweenCellsLeavesNoSeam) {
     for (const int shift : {-27, -18, -9, 9, 18, 27}) {
         for (const bool horizontal : {true, false}) {
             RgbImage drawn = board;
-            Blit(drawn, floor, 2 * game::kCellSize + (horizontal ? shift : 0), 2 * game::kCellSize + (horizontal ? 0 : shift));
+            Blit(drawn, floor, 2 * game::kCellSize + (horizontal ? shift : 0),
+                 2 * game::kCellSize + (horizontal ? 0 : shift));
             int worst = 0;
             for (std::size_t i = 0; i < drawn.Pixels.size(); ++i) {
                 for (const int bits : {0, 8, 16}) {

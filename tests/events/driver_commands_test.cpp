@@ -18,9 +18,9 @@ using platform::MouseButton;
 
 TEST(DriverKeyNames, NamesCodesLettersAndDigits) {
     const std::pair<const char*, std::uint16_t> cases[] = {
-        {"Enter", 13}, {"esc", 27},   {"Space", 32}, {"PgUp", 33}, {"PGDN", 34}, {"Left", 37},
-        {"Up", 38},    {"Right", 39}, {"Down", 40},  {"Ctrl", 17}, {"Shift", 16}, {"Tab", 9},
-        {"F1", 112},   {"F12", 123},  {"a", 65},     {"Z", 90},    {"7", 55},    {"0", 48},
+        {"Enter", 13}, {"esc", 27},   {"Space", 32}, {"PgUp", 33}, {"PGDN", 34},   {"Left", 37},
+        {"Up", 38},    {"Right", 39}, {"Down", 40},  {"Ctrl", 17}, {"Shift", 16},  {"Tab", 9},
+        {"F1", 112},   {"F12", 123},  {"a", 65},     {"Z", 90},    {"7", 55},      {"0", 48},
         {"13", 13},    {"08", 8},     {"254", 254},  {"Home", 36}, {"Delete", 46},
     };
     for (const auto& [name, code] : cases) {
@@ -37,15 +37,24 @@ TEST(DriverCommands, ParsesEveryCommand) {
         CommandKind kind;
     };
     const Case cases[] = {
-        {"key Enter", CommandKind::Key},       {"down Ctrl", CommandKind::Down},
-        {"up Ctrl", CommandKind::Up},          {"type hello", CommandKind::Type},
-        {"paste x", CommandKind::Paste},       {"press 1 2 left", CommandKind::Press},
-        {"release 1 2 right", CommandKind::Release}, {"click 1 2 middle", CommandKind::Click},
-        {"wait 10", CommandKind::Wait},        {"paint", CommandKind::Paint},
-        {"activate", CommandKind::Activate},   {"deactivate", CommandKind::Deactivate},
-        {"close", CommandKind::Close},         {"state", CommandKind::State},
-        {"shot a.png", CommandKind::Shot},     {"  state  ", CommandKind::State},
-        {"state\r", CommandKind::State},      {"move 3 4", CommandKind::Move},
+        {"key Enter", CommandKind::Key},
+        {"down Ctrl", CommandKind::Down},
+        {"up Ctrl", CommandKind::Up},
+        {"type hello", CommandKind::Type},
+        {"paste x", CommandKind::Paste},
+        {"press 1 2 left", CommandKind::Press},
+        {"release 1 2 right", CommandKind::Release},
+        {"click 1 2 middle", CommandKind::Click},
+        {"wait 10", CommandKind::Wait},
+        {"paint", CommandKind::Paint},
+        {"activate", CommandKind::Activate},
+        {"deactivate", CommandKind::Deactivate},
+        {"close", CommandKind::Close},
+        {"state", CommandKind::State},
+        {"shot a.png", CommandKind::Shot},
+        {"  state  ", CommandKind::State},
+        {"state\r", CommandKind::State},
+        {"move 3 4", CommandKind::Move},
     };
     for (const Case& c : cases) {
         ParsedLine parsed = ParseCommandLine(c.line);
@@ -75,10 +84,9 @@ TEST(DriverCommands, BlankLinesAndCommentsAreSkipped) {
 }
 
 TEST(DriverCommands, BadLinesAreErrors) {
-    for (const char* line : {"jump", "Key Enter", "key", "key Enter Esc", "key Foo", "wait", "wait -1",
-                             "wait 1.5", "wait soon", "press 1 2", "press 1 2 centre", "click a 2 left",
-                             "paint now", "state 1", "shot", "close window", "move 1", "move 1 2 left",
-                             "move a 2"}) {
+    for (const char* line : {"jump", "Key Enter", "key", "key Enter Esc", "key Foo", "wait", "wait -1", "wait 1.5",
+                             "wait soon", "press 1 2", "press 1 2 centre", "click a 2 left", "paint now", "state 1",
+                             "shot", "close window", "move 1", "move 1 2 left", "move a 2"}) {
         EXPECT_TRUE(std::holds_alternative<ParseError>(ParseCommandLine(line))) << line;
     }
 }
@@ -87,7 +95,8 @@ class DriverScriptTest : public platform::testing::StartedFormTest {
 protected:
     int Run(const std::string& script) {
         std::istringstream in(script);
-        return RunScript(in, out, err, app, form, [&] { return std::string("{\"state\":") + std::to_string(++states) + "}"; });
+        return RunScript(in, out, err, app, form,
+                         [&] { return std::string("{\"state\":") + std::to_string(++states) + "}"; });
     }
 
     std::ostringstream out;
@@ -97,8 +106,8 @@ protected:
 
 TEST_F(DriverScriptTest, CarriesOutCommandsInOrder) {
     EXPECT_EQ(Run("# start\nkey Left\n\nclick 10 20 left\nwait 250\nstate\npaint\nstate\n"), kExitOk);
-    EXPECT_EQ(form.Log, (std::vector<std::string>{"down 37", "up 37", "press left 10 20", "release left 10 20",
-                                                  "paint"}));
+    EXPECT_EQ(form.Log,
+              (std::vector<std::string>{"down 37", "up 37", "press left 10 20", "release left 10 20", "paint"}));
     EXPECT_EQ(app.NowMs(), 250u);
     EXPECT_EQ(out.str(), "{\"state\":1}\n{\"state\":2}\n");
     EXPECT_EQ(err.str(), "");

@@ -32,9 +32,7 @@ public:
             OnKeyDownHook(key);
         }
     }
-    void FormKeyPress(char& key) override {
-        Log.push_back("char " + std::to_string(static_cast<unsigned char>(key)));
-    }
+    void FormKeyPress(char& key) override { Log.push_back("char " + std::to_string(static_cast<unsigned char>(key))); }
     void FormKeyUp(std::uint16_t& key, ShiftState /*shift*/) override { Log.push_back("up " + std::to_string(key)); }
     void FormMouseDown(MouseButton button, ShiftState /*shift*/, int x, int y) override {
         Log.push_back("press " + ButtonName(button) + " " + std::to_string(x) + " " + std::to_string(y));
@@ -58,12 +56,9 @@ public:
 private:
     static std::string ButtonName(MouseButton button) {
         switch (button) {
-            case MouseButton::Left:
-                return "left";
-            case MouseButton::Right:
-                return "right";
-            case MouseButton::Middle:
-                return "middle";
+            case MouseButton::Left: return "left";
+            case MouseButton::Right: return "right";
+            case MouseButton::Middle: return "middle";
         }
         return "?";
     }

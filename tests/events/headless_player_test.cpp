@@ -17,14 +17,10 @@ using Log = std::vector<std::string>;
 
 std::string ValueName(NotifyValue value) {
     switch (value) {
-        case NotifyValue::Successful:
-            return "successful";
-        case NotifyValue::Superseded:
-            return "superseded";
-        case NotifyValue::Aborted:
-            return "aborted";
-        case NotifyValue::Failure:
-            return "failure";
+        case NotifyValue::Successful: return "successful";
+        case NotifyValue::Superseded: return "superseded";
+        case NotifyValue::Aborted: return "aborted";
+        case NotifyValue::Failure: return "failure";
     }
     return "?";
 }

@@ -14,7 +14,9 @@
 namespace velmor::app::testing {
 namespace {
 
-nlohmann::ordered_json StateOf(const Game& g) { return nlohmann::ordered_json::parse(tools::StateJson(*g.form, g.app)); }
+nlohmann::ordered_json StateOf(const Game& g) {
+    return nlohmann::ordered_json::parse(tools::StateJson(*g.form, g.app));
+}
 
 TEST(StateDump, HoldsEveryDocumentedKeyInItsOrder) {
     const Game g;
@@ -22,16 +24,18 @@ TEST(StateDump, HoldsEveryDocumentedKeyInItsOrder) {
     std::vector<std::string> keys;
     for (const auto& item : state.items()) keys.push_back(item.key());
     const std::vector<std::string> documented = {
-        "Level", "ChosenLevel", "LevelCount", "BoardRows", "BoardWidth", "MoleculeRows", "MoleculeWidth", "Board",
-        "Molecule", "CursorRow", "CursorCol", "Selected", "Steps", "Solved", "KeyCode", "TargetRow", "TargetCol",
-        "VictoryBanner", "ScorePanelShown", "VictoryShown", "TimerTicks", "CtrlHeld", "NameCommitted", "ScoreLevel",
-        "ScoreCount", "ScoreTable", "ScoreLines", "DelayCount", "StartDir", "Focus", "EditText", "EditSelStart",
-        "EditSelLength", "EditVisible", "EditEnabled", "Timer1Enabled", "MusicOpen", "MusicPlaying", "Errors",
-        "Ended", "ClockMs",
+        "Level",           "ChosenLevel",  "LevelCount",    "BoardRows",   "BoardWidth",    "MoleculeRows",
+        "MoleculeWidth",   "Board",        "Molecule",      "CursorRow",   "CursorCol",     "Selected",
+        "Steps",           "Solved",       "KeyCode",       "TargetRow",   "TargetCol",     "VictoryBanner",
+        "ScorePanelShown", "VictoryShown", "TimerTicks",    "CtrlHeld",    "NameCommitted", "ScoreLevel",
+        "ScoreCount",      "ScoreTable",   "ScoreLines",    "DelayCount",  "StartDir",      "Focus",
+        "EditText",        "EditSelStart", "EditSelLength", "EditVisible", "EditEnabled",   "Timer1Enabled",
+        "MusicOpen",       "MusicPlaying", "Errors",        "Ended",       "ClockMs",
     };
     EXPECT_EQ(keys, documented);
 
-    EXPECT_EQ(state["Board"], (nlohmann::ordered_json{"111111111", "1H0000011", "100000001", "10O000001", "111111111"}));
+    EXPECT_EQ(state["Board"],
+              (nlohmann::ordered_json{"111111111", "1H0000011", "100000001", "10O000001", "111111111"}));
     EXPECT_EQ(state["Molecule"], nlohmann::ordered_json{"OH"});
     EXPECT_EQ(state["Focus"], "edit");
     EXPECT_EQ(state["EditText"], "NoName");

@@ -9,10 +9,9 @@
 #include <string>
 #include <vector>
 
-
 #include "platform/error.h"
-#include "tests/support/scratch_dir.h"
 #include "platform/media_player.h"
+#include "tests/support/scratch_dir.h"
 
 namespace velmor::platform::testing {
 
@@ -44,8 +43,8 @@ inline void WriteWav(const std::string& path, std::uint32_t rate, std::uint32_t 
     text("data");
     u32(dataSize);
     bytes.resize(bytes.size() + dataSize, 0);
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                static_cast<std::streamsize>(bytes.size()));
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
 // Files in `dir` that no player can open: one missing, one of text, one empty.

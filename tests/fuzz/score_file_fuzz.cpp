@@ -3,9 +3,9 @@
 // but for the one worst record that a better result may push out of a full table.
 #include <algorithm>
 #include <cstdint>
-#include <iterator>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <string_view>
 

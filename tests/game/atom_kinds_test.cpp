@@ -38,15 +38,15 @@ TEST(CheckMoleculeBonds, FindsBondsThatDoNotMeet) {
         bool fine;
     };
     const Case cases[] = {
-        {{"2L3"}, true},                 // water, bonds meet left and right
-        {{"2L"}, false},                 // oxygen's right bond runs off the drawing
-        {{"2L03"}, false},               // a bond into an empty cell
-        {{"3L2"}, false},                // hydrogens facing away
-        {{"2B3", "0N0"}, true},          // a double bond downwards
-        {{"2B3", "0M0"}, false},         // a double bond met by a single one
-        {{"2H&I3"}, true},               // a triple bond stretched by a connector
-        {{"2x3"}, false},                // a code that is no atom kind
-        {{"2L3", "010"}, false},         // a wall is no atom kind either
+        {{"2L3"}, true},          // water, bonds meet left and right
+        {{"2L"}, false},          // oxygen's right bond runs off the drawing
+        {{"2L03"}, false},        // a bond into an empty cell
+        {{"3L2"}, false},         // hydrogens facing away
+        {{"2B3", "0N0"}, true},   // a double bond downwards
+        {{"2B3", "0M0"}, false},  // a double bond met by a single one
+        {{"2H&I3"}, true},        // a triple bond stretched by a connector
+        {{"2x3"}, false},         // a code that is no atom kind
+        {{"2L3", "010"}, false},  // a wall is no atom kind either
         {{}, true},
     };
     for (const Case& c : cases) {

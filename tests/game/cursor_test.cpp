@@ -33,10 +33,9 @@ TEST(StepCursor, MovesOneCellAndStopsAtTheEdge) {
         Cell to;
     };
     const Case cases[] = {
-        {{2, 2}, Direction::Up, {1, 2}},     {{1, 2}, Direction::Up, {1, 2}},
-        {{4, 3}, Direction::Down, {5, 3}},   {{5, 3}, Direction::Down, {5, 3}},
-        {{3, 2}, Direction::Left, {3, 1}},   {{3, 1}, Direction::Left, {3, 1}},
-        {{3, 5}, Direction::Right, {3, 6}},  {{3, 6}, Direction::Right, {3, 6}},
+        {{2, 2}, Direction::Up, {1, 2}},    {{1, 2}, Direction::Up, {1, 2}},    {{4, 3}, Direction::Down, {5, 3}},
+        {{5, 3}, Direction::Down, {5, 3}},  {{3, 2}, Direction::Left, {3, 1}},  {{3, 1}, Direction::Left, {3, 1}},
+        {{3, 5}, Direction::Right, {3, 6}}, {{3, 6}, Direction::Right, {3, 6}},
     };
     for (const Case& c : cases) {
         GameState s = BoardOf({"111111", "100001", "1H0001", "100001", "111111"});
@@ -92,7 +91,11 @@ TEST(JumpCursor, ExamplesOfTheSearchOrders) {
     const Case cases[] = {
         {"right to the next atom in the row", {{3, 5}, {3, 9}}, {3, 5}, Direction::Right, {3, 9}},
         {"right wraps past the last row back to the first atom", {{3, 5}, {3, 9}}, {3, 9}, Direction::Right, {3, 5}},
-        {"down wraps to column 1 and reaches the cursor's column again", {{6, 4}, {2, 4}}, {6, 4}, Direction::Down, {2, 4}},
+        {"down wraps to column 1 and reaches the cursor's column again",
+         {{6, 4}, {2, 4}},
+         {6, 4},
+         Direction::Down,
+         {2, 4}},
         {"up from column 1 wraps to the last column", {{2, 3}, {5, 6}}, {3, 1}, Direction::Up, {5, 6}},
         {"left from a floor cell finds the atom before it", {{4, 4}, {4, 9}}, {4, 6}, Direction::Left, {4, 4}},
         {"right from a wall cell of row 1", {{2, 2}}, {1, 1}, Direction::Right, {2, 2}},

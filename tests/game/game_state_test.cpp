@@ -57,7 +57,7 @@ TEST(CellSprites, CodesToFiles) {
         const char* file;
     };
     const Case cases[] = {
-        {'0', 0, "ab00.bmp"}, {'1', 1, "ab01.bmp"}, {'5', 5, "ab05.bmp"}, {'A', 10, "ab10.bmp"},
+        {'0', 0, "ab00.bmp"},  {'1', 1, "ab01.bmp"},  {'5', 5, "ab05.bmp"},  {'A', 10, "ab10.bmp"},
         {'Z', 35, "ab35.bmp"}, {'!', 36, "ab36.bmp"}, {'"', 37, "ab37.bmp"}, {'%', 38, "ab38.bmp"},
         {'$', 39, "ab39.bmp"}, {'-', 40, "ab40.bmp"}, {'&', 41, "ab41.bmp"},
     };

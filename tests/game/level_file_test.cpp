@@ -28,7 +28,9 @@ TEST(SplitTextLines, LineEnds) {
         {"a\rb", {"a", "b"}},
         {"a\n b\r\n", {"a\n b"}},
         {"a\r\n\r\nb", {"a", "", "b"}},
-        {"a\r\n\x1A" "b\r\n", {"a"}},
+        {"a\r\n\x1A"
+         "b\r\n",
+         {"a"}},
         {"ab\x1A", {"ab"}},
         {"\r\n", {""}},
     };
@@ -68,28 +70,11 @@ TEST(SplitTextLines, KeepsOnlyTheFirstCharactersButCountsThemAll) {
     EXPECT_EQ(lines, (std::vector<std::pair<std::string, std::size_t>>{{"abc", 8}, {"x", 1}}));
 }
 
-TEST(ReadTextLines, MissingFileReadsAsEmpty) {
-    EXPECT_TRUE(ReadTextLines("/nonexistent/velmor/none.txt").empty());
-}
+TEST(ReadTextLines, MissingFileReadsAsEmpty) { EXPECT_TRUE(ReadTextLines("/nonexistent/velmor/none.txt").empty()); }
 
 const std::vector<std::string> kTwoLevels = {
-    "preamble line",
-    "*level one",
-    "1111",
-    "1201",
-    "1111",
-    "+",
-    "02",
-    "#",
-    "a comment",
-    "*level two",
-    "11111",
-    "10301",
-    "10001",
-    "11111",
-    "+rest ignored",
-    "3",
-    "3",
+    "preamble line", "*level one", "1111",  "1201",  "1111",          "+", "02", "#", "a comment", "*level two",
+    "11111",         "10301",      "10001", "11111", "+rest ignored", "3", "3",
 };
 
 TEST(LevelFile, CountsHeaders) {
@@ -168,8 +153,8 @@ TEST(LevelFile, WidthComesFromTheFirstRow) {
 
 TEST(LevelFile, LevelsBeyondTheLimitsAreCut) {
     std::vector<std::string> lines = {"*"};
-    lines.push_back(std::string(20, '1'));  // wider than 15
-    lines.push_back("12");                 // shorter than the first row
+    lines.push_back(std::string(20, '1'));                               // wider than 15
+    lines.push_back("12");                                               // shorter than the first row
     for (int i = 0; i < 18; ++i) lines.push_back(std::string(20, '0'));  // more than 16 rows
     lines.push_back("+");
     lines.push_back("0123456789");  // wider than 8
@@ -203,7 +188,8 @@ TEST(LevelFile, BoardWithoutPlusTakesFollowingLinesAsRows) {
 TEST(LevelFile, EveryReaderFindsLevelNAtTheNthHeader) {
     // Level 1 lacks its "+" line, so its board runs on over level 2's header; level 2 is still
     // the one the second header opens, for the count, the loader and the checker's parse alike.
-    const std::vector<std::string> lines = {"*1", "111", "121", "*2", "1111", "1301", "1111", "+", "3", "#", "*3", "11", "+", "0"};
+    const std::vector<std::string> lines = {"*1", "111", "121", "*2", "1111", "1301", "1111",
+                                            "+",  "3",   "#",   "*3", "11",   "+",    "0"};
     EXPECT_EQ(CountLevels(lines), 3);
     const std::vector<LevelLayout> levels = ParseLevelLines(lines);
     ASSERT_EQ(levels.size(), 3u);
@@ -303,7 +289,8 @@ TEST(LevelFile, AFileOfHugeLinesLoadsLikeItsCutLines) {
     {
         std::ofstream out(path, std::ios::binary);
         out << "*" << std::string(1 << 20, 'h') << "\r\n"
-            << "1" << std::string(1 << 20, '2') << "\r\n111\r\n+\r\n" << std::string(1 << 20, '2') << "\r\n";
+            << "1" << std::string(1 << 20, '2') << "\r\n111\r\n+\r\n"
+            << std::string(1 << 20, '2') << "\r\n";
     }
     GameState s;
     s.Level = 1;

@@ -70,7 +70,8 @@ TEST(MatchMolecule, Cases) {
         EXPECT_EQ(counts.Matched, c.matched) << c.name;
         EXPECT_EQ(counts.Atoms, c.atoms) << c.name;
         EXPECT_EQ(counts.Complete(), c.matched == c.atoms) << c.name;
-        EXPECT_EQ(state.VictoryBanner, c.atoms == 0) << c.name << ": the banner is cleared only for a molecule with atoms";
+        EXPECT_EQ(state.VictoryBanner, c.atoms == 0)
+            << c.name << ": the banner is cleared only for a molecule with atoms";
         EXPECT_EQ(state.Board, before.Board) << c.name;
         EXPECT_EQ(state.Molecule, before.Molecule) << c.name;
     }

@@ -48,11 +48,7 @@ TEST(SlideRule, OnlyFloorInsideTheLevelIsOpen) {
 }
 
 const std::vector<std::string> kRoom = {
-    "111111111",
-    "1H0000011",
-    "10N000001",
-    "10O0000C1",
-    "111111111",
+    "111111111", "1H0000011", "10N000001", "10O0000C1", "111111111",
 };
 
 TEST(TraceSlide, PassesFloorAndStopsInFrontOfWhatIsNot) {
@@ -114,8 +110,8 @@ TEST(MoveNotation, RoundTrips) {
         bool valid;
     };
     const Case cases[] = {
-        {"r3c5R", true}, {"r12c14U", true}, {"r1c1D", true}, {"r3c5L", true}, {"r3c5", false}, {"r3c5X", false},
-        {"c5r3R", false}, {"r3c5RR", false}, {"rc5R", false}, {"", false}, {"r3x5L", false}, {"r1234c5R", false},
+        {"r3c5R", true},  {"r12c14U", true}, {"r1c1D", true}, {"r3c5L", true}, {"r3c5", false},  {"r3c5X", false},
+        {"c5r3R", false}, {"r3c5RR", false}, {"rc5R", false}, {"", false},     {"r3x5L", false}, {"r1234c5R", false},
     };
     for (const Case& c : cases) {
         const auto move = ParseMove(c.text);

@@ -33,7 +33,8 @@ void ExpectSameAsEveryOrdering(int (*closed)(const CostMatrix&, CostMatrix&), un
         const int gotOpt = closed(d, got);
         ASSERT_EQ(gotOpt, wantOpt) << "round " << round;
         for (int a = 0; a < N; ++a) {
-            for (int t = 0; t < N; ++t) ASSERT_EQ(got[a][t], want[a][t]) << "round " << round << ", atom " << a << ", target " << t;
+            for (int t = 0; t < N; ++t)
+                ASSERT_EQ(got[a][t], want[a][t]) << "round " << round << ", atom " << a << ", target " << t;
         }
     }
 }

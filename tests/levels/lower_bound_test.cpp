@@ -26,7 +26,8 @@ std::vector<testing::TinyLevel> BoundLevels() {
     auto levels = testing::RandomLevels("open", 1301, 14, 5, 5, 3, 7, molecules);
     const auto walled = testing::RandomLevels("walled", 1302, 21, 6, 6, 2, 3, molecules);
     levels.insert(levels.end(), walled.begin(), walled.end());
-    levels.push_back({"corridor", testing::Layout({"11111111", "10000001", "10111101", "1L2003A1", "11111111"}, {"2L", "A3"})});
+    levels.push_back(
+        {"corridor", testing::Layout({"11111111", "10000001", "10111101", "1L2003A1", "11111111"}, {"2L", "A3"})});
     return levels;
 }
 
@@ -67,13 +68,14 @@ TEST(LowerBound, KindCostIsTheCheapestAssignmentInEveryPlacement) {
         int atoms;
         std::string molecule;
     };
-    const std::vector<Case> cases = {{2, "55"}, {3, "555"}, {4, "5555"}, {5, "55555"}, {6, "555555"}, {7, "5555555"},
-                                     {8, "55555555"}, {6, "5555"}};
+    const std::vector<Case> cases = {{2, "55"},     {3, "555"},     {4, "5555"},     {5, "55555"},
+                                     {6, "555555"}, {7, "5555555"}, {8, "55555555"}, {6, "5555"}};
     std::mt19937 rng(4711);
     for (const Case& c : cases) {
         // An open room of 8 x 10 with a few wall cells, the atoms in its first row.
-        std::vector<std::string> board = {"111111111111", "100000000001", "100010000101", "100000100001", "101000000001",
-                                          "100000001001", "100100000001", "100000010001", "100000000001", "111111111111"};
+        std::vector<std::string> board = {"111111111111", "100000000001", "100010000101", "100000100001",
+                                          "101000000001", "100000001001", "100100000001", "100000010001",
+                                          "100000000001", "111111111111"};
         for (int a = 0; a < c.atoms; ++a) board[1][static_cast<std::size_t>(1 + a)] = '5';
         const Problem pb = PrepareProblem(testing::Layout(board, {c.molecule}));
         ASSERT_EQ(pb.Groups.size(), 1u) << c.molecule;
@@ -95,7 +97,8 @@ TEST(LowerBound, KindCostIsTheCheapestAssignmentInEveryPlacement) {
                 do {
                     int sum = 0;
                     for (int t = 0; t < n; ++t) {
-                        const int d = pb.Distance(targets[t], cells[static_cast<std::size_t>(order[static_cast<std::size_t>(t)])]);
+                        const int d = pb.Distance(targets[t],
+                                                  cells[static_cast<std::size_t>(order[static_cast<std::size_t>(t)])]);
                         sum += d == 255 ? kFar : d;
                     }
                     cheapest = std::min(cheapest, sum);

@@ -38,7 +38,8 @@ void ExpectStopSetsAgree(const PackedBoard& board, int cell, std::mt19937_64& rn
             const int stop = board.SlideStop(cell, dir);
             if (stop != cell && ((allowed >> (16 * dir + RayBit(dir, stop))) & 1u) != 0) expected |= 1u << dir;
         }
-        EXPECT_EQ(board.DirsStoppingIn(cell, allowed), expected) << where << ": cell " << cell << ", allowed " << std::hex << allowed;
+        EXPECT_EQ(board.DirsStoppingIn(cell, allowed), expected)
+            << where << ": cell " << cell << ", allowed " << std::hex << allowed;
     }
 }
 
@@ -50,7 +51,8 @@ void ExpectSameSlides(const game::GameState& s, const std::string& where) {
         for (int c = 1; c <= s.BoardWidth; ++c) {
             if (!game::IsAtom(game::BoardCell(s, r, c))) continue;
             for (int dir = 0; dir < 4; ++dir) {
-                const game::SlidePath path = game::TraceSlide(s, {r, c}, game::kDirections[static_cast<std::size_t>(dir)]);
+                const game::SlidePath path =
+                    game::TraceSlide(s, {r, c}, game::kDirections[static_cast<std::size_t>(dir)]);
                 const int stop = board.SlideStop(CellOf(r, c), dir);
                 EXPECT_EQ(RowOf(stop), path.Stop().Row) << where << ": r" << r << "c" << c << " direction " << dir;
                 EXPECT_EQ(ColOf(stop), path.Stop().Col) << where << ": r" << r << "c" << c << " direction " << dir;

@@ -16,7 +16,8 @@ namespace {
 // there changes the distance to the target by at most the threshold, the start itself never.
 TEST(Problem, StopsWithinFollowTheDistances) {
     std::vector<testing::TinyLevel> levels = testing::RandomLevels("walls", 2024, 6, 6, 7, 2, 3, {{"2L3"}, {"5", "A"}});
-    levels.push_back({"corridor", testing::Layout({"11111111", "10000001", "10111101", "1L2003A1", "11111111"}, {"2L", "A3"})});
+    levels.push_back(
+        {"corridor", testing::Layout({"11111111", "10000001", "10111101", "1L2003A1", "11111111"}, {"2L", "A3"})});
     int checked = 0;
     for (const testing::TinyLevel& tiny : levels) {
         const Problem pb = PrepareProblem(tiny.level);
@@ -26,12 +27,12 @@ TEST(Problem, StopsWithinFollowTheDistances) {
                     const RaySet stops = pb.StopsWithin(target, from, threshold);
                     EXPECT_EQ(stops & OwnRayBits(from), 0u) << tiny.name << ": the start passes";
                     for (int dir = 0; dir < 4; ++dir) {
-                        for (int c = from + kDelta[static_cast<std::size_t>(dir)]; !pb.Wall[static_cast<std::size_t>(c)];
-                             c += kDelta[static_cast<std::size_t>(dir)]) {
+                        for (int c = from + kDelta[static_cast<std::size_t>(dir)];
+                             !pb.Wall[static_cast<std::size_t>(c)]; c += kDelta[static_cast<std::size_t>(dir)]) {
                             const bool within = pb.Distance(target, c) - pb.Distance(target, from) <= threshold;
                             const bool set = ((stops >> (16 * dir + RayBit(dir, c))) & 1u) != 0;
-                            EXPECT_EQ(set, within) << tiny.name << ": target " << target << ", from " << from << ", stop " << c
-                                                   << ", threshold " << threshold;
+                            EXPECT_EQ(set, within) << tiny.name << ": target " << target << ", from " << from
+                                                   << ", stop " << c << ", threshold " << threshold;
                             ++checked;
                         }
                     }

@@ -70,12 +70,13 @@ TEST(ShippedLevels, StoredSolutionsSolveInExactlyTheirMoves) {
         game::GameState state = StateOfLevel(file.Levels[i]);
         // Counted as the game counts: a move that shifts an atom adds one step.
         for (std::size_t m = 0; m < moves.size(); ++m) {
-            ASSERT_FALSE(game::MatchMolecule(state).Complete()) << "level " << level << " is solved after " << m << " moves";
+            ASSERT_FALSE(game::MatchMolecule(state).Complete())
+                << "level " << level << " is solved after " << m << " moves";
             ASSERT_TRUE(game::PlayMove(state, moves[m]))
                 << "level " << level << ": move " << m + 1 << " " << game::FormatMove(moves[m]) << " shifts no atom";
         }
-        EXPECT_TRUE(game::MatchMolecule(state).Complete()) << "level " << level << " is not solved by its " << moves.size()
-                                                           << " moves";
+        EXPECT_TRUE(game::MatchMolecule(state).Complete())
+            << "level " << level << " is not solved by its " << moves.size() << " moves";
         EXPECT_EQ(QuarterRuleProblem(file.Levels[i], moves), "") << "level " << level;
         // A level too long to prove is rated by its lower bound, which no solution can beat.
         if (const auto bound = stored.Bounds.find(level); bound != stored.Bounds.end()) {
@@ -83,7 +84,8 @@ TEST(ShippedLevels, StoredSolutionsSolveInExactlyTheirMoves) {
         }
     }
     for (const auto& [level, bound] : stored.Bounds) {
-        EXPECT_LE(static_cast<std::size_t>(level), file.Levels.size()) << "a bound for level " << level << ", which is not there";
+        EXPECT_LE(static_cast<std::size_t>(level), file.Levels.size())
+            << "a bound for level " << level << ", which is not there";
     }
 }
 

@@ -19,9 +19,8 @@ TEST(SolutionsFile, WrittenLinesReadBack) {
     const std::vector<Move> moves = {{{3, 2}, Direction::Right}, {{2, 3}, Direction::Down}, {{12, 14}, Direction::Up}};
     EXPECT_EQ(SolutionLine(7, moves), "7 3 r3c2R r2c3D r12c14U");
     // Comments, blank lines and CR LF line ends are all allowed.
-    const std::string path =
-        dir.Write("solutions.txt", "# comment\n\n" + SolutionLine(7, moves) + "\r\n" + SolutionLine(1, {}) + "\n" +
-                                       BoundLine(7, 2) + "\n");
+    const std::string path = dir.Write("solutions.txt", "# comment\n\n" + SolutionLine(7, moves) + "\r\n" +
+                                                            SolutionLine(1, {}) + "\n" + BoundLine(7, 2) + "\n");
     EXPECT_EQ(BoundLine(7, 2), "7 bound 2");
     const StoredSolutions read = ReadSolutions(path);
     EXPECT_TRUE(read.Problems.empty()) << read.Problems.front();

@@ -30,7 +30,8 @@ void ExpectReplaySolves(const game::LevelLayout& level, const std::vector<game::
     game::GameState s = StateOfLevel(level);
     for (std::size_t i = 0; i < moves.size(); ++i) {
         EXPECT_FALSE(game::MatchMolecule(s).Complete()) << name << ": complete before move " << i + 1;
-        ASSERT_TRUE(game::PlayMove(s, moves[i])) << name << ": move " << game::FormatMove(moves[i]) << " shifts nothing";
+        ASSERT_TRUE(game::PlayMove(s, moves[i]))
+            << name << ": move " << game::FormatMove(moves[i]) << " shifts nothing";
     }
     EXPECT_TRUE(game::MatchMolecule(s).Complete()) << name << ": not complete after the last move";
 }
@@ -41,7 +42,8 @@ std::vector<TinyLevel> TinyLevels() {
         {"needs a stopper", Layout({"1111111", "1000001", "1L00001", "1000001", "1200031", "1111111"}, {"2L3"})},
         {"vertical pair", Layout({"111111", "1A0001", "100001", "100051", "111111"}, {"5", "A"})},
         {"spare atom of the anchor kind", Layout({"1111111", "1200001", "1000001", "10L0231", "1111111"}, {"2L3"})},
-        {"molecule with a hole", Layout({"1111111", "1200001", "1000001", "1000L01", "1300001", "1111111"}, {"2L", "03"})},
+        {"molecule with a hole",
+         Layout({"1111111", "1200001", "1000001", "1000L01", "1300001", "1111111"}, {"2L", "03"})},
         {"already complete", Layout({"111111", "12L301", "111111"}, {"2L3"})},
         {"no room for the molecule", Layout({"11111", "12L31", "11111"}, {"2", "L"})},
         {"kind missing from the board", Layout({"111111", "12L001", "111111"}, {"2L3"})},
@@ -52,7 +54,8 @@ std::vector<TinyLevel> TinyLevels() {
     const auto random = testing::RandomLevels("random", 20261216, 24, 5, 5, 3, 6,
                                               {{"2L3"}, {"5", "A", "4"}, {"2A", "04"}, {"2B", "0N"}});
     levels.insert(levels.end(), random.begin(), random.end());
-    const auto more = testing::RandomLevels("random kinds", 7081, 18, 5, 5, 2, 7, {{"55", "AA"}, {"555"}, {"5A5", "0A0"}});
+    const auto more =
+        testing::RandomLevels("random kinds", 7081, 18, 5, 5, 2, 7, {{"55", "AA"}, {"555"}, {"5A5", "0A0"}});
     levels.insert(levels.end(), more.begin(), more.end());
     return levels;
 }
@@ -67,7 +70,9 @@ TEST(Solver, AgreesWithBreadthFirstSearch) {
             options.PairTables = mode == 0;
             options.TableBits = 14;
             const SolveResult result = SolveLevel(tiny.level, options);
-            const std::string name = tiny.name + (mode == 0 ? " (IDA* with pair tables)" : mode == 1 ? " (IDA*)" : " (A*)");
+            const std::string name = tiny.name + (mode == 0   ? " (IDA* with pair tables)"
+                                                  : mode == 1 ? " (IDA*)"
+                                                              : " (A*)");
             if (optimum < 0) {
                 EXPECT_EQ(result.Status, SolveStatus::Unsolvable) << name;
                 continue;
@@ -86,9 +91,9 @@ TEST(Solver, AgreesWithBreadthFirstSearch) {
 // short as A*, which rates every child by its whole bound. Kinds of four to seven atoms take the
 // assignment's every path, the largest one the path that judges every child by its whole bound.
 TEST(Solver, IdaStarAgreesWithAStarOnLargerKinds) {
-    const auto levels = testing::RandomLevels("larger", 4242, 28, 7, 7, 2, 5,
-                                              {{"050", "2A3", "040"}, {"55", "AA", "44"}, {"2AA3"}, {"5555"}, {"55555"},
-                                               {"555", "555"}, {"5555555"}});
+    const auto levels = testing::RandomLevels(
+        "larger", 4242, 28, 7, 7, 2, 5,
+        {{"050", "2A3", "040"}, {"55", "AA", "44"}, {"2AA3"}, {"5555"}, {"55555"}, {"555", "555"}, {"5555555"}});
     int compared = 0;
     for (const TinyLevel& tiny : levels) {
         SolveOptions options;
@@ -110,7 +115,8 @@ TEST(Solver, IdaStarAgreesWithAStarOnLargerKinds) {
 // Weighted A* finds solutions without proving them shortest: each it finds must win with its
 // last move and be no shorter than the optimum.
 TEST(Solver, WeightedAStarFindsSolutionsNoShorterThanTheOptimum) {
-    const auto levels = testing::RandomLevels("weighted", 777, 28, 7, 7, 2, 5, {{"050", "2A3", "040"}, {"2AA3"}, {"555", "555"}});
+    const auto levels =
+        testing::RandomLevels("weighted", 777, 28, 7, 7, 2, 5, {{"050", "2A3", "040"}, {"2AA3"}, {"555", "555"}});
     int found = 0;
     for (const TinyLevel& tiny : levels) {
         SolveOptions options;
@@ -132,7 +138,8 @@ TEST(Solver, WeightedAStarFindsSolutionsNoShorterThanTheOptimum) {
 // The search may find stops by the game's own slide or by the packed board's masks; both must
 // search the same positions in the same order, with and without the pair tables.
 TEST(Solver, SearchesTheSameWithTheGamesSlide) {
-    const auto levels = testing::RandomLevels("either slide", 9090, 12, 7, 7, 2, 5, {{"050", "2A3", "040"}, {"55", "AA", "44"}, {"2AA3"}});
+    const auto levels = testing::RandomLevels("either slide", 9090, 12, 7, 7, 2, 5,
+                                              {{"050", "2A3", "040"}, {"55", "AA", "44"}, {"2AA3"}});
     int compared = 0;
     for (const TinyLevel& tiny : levels) {
         for (const bool pairTables : {true, false}) {
@@ -148,7 +155,8 @@ TEST(Solver, SearchesTheSameWithTheGamesSlide) {
             EXPECT_EQ(game.LowerBound, packed.LowerBound) << tiny.name;
             ASSERT_EQ(game.Moves.size(), packed.Moves.size()) << tiny.name;
             for (std::size_t i = 0; i < game.Moves.size(); ++i) {
-                EXPECT_EQ(game::FormatMove(game.Moves[i]), game::FormatMove(packed.Moves[i])) << tiny.name << ", move " << i + 1;
+                EXPECT_EQ(game::FormatMove(game.Moves[i]), game::FormatMove(packed.Moves[i]))
+                    << tiny.name << ", move " << i + 1;
             }
             if (packed.Nodes > 100) ++compared;
         }

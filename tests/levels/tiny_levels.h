@@ -30,17 +30,20 @@ inline game::LevelLayout Layout(std::vector<std::string> board, std::vector<std:
 
 // Boards of rows x cols with walls at random (about one cell in `wallOneIn`) and the molecule's
 // atoms scattered over the floor.
-inline std::vector<TinyLevel> RandomLevels(const std::string& prefix, std::uint32_t seed, int count, int rowsMin, int colsMin,
-                                           int spread, int wallOneIn, const std::vector<std::vector<std::string>>& molecules) {
+inline std::vector<TinyLevel> RandomLevels(const std::string& prefix, std::uint32_t seed, int count, int rowsMin,
+                                           int colsMin, int spread, int wallOneIn,
+                                           const std::vector<std::vector<std::string>>& molecules) {
     std::vector<TinyLevel> levels;
     std::mt19937 rng(seed);
     for (int n = 0; n < count; ++n) {
         const int rows = rowsMin + static_cast<int>(rng() % static_cast<unsigned>(spread));
         const int cols = colsMin + static_cast<int>(rng() % static_cast<unsigned>(spread));
-        std::vector<std::string> board(static_cast<std::size_t>(rows), std::string(static_cast<std::size_t>(cols), '0'));
+        std::vector<std::string> board(static_cast<std::size_t>(rows),
+                                       std::string(static_cast<std::size_t>(cols), '0'));
         for (int r = 0; r < rows; ++r) {
             for (int c = 0; c < cols; ++c) {
-                if (r == 0 || c == 0 || r == rows - 1 || c == cols - 1 || rng() % static_cast<unsigned>(wallOneIn) == 0) {
+                if (r == 0 || c == 0 || r == rows - 1 || c == cols - 1 ||
+                    rng() % static_cast<unsigned>(wallOneIn) == 0) {
                     board[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)] = '1';
                 }
             }
@@ -76,7 +79,8 @@ inline game::GameState StateOfKey(const game::GameState& start, const std::strin
     game::GameState s = start;
     std::size_t i = 0;
     for (int r = 1; r <= s.BoardRows; ++r) {
-        for (int c = 1; c <= s.BoardWidth; ++c) s.Board[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)] = static_cast<std::uint8_t>(key[i++]);
+        for (int c = 1; c <= s.BoardWidth; ++c)
+            s.Board[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)] = static_cast<std::uint8_t>(key[i++]);
     }
     return s;
 }

@@ -45,7 +45,7 @@ protected:
 };
 
 // A 3 x 2 picture: odd width, so every depth has padded rows.
-const std::vector<TColor> kColours = {RGB(255, 0, 0), RGB(0, 255, 0),   RGB(0, 0, 255),
+const std::vector<TColor> kColours = {RGB(255, 0, 0), RGB(0, 255, 0),     RGB(0, 0, 255),
                                       RGB(9, 8, 7),   RGB(255, 255, 255), RGB(0, 0, 0)};
 
 TEST_F(BitmapLoad, EveryUsualDepthDecodesToTheSamePixels) {
@@ -75,7 +75,8 @@ TEST_F(BitmapLoad, EveryUsualDepthDecodesToTheSamePixels) {
             values.assign(kColours.begin(), kColours.end());
             expected = kColours;
         }
-        const std::string path = Write("pic" + std::to_string(c.bits) + ".bmp", MakeBmp(3, 2, c.bits, palette, values, c.topDown));
+        const std::string path =
+            Write("pic" + std::to_string(c.bits) + ".bmp", MakeBmp(3, 2, c.bits, palette, values, c.topDown));
         Bitmap bitmap;
         bitmap.LoadFromFile(path);
         ASSERT_EQ(bitmap.Width(), 3);
@@ -127,7 +128,8 @@ TEST_F(BitmapLoad, CorruptFilesAreRefusedWithTheirProblem) {
     auto maskedTruncated = MakeBmp(4, 4, 32, {}, std::vector<std::uint32_t>(16, clRed));
     PutLe32(maskedTruncated, 30, 3);
     maskedTruncated.resize(maskedTruncated.size() - 4);
-    const std::vector<std::uint8_t> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R'};
+    const std::vector<std::uint8_t> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n',
+                                           0,    0,   0,   13,  'I',  'H',  'D',  'R'};
     struct Case {
         std::string name;
         std::vector<std::uint8_t> bytes;

@@ -48,7 +48,8 @@ TEST_F(CanvasTest, PixelReadsOutsideTheClientAreaGiveNoColour) {
     EXPECT_EQ(canvas.Pixel(0, 0), clNavy);
     // Writes outside are dropped without touching anything inside.
     Clear(clBlack);
-    for (auto [x, y] : {std::pair{-1, 0}, {692, 10}, {5, 533}, {5, -1}, {INT_MAX, INT_MAX}}) canvas.SetPixel(x, y, clRed);
+    for (auto [x, y] : {std::pair{-1, 0}, {692, 10}, {5, 533}, {5, -1}, {INT_MAX, INT_MAX}})
+        canvas.SetPixel(x, y, clRed);
     ExpectBlock(0, 0, 692, 533, clBlack);
 }
 
@@ -168,14 +169,7 @@ TEST_F(CanvasTest, EllipseOfTheCursorMarker) {
     canvas.Ellipse(234, 46, 242, 54);
     // P pen, B brush, . untouched: a circle 8 pixels across covering x 234..241, y 46..53.
     const char* expected[] = {
-        "..PPPP..",
-        ".PBBBBP.",
-        "PBBBBBBP",
-        "PBBBBBBP",
-        "PBBBBBBP",
-        "PBBBBBBP",
-        ".PBBBBP.",
-        "..PPPP..",
+        "..PPPP..", ".PBBBBP.", "PBBBBBBP", "PBBBBBBP", "PBBBBBBP", "PBBBBBBP", ".PBBBBP.", "..PPPP..",
     };
     for (int j = 0; j < 8; ++j) {
         for (int i = 0; i < 8; ++i) {

@@ -69,7 +69,9 @@ TEST_F(EditBoxTest, TypedCharactersInsertAtTheCaretUpToMaxLength) {
     EXPECT_EQ(box.Text().size(), 10u);
     // Control characters are keys, not text.
     box.SetText("");
-    Type("a\r\t\x1B\x08\x7F" "b");
+    Type(
+        "a\r\t\x1B\x08\x7F"
+        "b");
     EXPECT_EQ(box.Text(), "ab");
 }
 
@@ -167,7 +169,9 @@ TEST_F(EditBoxTest, RenderDrawsBackgroundBorderTextAndCaret) {
     box.SetText("NoName");  // nothing selected
     std::vector<TColor> screen(static_cast<std::size_t>(Canvas::kWidth) * Canvas::kHeight, clBlack);
     auto surface = Surface{screen.data(), Canvas::kWidth, Canvas::kHeight, 0, 0, Canvas::kWidth, Canvas::kHeight};
-    auto at = [&](const std::vector<TColor>& s, int x, int y) { return s[static_cast<std::size_t>(y) * Canvas::kWidth + x]; };
+    auto at = [&](const std::vector<TColor>& s, int x, int y) {
+        return s[static_cast<std::size_t>(y) * Canvas::kWidth + x];
+    };
     box.Render(surface);
     const auto focused = screen;
     // Only the box's own rectangle is drawn.
@@ -273,8 +277,8 @@ TEST_F(EditBoxTest, DoubleAndTripleClicksSelectAWordAndTheText) {
         int selLength;
     };
     const Case cases[] = {
-        {0, 2, 0, 2}, {1, 2, 0, 2}, {5, 2, 4, 3}, {2, 2, 2, 2},  // blanks select as a run of their own
-        {8, 2, 8, 1}, {12, 2, 8, 1},                             // past the end: the last word
+        {0, 2, 0, 2}, {1, 2, 0, 2},  {5, 2, 4, 3}, {2, 2, 2, 2},  // blanks select as a run of their own
+        {8, 2, 8, 1}, {12, 2, 8, 1},                              // past the end: the last word
         {5, 3, 0, 9},
     };
     for (const Case& c : cases) {

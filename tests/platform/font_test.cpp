@@ -28,10 +28,8 @@ TEST(Fonts, GameFamiliesResolveToMetricCompatibleFiles) {
         std::string file;
     };
     const Case cases[] = {
-        {"Arial", false, "LiberationSans-Regular.ttf"},
-        {"Arial", true, "LiberationSans-Bold.ttf"},
-        {"Courier new", false, "LiberationMono-Regular.ttf"},
-        {"Courier New", true, "LiberationMono-Bold.ttf"},
+        {"Arial", false, "LiberationSans-Regular.ttf"},       {"Arial", true, "LiberationSans-Bold.ttf"},
+        {"Courier new", false, "LiberationMono-Regular.ttf"}, {"Courier New", true, "LiberationMono-Bold.ttf"},
         {"courier new", true, "LiberationMono-Bold.ttf"},
     };
     for (const auto& c : cases) {

@@ -42,7 +42,9 @@ TEST(TextCodec, EveryAssignedByteRoundTripsThroughUtf8) {
 
 TEST(TextCodec, CyrillicNameConvertsBothWays) {
     const std::string utf8 = "Жёлудь Ѓ №5";
-    const std::string cp1251 = "\xC6\xB8\xEB\xF3\xE4\xFC \x81 \xB9" "5";
+    const std::string cp1251 =
+        "\xC6\xB8\xEB\xF3\xE4\xFC \x81 \xB9"
+        "5";
     EXPECT_EQ(Utf8ToCp1251(utf8), cp1251);
     EXPECT_EQ(Cp1251ToUtf8(cp1251), utf8);
 }
@@ -61,14 +63,18 @@ TEST(TextCodec, MalformedUtf8GivesReplacementCharacters) {
         std::u32string expected;
     };
     const Case cases[] = {
-        {"\x80" "a", U"\uFFFDa"},                 // stray continuation byte
-        {"\xC3", U"\uFFFD"},                      // cut at the end
-        {"\xC3" "a", U"\uFFFDa"},                 // cut before an ASCII byte
-        {"\xC0\xAF", U"\uFFFD\uFFFD"},            // overlong lead bytes are never valid
-        {"\xE0\x80\xAF", U"\uFFFD"},              // overlong three-byte form
-        {"\xED\xA0\x80", U"\uFFFD"},              // a surrogate
-        {"\xF4\x90\x80\x80", U"\uFFFD"},          // beyond U+10FFFF
-        {"\xF0\x9F\x98\x80", U"\U0001F600"},      // a valid four-byte character
+        {"\x80"
+         "a",
+         U"\uFFFDa"},         // stray continuation byte
+        {"\xC3", U"\uFFFD"},  // cut at the end
+        {"\xC3"
+         "a",
+         U"\uFFFDa"},                         // cut before an ASCII byte
+        {"\xC0\xAF", U"\uFFFD\uFFFD"},        // overlong lead bytes are never valid
+        {"\xE0\x80\xAF", U"\uFFFD"},          // overlong three-byte form
+        {"\xED\xA0\x80", U"\uFFFD"},          // a surrogate
+        {"\xF4\x90\x80\x80", U"\uFFFD"},      // beyond U+10FFFF
+        {"\xF0\x9F\x98\x80", U"\U0001F600"},  // a valid four-byte character
         {"\xD0\x96", U"Ж"},
     };
     for (const auto& c : cases) {

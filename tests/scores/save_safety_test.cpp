@@ -412,13 +412,25 @@ TEST(SaveSafety, TwoGamesSavingInTurnKeepEachOthersResults) {
         std::vector<std::string> saved;
     };
     const Case cases[] = {
-        {"same level", 1, 1, 20, 15,
+        {"same level",
+         1,
+         1,
+         20,
+         15,
          {"*h1", ann, ScoreRecord("B", 15), ScoreRecord("A", 20), "*h2", "*h3", ScoreRecord("Bob", 40),
           ScoreRecord("Cy", 41), "*end"}},
-        {"different levels", 2, 3, 20, 15,
+        {"different levels",
+         2,
+         3,
+         20,
+         15,
          {"*h1", ann, "*h2", ScoreRecord("A", 20), "*h3", ScoreRecord("B", 15), ScoreRecord("Bob", 40),
           ScoreRecord("Cy", 41), "*end"}},
-        {"equal counts keep the order of the saves", 2, 2, 7, 7,
+        {"equal counts keep the order of the saves",
+         2,
+         2,
+         7,
+         7,
          {"*h1", ann, "*h2", ScoreRecord("A", 7), ScoreRecord("B", 7), "*h3", ScoreRecord("Bob", 40),
           ScoreRecord("Cy", 41), "*end"}},
     };
@@ -429,8 +441,8 @@ TEST(SaveSafety, TwoGamesSavingInTurnKeepEachOthersResults) {
         WriteBytes(path, CrLf(SevenLines()));
         game::GameState a;
         game::GameState b;
-        for (auto [state, level, steps, name] : {std::tuple{&a, c.levelA, c.stepsA, "A"},
-                                                std::tuple{&b, c.levelB, c.stepsB, "B"}}) {
+        for (auto [state, level, steps, name] :
+             {std::tuple{&a, c.levelA, c.stepsA, "A"}, std::tuple{&b, c.levelB, c.stepsB, "B"}}) {
             ReadScoreFile(*state, path);
             state->LevelCount = 3;
             state->ScoreLevel = level;
@@ -469,10 +481,10 @@ TEST(SaveSafety, AResultKeptAfterAFailedSaveReachesTheFileThatAnotherGameChanged
     a.ScoreLevel = 1;
     LoadScoreTable(a);
     ASSERT_TRUE(SaveScoreFile(a, path).Saved);
-    EXPECT_EQ(game::SplitTextLines(ReadBytes(path)),
-              (std::vector<std::string>{"*h1", ScoreRecord("Ann", 12), "*h2", ScoreRecord("Dee", 30), "*h3",
-                                        ScoreRecord("Dee", 30), ScoreRecord("Bob", 40), ScoreRecord("Cy", 41),
-                                        "*end"}));
+    EXPECT_EQ(
+        game::SplitTextLines(ReadBytes(path)),
+        (std::vector<std::string>{"*h1", ScoreRecord("Ann", 12), "*h2", ScoreRecord("Dee", 30), "*h3",
+                                  ScoreRecord("Dee", 30), ScoreRecord("Bob", 40), ScoreRecord("Cy", 41), "*end"}));
 }
 
 // A save that lingers with its lock held, so that the other game's save has to wait for it.
@@ -638,17 +650,28 @@ TEST(SaveSafety, MissingHeadersAreCreatedWithoutPaddingLines) {
     };
     const Case cases[] = {
         {"missing file", std::nullopt, 3, 0, {"*Level 1", "*Level 2", "*Level 3", dee, "*End"}},
-        {"missing file, every level of the level file", std::nullopt, 2, 4,
+        {"missing file, every level of the level file",
+         std::nullopt,
+         2,
+         4,
          {"*Level 1", "*Level 2", dee, "*Level 3", "*Level 4", "*End"}},
         {"empty file", std::vector<std::string>{}, 1, 1, {"*Level 1", dee, "*End"}},
-        {"no header after the last section", std::vector<std::string>{"*a", ann, "*b", ann}, 2, 2,
+        {"no header after the last section",
+         std::vector<std::string>{"*a", ann, "*b", ann},
+         2,
+         2,
          {"*a", ann, "*b", dee, "*End"}},
         {"records of the last level stay when a later level is saved",
-         std::vector<std::string>{"*a", ann}, 3, 0, {"*a", ann, "*Level 2", "*Level 3", dee, "*End"}},
-        {"lines without any header stay before the first", std::vector<std::string>{"junk"}, 1, 0,
+         std::vector<std::string>{"*a", ann},
+         3,
+         0,
+         {"*a", ann, "*Level 2", "*Level 3", dee, "*End"}},
+        {"lines without any header stay before the first",
+         std::vector<std::string>{"junk"},
+         1,
+         0,
          {"junk", "*Level 1", dee, "*End"}},
-        {"a well-formed file gets nothing", std::vector<std::string>{"*a", "*b", "*c"}, 1, 2,
-         {"*a", dee, "*b", "*c"}},
+        {"a well-formed file gets nothing", std::vector<std::string>{"*a", "*b", "*c"}, 1, 2, {"*a", dee, "*b", "*c"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -673,8 +696,8 @@ TEST(SaveSafety, MissingHeadersAreCreatedWithoutPaddingLines) {
 TEST(SaveSafety, EmptyLinesAreKeptAndNothingAfterThemIsDropped) {
     ScratchDir dir("scores");
     const std::string path = dir.File(kScoreFileName);
-    const std::vector<std::string> lines = {"", "*h1", ScoreRecord("Ann", 12), "", "*h2", "",
-                                            ScoreRecord("Bob", 40), "*h3", ScoreRecord("Cy", 41), "*end"};
+    const std::vector<std::string> lines = {
+        "", "*h1", ScoreRecord("Ann", 12), "", "*h2", "", ScoreRecord("Bob", 40), "*h3", ScoreRecord("Cy", 41), "*end"};
     WriteBytes(path, CrLf(lines));
     for (std::uint8_t level = 1; level <= 3; ++level) {
         SCOPED_TRACE("level " + std::to_string(level));
@@ -746,8 +769,7 @@ TEST(SaveSafety, EntriesThatWouldBreakTheFileAreNeutralised) {
     EXPECT_EQ(Headers(saved), 4u);
     state.ScoreLevel = 2;
     LoadScoreTable(state);
-    EXPECT_EQ(state.ScoreTable,
-              (std::vector<std::string>{" Evil         1", "A B \nC       2", "Z          3"}));
+    EXPECT_EQ(state.ScoreTable, (std::vector<std::string>{" Evil         1", "A B \nC       2", "Z          3"}));
     state.ScoreLevel = 3;
     LoadScoreTable(state);
     EXPECT_EQ(state.ScoreTable, (std::vector<std::string>{ScoreRecord("Bob", 40), ScoreRecord("Cy", 41)}));

@@ -18,13 +18,7 @@ using velmor::testing::WriteBytes;
 
 // The seven-line file: level 1 holds Ann, level 2 nothing, level 3 Bob and Cy.
 const std::vector<std::string> kSevenLines = {
-    "*First level",
-    ScoreRecord("Ann", 12),
-    "*Second",
-    "*3",
-    ScoreRecord("Bob", 40),
-    ScoreRecord("Cy", 41),
-    "*the end",
+    "*First level", ScoreRecord("Ann", 12), "*Second", "*3", ScoreRecord("Bob", 40), ScoreRecord("Cy", 41), "*the end",
 };
 
 game::GameState StateFrom(const ScratchDir& dir, const std::vector<std::string>& lines) {
@@ -69,14 +63,14 @@ TEST(ScoreRecord, MoveFieldReading) {
         {"Abcdefghij12345", 12345},
         {"", 0},
         {"Bob", 0},
-        {"0123456789", 0},       // the field is absent
-        {"0123456789 ", 0},      // blanks only
+        {"0123456789", 0},   // the field is absent
+        {"0123456789 ", 0},  // blanks only
         {"0123456789    7", 7},
         {"0123456789  -12", -12},
         {"0123456789   +8", 8},
         {"0123456789 12x4", 12},  // digits end at the first other character
         {"0123456789  ab1", 0},
-        {"0123456789 - 12", 0},   // a blank after the sign ends the number
+        {"0123456789 - 12", 0},       // a blank after the sign ends the number
         {"0123456789123456", 12345},  // only characters 11 to 15 count
         {"*header line here", 0},
     };

@@ -26,17 +26,14 @@ double ContrastRatio(const Rgb& a, const Rgb& b) {
     return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
-void SetColour(cairo_t* cr, const Rgb& c, double alpha) {
-    cairo_set_source_rgba(cr, c.R, c.G, c.B, alpha);
-}
+void SetColour(cairo_t* cr, const Rgb& c, double alpha) { cairo_set_source_rgba(cr, c.R, c.G, c.B, alpha); }
 
 void AddStop(cairo_pattern_t* pattern, double offset, const Rgb& c, double alpha) {
     cairo_pattern_add_color_stop_rgba(pattern, offset, c.R, c.G, c.B, alpha);
 }
 
 Canvas::Canvas(int width, int height, const Rgb& background)
-    : Surface(cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height)),
-      Context(cairo_create(Surface.get())) {
+    : Surface(cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height)), Context(cairo_create(Surface.get())) {
     if (cairo_surface_status(Surface.get()) != CAIRO_STATUS_SUCCESS ||
         cairo_status(Context.get()) != CAIRO_STATUS_SUCCESS) {
         throw std::runtime_error("cannot create a drawing surface of " + std::to_string(width) + " x " +

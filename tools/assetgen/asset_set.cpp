@@ -39,10 +39,12 @@ Canvas DrawBoardPreview(const std::filesystem::path& levelFile, int level) {
     game::GameState state;
     state.Level = static_cast<std::uint8_t>(level);
     game::LoadLevel(state, game::ReadTextLines(levelFile.string()));
-    Canvas canvas(std::max(1, state.BoardWidth * game::kCellSize), std::max(1, state.BoardRows * game::kCellSize), Rgb{});
+    Canvas canvas(std::max(1, state.BoardWidth * game::kCellSize), std::max(1, state.BoardRows * game::kCellSize),
+                  Rgb{});
     for (int r = 1; r <= state.BoardRows; ++r) {
         for (int c = 1; c <= state.BoardWidth; ++c) {
-            DrawCellCode(canvas.Cr(), game::BoardCell(state, r, c), (c - 1) * game::kCellSize, (r - 1) * game::kCellSize, game::kCellSize);
+            DrawCellCode(canvas.Cr(), game::BoardCell(state, r, c), (c - 1) * game::kCellSize,
+                         (r - 1) * game::kCellSize, game::kCellSize);
         }
     }
     return canvas;
@@ -58,7 +60,8 @@ std::vector<std::string> AssetFileNames() {
     for (const PanelPicture& use : FirstUses()) {
         names.push_back(game::MoleculePictureFileName(use.Picture));
     }
-    names.insert(names.end(), {game::kButtonFileName, game::kTitleFileName, game::kFinishFileName, game::kIconFileName, game::kMusicFileName});
+    names.insert(names.end(), {game::kButtonFileName, game::kTitleFileName, game::kFinishFileName, game::kIconFileName,
+                               game::kMusicFileName});
     return names;
 }
 

@@ -68,7 +68,8 @@ std::vector<PanelPicture> PanelPictures() {
 std::vector<PanelPicture> FirstUses() {
     std::vector<PanelPicture> firsts;
     for (const PanelPicture& use : PanelPictures()) {
-        if (std::none_of(firsts.begin(), firsts.end(), [&](const PanelPicture& f) { return f.Picture == use.Picture; })) {
+        if (std::none_of(firsts.begin(), firsts.end(),
+                         [&](const PanelPicture& f) { return f.Picture == use.Picture; })) {
             firsts.push_back(use);
         }
     }
@@ -132,7 +133,8 @@ int PictureFit(const MoleculeRows& molecule, int x) {
     if (rows == 0 || cols == 0) {
         return 0;
     }
-    return std::min((game::kMoleculePictureRight + 1 - x) / cols, (game::kMoleculePictureBottom + 1 - game::kMoleculePictureTop) / rows);
+    return std::min((game::kMoleculePictureRight + 1 - x) / cols,
+                    (game::kMoleculePictureBottom + 1 - game::kMoleculePictureTop) / rows);
 }
 
 int PictureScale(const std::vector<std::pair<PanelPicture, MoleculeRows>>& pictures) {

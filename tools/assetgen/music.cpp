@@ -14,13 +14,13 @@ namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 constexpr double kBeat = 60.0 / 138.0;  // seconds per beat
-constexpr double kLength = 5.0;   // seconds, the reverb tail and the fade included
-constexpr double kFadeOut = 0.7;  // the last seconds fade to silence along a half cosine
+constexpr double kLength = 5.0;         // seconds, the reverb tail and the fade included
+constexpr double kFadeOut = 0.7;        // the last seconds fade to silence along a half cosine
 
 struct Note {
-    int Midi;        // note number, 60 is middle C
-    double Start;    // in beats
-    double Length;   // in beats
+    int Midi;       // note number, 60 is middle C
+    double Start;   // in beats
+    double Length;  // in beats
     double Gain;
 };
 
@@ -49,19 +49,25 @@ double Envelope(double t, double held, double attack, double decay, double susta
 
 // C major rising to the octave over C - F - G - C.
 constexpr std::array kMelody = {
-    Note{67, 0.0, 0.5, 0.8},  Note{72, 0.5, 0.5, 0.85}, Note{76, 1.0, 0.5, 0.9},  Note{79, 1.5, 1.0, 1.0},
-    Note{81, 2.5, 0.5, 0.85}, Note{77, 3.0, 0.5, 0.8},  Note{81, 3.5, 0.5, 0.9},  Note{79, 4.0, 0.5, 0.85},
+    Note{67, 0.0, 0.5, 0.8},  Note{72, 0.5, 0.5, 0.85}, Note{76, 1.0, 0.5, 0.9},   Note{79, 1.5, 1.0, 1.0},
+    Note{81, 2.5, 0.5, 0.85}, Note{77, 3.0, 0.5, 0.8},  Note{81, 3.5, 0.5, 0.9},   Note{79, 4.0, 0.5, 0.85},
     Note{83, 4.5, 0.5, 0.9},  Note{86, 5.0, 0.75, 1.0}, Note{83, 5.75, 0.25, 0.8}, Note{84, 6.0, 3.6, 1.05},
 };
 constexpr std::array kChords = {
-    std::array{60, 64, 67}, std::array{60, 65, 69}, std::array{59, 62, 67}, std::array{60, 64, 67},
+    std::array{60, 64, 67},
+    std::array{60, 65, 69},
+    std::array{59, 62, 67},
+    std::array{60, 64, 67},
 };
 constexpr std::array kChordStarts = {0.0, 2.0, 4.0, 6.0};
 constexpr std::array kChordLengths = {2.0, 2.0, 2.0, 3.8};
 constexpr std::array kBass = {48, 41, 43, 36};
 // A sparkle of high bell notes over the last chord.
 constexpr std::array kSparkle = {
-    Note{96, 6.0, 0.3, 0.30}, Note{91, 6.25, 0.3, 0.26}, Note{88, 6.5, 0.3, 0.24}, Note{84, 6.75, 0.3, 0.22},
+    Note{96, 6.0, 0.3, 0.30},
+    Note{91, 6.25, 0.3, 0.26},
+    Note{88, 6.5, 0.3, 0.24},
+    Note{84, 6.75, 0.3, 0.22},
 };
 
 struct Stereo {
@@ -103,8 +109,8 @@ void AddBell(std::vector<double>& left, std::vector<double>& right, const Note& 
     const double f = Frequency(note.Midi);
     MixVoice(left, right, note.Start * kBeat, 2.0, [&](double t) {
         const double env = std::min(1.0, t / 0.003) * std::exp(-t * 2.6);
-        const double s = std::sin(2 * kPi * f * t + 1.4 * std::exp(-t * 4) * std::sin(2 * kPi * f * 3.5 * t)) *
-                         env * note.Gain * 0.3;
+        const double s = std::sin(2 * kPi * f * t + 1.4 * std::exp(-t * 4) * std::sin(2 * kPi * f * 3.5 * t)) * env *
+                         note.Gain * 0.3;
         return Stereo{s * (1 - pan), s * pan};
     });
 }

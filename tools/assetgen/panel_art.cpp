@@ -149,14 +149,19 @@ Canvas MakeTitlePicture() {
     for (std::size_t r = 0; r < molecule.size(); ++r) {
         for (std::size_t c = 0; c < molecule[r].size(); ++c) {
             if (const game::AtomKind* kind = game::FindAtomKind(static_cast<std::uint8_t>(molecule[r][c]))) {
-                DrawAtom(cr, *kind, left + game::kCellSize * static_cast<double>(c), top + game::kCellSize * static_cast<double>(r),
-                         game::kCellSize);
+                DrawAtom(cr, *kind, left + game::kCellSize * static_cast<double>(c),
+                         top + game::kCellSize * static_cast<double>(r), game::kCellSize);
             }
         }
     }
 
     constexpr std::array<std::array<double, 3>, 6> kTwinkles = {{
-        {88, 70, 16}, {560, 62, 12}, {600, 236, 18}, {50, 222, 11}, {470, 36, 8}, {150, 300, 9},
+        {88, 70, 16},
+        {560, 62, 12},
+        {600, 236, 18},
+        {50, 222, 11},
+        {470, 36, 8},
+        {150, 300, 9},
     }};
     for (const auto& t : kTwinkles) {
         DrawTwinkle(cr, t[0], t[1], t[2], 0.9);

@@ -22,13 +22,13 @@ struct ElementStyle {
 // Colours after the usual modelling-kit convention, brightened where the plain colour would
 // vanish on the dark floor (carbon is a lit charcoal rather than black).
 constexpr std::array kElementStyles = {
-    ElementStyle{"H", Rgb8(236, 238, 242)},  ElementStyle{"C", Rgb8(70, 75, 86)},
-    ElementStyle{"O", Rgb8(226, 48, 40)},    ElementStyle{"N", Rgb8(56, 104, 240)},
-    ElementStyle{"F", Rgb8(178, 226, 64)},   ElementStyle{"Cl", Rgb8(46, 190, 72)},
-    ElementStyle{"S", Rgb8(240, 206, 40)},   ElementStyle{"P", Rgb8(245, 140, 30)},
-    ElementStyle{"Br", Rgb8(170, 40, 30)},   ElementStyle{"I", Rgb8(130, 50, 170)},
-    ElementStyle{"B", Rgb8(250, 170, 150)},  ElementStyle{"Si", Rgb8(210, 180, 140)},
-    ElementStyle{"Na", Rgb8(150, 90, 230)},  ElementStyle{"K", Rgb8(140, 70, 210)},
+    ElementStyle{"H", Rgb8(236, 238, 242)}, ElementStyle{"C", Rgb8(70, 75, 86)},
+    ElementStyle{"O", Rgb8(226, 48, 40)},   ElementStyle{"N", Rgb8(56, 104, 240)},
+    ElementStyle{"F", Rgb8(178, 226, 64)},  ElementStyle{"Cl", Rgb8(46, 190, 72)},
+    ElementStyle{"S", Rgb8(240, 206, 40)},  ElementStyle{"P", Rgb8(245, 140, 30)},
+    ElementStyle{"Br", Rgb8(170, 40, 30)},  ElementStyle{"I", Rgb8(130, 50, 170)},
+    ElementStyle{"B", Rgb8(250, 170, 150)}, ElementStyle{"Si", Rgb8(210, 180, 140)},
+    ElementStyle{"Na", Rgb8(150, 90, 230)}, ElementStyle{"K", Rgb8(140, 70, 210)},
 };
 
 constexpr Rgb kFloorColour = Rgb8(30, 37, 54);
@@ -193,9 +193,18 @@ double StoneGrain(double u, double v) {
         double Phase;
     };
     static constexpr std::array<Wave, 12> kWaves = {{
-        {1, 2, 0.16, 0.4},  {2, -1, 0.14, 1.9}, {3, 1, 0.14, 4.1},  {-1, 3, 0.13, 2.7},
-        {4, 3, 0.12, 0.9},  {5, -3, 0.12, 5.2}, {7, 5, 0.10, 3.3},  {-6, 7, 0.10, 1.1},
-        {11, 9, 0.08, 2.2}, {9, -8, 0.08, 0.3}, {-13, 10, 0.07, 4.6}, {14, 15, 0.06, 5.9},
+        {1, 2, 0.16, 0.4},
+        {2, -1, 0.14, 1.9},
+        {3, 1, 0.14, 4.1},
+        {-1, 3, 0.13, 2.7},
+        {4, 3, 0.12, 0.9},
+        {5, -3, 0.12, 5.2},
+        {7, 5, 0.10, 3.3},
+        {-6, 7, 0.10, 1.1},
+        {11, 9, 0.08, 2.2},
+        {9, -8, 0.08, 0.3},
+        {-13, 10, 0.07, 4.6},
+        {14, 15, 0.06, 5.9},
     }};
     double sum = 0;
     for (const Wave& w : kWaves) {
@@ -288,7 +297,8 @@ void DrawWall(cairo_t* cr, double x, double y, double size) {
     for (int j = 0; j < pixels; ++j) {
         for (int i = 0; i < pixels; ++i) {
             const double grain = StoneGrain((i + 0.5) / pixels, (j + 0.5) / pixels);
-            SetColour(cr, grain > 0 ? Mix(kStoneColour, kWhite, grain * 0.09) : Mix(kStoneColour, Rgb{}, -grain * 0.13));
+            SetColour(cr,
+                      grain > 0 ? Mix(kStoneColour, kWhite, grain * 0.09) : Mix(kStoneColour, Rgb{}, -grain * 0.13));
             cairo_rectangle(cr, x + i * step, y + j * step, step, step);
             cairo_fill(cr);
         }

@@ -51,9 +51,7 @@ int RunScript(std::istream& in, std::ostream& out, std::ostream& err, platform::
         }
         const Command& command = std::get<Command>(parsed);
         switch (command.Kind) {
-            case CommandKind::Key:
-                app.Key(command.VirtualKey, shift);
-                break;
+            case CommandKind::Key: app.Key(command.VirtualKey, shift); break;
             case CommandKind::Down:
                 TrackModifier(shift, command.VirtualKey, true);
                 app.KeyDown(command.VirtualKey, shift);
@@ -62,42 +60,18 @@ int RunScript(std::istream& in, std::ostream& out, std::ostream& err, platform::
                 TrackModifier(shift, command.VirtualKey, false);
                 app.KeyUp(command.VirtualKey, shift);
                 break;
-            case CommandKind::Type:
-                app.Type(command.Text);
-                break;
-            case CommandKind::Paste:
-                app.Paste(command.Text);
-                break;
-            case CommandKind::Press:
-                app.Press(command.X, command.Y, command.Button, shift);
-                break;
-            case CommandKind::Release:
-                app.Release(command.X, command.Y, command.Button, shift);
-                break;
-            case CommandKind::Click:
-                app.Click(command.X, command.Y, command.Button, shift);
-                break;
-            case CommandKind::Move:
-                app.Move(command.X, command.Y);
-                break;
-            case CommandKind::Wait:
-                app.Wait(command.Milliseconds);
-                break;
-            case CommandKind::Paint:
-                app.Paint();
-                break;
-            case CommandKind::Activate:
-                app.Activate();
-                break;
-            case CommandKind::Deactivate:
-                app.Deactivate();
-                break;
-            case CommandKind::Close:
-                app.Close();
-                break;
-            case CommandKind::State:
-                out << stateJson() << std::endl;
-                break;
+            case CommandKind::Type: app.Type(command.Text); break;
+            case CommandKind::Paste: app.Paste(command.Text); break;
+            case CommandKind::Press: app.Press(command.X, command.Y, command.Button, shift); break;
+            case CommandKind::Release: app.Release(command.X, command.Y, command.Button, shift); break;
+            case CommandKind::Click: app.Click(command.X, command.Y, command.Button, shift); break;
+            case CommandKind::Move: app.Move(command.X, command.Y); break;
+            case CommandKind::Wait: app.Wait(command.Milliseconds); break;
+            case CommandKind::Paint: app.Paint(); break;
+            case CommandKind::Activate: app.Activate(); break;
+            case CommandKind::Deactivate: app.Deactivate(); break;
+            case CommandKind::Close: app.Close(); break;
+            case CommandKind::State: out << stateJson() << std::endl; break;
             case CommandKind::Shot:
                 try {
                     platform::WritePng(command.Text, form.ComposeScreen(), platform::Canvas::kWidth,

@@ -60,14 +60,12 @@ struct NamedKey {
 };
 
 constexpr std::array kNamedKeys{
-    NamedKey{"backspace", 8}, NamedKey{"tab", 9},      NamedKey{"enter", 13},
-    NamedKey{"return", 13},   NamedKey{"shift", 16},   NamedKey{"ctrl", 17},
-    NamedKey{"control", 17},  NamedKey{"alt", 18},     NamedKey{"esc", 27},
-    NamedKey{"escape", 27},   NamedKey{"space", 32},   NamedKey{"pgup", 33},
-    NamedKey{"pageup", 33},   NamedKey{"pgdn", 34},    NamedKey{"pagedown", 34},
-    NamedKey{"end", 35},      NamedKey{"home", 36},    NamedKey{"left", 37},
-    NamedKey{"up", 38},       NamedKey{"right", 39},   NamedKey{"down", 40},
-    NamedKey{"insert", 45},   NamedKey{"ins", 45},     NamedKey{"delete", 46},
+    NamedKey{"backspace", 8}, NamedKey{"tab", 9},     NamedKey{"enter", 13},    NamedKey{"return", 13},
+    NamedKey{"shift", 16},    NamedKey{"ctrl", 17},   NamedKey{"control", 17},  NamedKey{"alt", 18},
+    NamedKey{"esc", 27},      NamedKey{"escape", 27}, NamedKey{"space", 32},    NamedKey{"pgup", 33},
+    NamedKey{"pageup", 33},   NamedKey{"pgdn", 34},   NamedKey{"pagedown", 34}, NamedKey{"end", 35},
+    NamedKey{"home", 36},     NamedKey{"left", 37},   NamedKey{"up", 38},       NamedKey{"right", 39},
+    NamedKey{"down", 40},     NamedKey{"insert", 45}, NamedKey{"ins", 45},      NamedKey{"delete", 46},
     NamedKey{"del", 46},
 };
 

@@ -32,12 +32,12 @@ enum class CommandKind {
 
 struct Command {
     CommandKind Kind = CommandKind::Paint;
-    std::uint16_t VirtualKey = 0;                               // key, down, up
-    std::string Text;                                           // type, paste, shot
-    int X = 0;                                                  // press, release, click, move
+    std::uint16_t VirtualKey = 0;  // key, down, up
+    std::string Text;              // type, paste, shot
+    int X = 0;                     // press, release, click, move
     int Y = 0;
     platform::MouseButton Button = platform::MouseButton::Left;
-    std::uint64_t Milliseconds = 0;                             // wait
+    std::uint64_t Milliseconds = 0;  // wait
 };
 
 // What one line of a script holds: a command, nothing (blank or "#" comment), or an error

@@ -27,6 +27,5 @@ int main(int argc, char** argv) {
     platform::HeadlessApplication app;
     app::TGameForm form(app);
     app.Run(form);
-    return tools::RunScript(in, std::cout, std::cerr, app, form,
-                            [&] { return tools::StateJson(form, app); });
+    return tools::RunScript(in, std::cout, std::cerr, app, form, [&] { return tools::StateJson(form, app); });
 }

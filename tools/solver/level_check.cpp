@@ -63,7 +63,8 @@ bool ReachesBorder(const std::vector<std::string>& board, int& borderRow, int& b
     std::vector<std::pair<int, int>> stack;
     for (int r = 0; r < rows; ++r) {
         for (int c = 0; c < cols; ++c) {
-            if (game::IsAtom(static_cast<std::uint8_t>(board[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)]))) {
+            if (game::IsAtom(
+                    static_cast<std::uint8_t>(board[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)]))) {
                 stack.push_back({r, c});
                 seen[static_cast<std::size_t>(r * cols + c)] = 1;
             }
@@ -82,7 +83,9 @@ bool ReachesBorder(const std::vector<std::string>& board, int& borderRow, int& b
         for (int d = 0; d < 4; ++d) {
             const int nr = r + dr[d];
             const int nc = c + dc[d];
-            if (board[static_cast<std::size_t>(nr)][static_cast<std::size_t>(nc)] == '1' || seen[static_cast<std::size_t>(nr * cols + nc)]) continue;
+            if (board[static_cast<std::size_t>(nr)][static_cast<std::size_t>(nc)] == '1' ||
+                seen[static_cast<std::size_t>(nr * cols + nc)])
+                continue;
             seen[static_cast<std::size_t>(nr * cols + nc)] = 1;
             stack.push_back({nr, nc});
         }
@@ -122,7 +125,8 @@ std::vector<std::string> CheckLevel(const game::LevelLayout& level) {
     const auto& molecule = level.MoleculeLines;
     for (std::size_t r = 0; r < board.size(); ++r) {
         if (!board[r].empty() && board[r][0] == '*') {
-            problems.push_back("the board has no \"+\" line before the next header (board row " + std::to_string(r + 1) + ")");
+            problems.push_back("the board has no \"+\" line before the next header (board row " +
+                               std::to_string(r + 1) + ")");
             return problems;
         }
     }
@@ -156,10 +160,13 @@ std::vector<std::string> CheckLevel(const game::LevelLayout& level) {
         std::string diff;
         for (const auto& [code, n] : moleculeAtoms) {
             const int have = boardAtoms.count(code) ? boardAtoms[code] : 0;
-            if (have != n) diff += " " + CodeText(code) + " board " + std::to_string(have) + " molecule " + std::to_string(n) + ";";
+            if (have != n)
+                diff +=
+                    " " + CodeText(code) + " board " + std::to_string(have) + " molecule " + std::to_string(n) + ";";
         }
         for (const auto& [code, n] : boardAtoms) {
-            if (!moleculeAtoms.count(code)) diff += " " + CodeText(code) + " board " + std::to_string(n) + " molecule 0;";
+            if (!moleculeAtoms.count(code))
+                diff += " " + CodeText(code) + " board " + std::to_string(n) + " molecule 0;";
         }
         problems.push_back("the board's atoms are not exactly the molecule's:" + diff);
     }
@@ -222,7 +229,8 @@ std::string ReplayProblem(const game::LevelLayout& level, const std::vector<game
     return game::MatchMolecule(state).Complete() ? "" : "not won by its " + std::to_string(moves.size()) + " moves";
 }
 
-std::vector<std::string> RatingProblems(const game::LevelLayout& level, const SolveResult& result, const StoredRating& stored) {
+std::vector<std::string> RatingProblems(const game::LevelLayout& level, const SolveResult& result,
+                                        const StoredRating& stored) {
     std::vector<std::string> problems;
     if (stored.Moves == nullptr) {
         problems.push_back("no solution stored");
@@ -239,14 +247,15 @@ std::vector<std::string> RatingProblems(const game::LevelLayout& level, const So
         if (moves.size() != result.Moves.size()) {
             problems.push_back("the stored solution takes " + length + " moves, the optimum is " + optimum);
         }
-        if (stored.Bound) problems.push_back("is proven optimal at " + optimum + " moves, yet stored with a lower bound");
+        if (stored.Bound)
+            problems.push_back("is proven optimal at " + optimum + " moves, yet stored with a lower bound");
     } else if (!stored.Bound) {
         problems.push_back("not solved within the limits, and no lower bound is stored for it");
     } else if (result.Status == SolveStatus::Unsolvable) {
         problems.push_back("the search finds no solution, yet one is stored");
     } else if (result.LowerBound < *stored.Bound) {
-        problems.push_back("the stored lower bound " + std::to_string(*stored.Bound) + " is more than the search proves (" +
-                           std::to_string(result.LowerBound) + ")");
+        problems.push_back("the stored lower bound " + std::to_string(*stored.Bound) +
+                           " is more than the search proves (" + std::to_string(result.LowerBound) + ")");
     } else if (static_cast<int>(moves.size()) < *stored.Bound) {
         problems.push_back("the stored solution of " + length + " moves is shorter than the stored lower bound " +
                            std::to_string(*stored.Bound));

@@ -55,7 +55,8 @@ struct StoredRating {
 // atoms in place; one whose length is not a proven optimum; a lower bound kept for a level the
 // search proves, or beyond the bound the search proves; a level the search gave up on without a
 // stored bound. Empty when all agree.
-std::vector<std::string> RatingProblems(const game::LevelLayout& level, const SolveResult& result, const StoredRating& stored);
+std::vector<std::string> RatingProblems(const game::LevelLayout& level, const SolveResult& result,
+                                        const StoredRating& stored);
 
 // Whether the solver may search a level: the board is closed by its "+" line, its rows are of
 // equal length within the game's 16 x 15 cells, and walls seal every atom in, so that no slide

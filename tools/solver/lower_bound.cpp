@@ -73,14 +73,16 @@ void PlacementTable::KindCost(int kind, const std::uint8_t* cells, CostVec* out)
         const CostVec* c1 = Row(g + 1, cells[2]);
         const CostVec* c2 = Row(g + 2, cells[2]);
         for (int v = 0; v < nv; ++v) {
-            const CostVec x = MinVec(a0[v] + MinVec(b1[v] + c2[v], b2[v] + c1[v]), a1[v] + MinVec(b0[v] + c2[v], b2[v] + c0[v]));
+            const CostVec x =
+                MinVec(a0[v] + MinVec(b1[v] + c2[v], b2[v] + c1[v]), a1[v] + MinVec(b0[v] + c2[v], b2[v] + c0[v]));
             out[v] = MinVec(x, a2[v] + MinVec(b0[v] + c1[v], b1[v] + c0[v]));
         }
         return;
     }
     if (m == 4 && n == 4) {
         // Atoms 0 and 1 take one pair of targets, atoms 2 and 3 the other pair.
-        constexpr int kPairs[6][4] = {{0, 1, 2, 3}, {0, 2, 1, 3}, {0, 3, 1, 2}, {1, 2, 0, 3}, {1, 3, 0, 2}, {2, 3, 0, 1}};
+        constexpr int kPairs[6][4] = {{0, 1, 2, 3}, {0, 2, 1, 3}, {0, 3, 1, 2},
+                                      {1, 2, 0, 3}, {1, 3, 0, 2}, {2, 3, 0, 1}};
         // The sixteen rows of distances, atom by target, found once for all vectors.
         std::array<std::array<const CostVec*, 4>, 4> r;
         for (int a = 0; a < 4; ++a) {
@@ -117,7 +119,8 @@ void PlacementTable::KindCost(int kind, const std::uint8_t* cells, CostVec* out)
     // more atoms than targets leads nowhere, and no mask reaches a target past the atoms.
     std::array<std::array<const CostVec*, 8>, 8> r;
     for (int a = 0; a < m; ++a) {
-        for (int t = 0; t < std::min(n, m); ++t) r[static_cast<std::size_t>(a)][static_cast<std::size_t>(t)] = Row(g + t, cells[a]);
+        for (int t = 0; t < std::min(n, m); ++t)
+            r[static_cast<std::size_t>(a)][static_cast<std::size_t>(t)] = Row(g + t, cells[a]);
     }
     std::array<CostVec, 256> dp;
     const unsigned full = (1u << m) - 1u;
@@ -175,7 +178,8 @@ void PlacementTable::AllCosts(const std::uint8_t* cells, CostVec* costs, CostVec
         for (int v = 0; v < nv; ++v) totals[v] += c[v];
     }
     // Lanes past the last placement must never be the least.
-    for (int p = pb_.PlacementCount; p < nv * kLanes; ++p) totals[p / kLanes][p % kLanes] = static_cast<std::int16_t>(0x3FFF);
+    for (int p = pb_.PlacementCount; p < nv * kLanes; ++p)
+        totals[p / kLanes][p % kLanes] = static_cast<std::int16_t>(0x3FFF);
 }
 
 void PlacementTable::BuildPairTables() {
@@ -196,7 +200,8 @@ void PlacementTable::BuildPairTables() {
     const std::size_t square = static_cast<std::size_t>(floors * floors);
     const std::size_t lanes = static_cast<std::size_t>(vectors_ * kLanes);
     pairs_.assign(static_cast<std::size_t>(pairCount) * square * lanes, 255);
-    pairsByPlacement_.assign(static_cast<std::size_t>(pairCount) * square * static_cast<std::size_t>(pb_.PlacementCount), 0);
+    pairsByPlacement_.assign(
+        static_cast<std::size_t>(pairCount) * square * static_cast<std::size_t>(pb_.PlacementCount), 0);
     pairFirstEntry_.assign(pb_.Groups.size(), nullptr);
     for (std::size_t group = 0; group < pb_.Groups.size(); ++group) {
         if (pairIndex_[group] >= 0) {
@@ -244,8 +249,10 @@ void PlacementTable::BuildPairTables() {
                     }
                 }
             }
-            std::copy(table.begin(), table.end(), &pairsByPlacement_[PlacementPairOffset(group, p, pb_.FloorCell[0], pb_.FloorCell[0])]);
-            for (std::size_t ab = 0; ab < square; ++ab) pairs_[first + ab * lanes + static_cast<std::size_t>(p)] = table[ab];
+            std::copy(table.begin(), table.end(),
+                      &pairsByPlacement_[PlacementPairOffset(group, p, pb_.FloorCell[0], pb_.FloorCell[0])]);
+            for (std::size_t ab = 0; ab < square; ++ab)
+                pairs_[first + ab * lanes + static_cast<std::size_t>(p)] = table[ab];
         }
     }
 }
@@ -273,7 +280,8 @@ bool NoPlacementCanBeFinished(const Problem& pb, const std::uint8_t* cells) {
                 std::vector<char> seen(static_cast<std::size_t>(m), 0);
                 const auto augment = [&](auto&& self, int target) -> bool {
                     for (int a = 0; a < m; ++a) {
-                        if (seen[static_cast<std::size_t>(a)] || pb.Distance(targets[target], atoms[a]) == 255) continue;
+                        if (seen[static_cast<std::size_t>(a)] || pb.Distance(targets[target], atoms[a]) == 255)
+                            continue;
                         seen[static_cast<std::size_t>(a)] = 1;
                         if (owner[static_cast<std::size_t>(a)] < 0 || self(self, owner[static_cast<std::size_t>(a)])) {
                             owner[static_cast<std::size_t>(a)] = target;

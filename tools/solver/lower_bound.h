@@ -84,7 +84,8 @@ public:
     };
     PairLine PairLineOf(int group, int p, int still, bool stillIsFirst) const {
         const std::size_t floors = static_cast<std::size_t>(pb_.FloorCount);
-        const std::uint8_t* slice = pairFirstEntry_[static_cast<std::size_t>(group)] + static_cast<std::size_t>(p) * floors * floors;
+        const std::uint8_t* slice =
+            pairFirstEntry_[static_cast<std::size_t>(group)] + static_cast<std::size_t>(p) * floors * floors;
         const std::size_t at = pb_.FloorIndex[still];
         return stillIsFirst ? PairLine(slice + at * floors, 1) : PairLine(slice + at, floors);
     }
@@ -106,25 +107,27 @@ private:
     // placement side by side, so that a move reads them all from one or two cache lines.
     std::size_t PairOffset(int group, int a, int b) const {
         const std::size_t floors = static_cast<std::size_t>(pb_.FloorCount);
-        return ((static_cast<std::size_t>(pairIndex_[group]) * floors + pb_.FloorIndex[a]) * floors + pb_.FloorIndex[b]) *
+        return ((static_cast<std::size_t>(pairIndex_[group]) * floors + pb_.FloorIndex[a]) * floors +
+                pb_.FloorIndex[b]) *
                static_cast<std::size_t>(vectors_ * kLanes);
     }
     // Where a pair's distance in placement p with its atoms on cells a and b is kept for the search's tests of single moves. These read one placement over and over,
     // so its table of all cells a and b is kept together, small enough to stay in the caches.
     std::size_t PlacementPairOffset(int group, int p, int a, int b) const {
         const std::size_t floors = static_cast<std::size_t>(pb_.FloorCount);
-        const std::size_t placement = static_cast<std::size_t>(pairIndex_[group]) * static_cast<std::size_t>(pb_.PlacementCount) +
-                                      static_cast<std::size_t>(p);
+        const std::size_t placement =
+            static_cast<std::size_t>(pairIndex_[group]) * static_cast<std::size_t>(pb_.PlacementCount) +
+            static_cast<std::size_t>(p);
         return (placement * floors + pb_.FloorIndex[a]) * floors + pb_.FloorIndex[b];
     }
     void KindCost(int kind, const std::uint8_t* cells, CostVec* out) const;
 
     const Problem& pb_;
     int vectors_ = 1;
-    std::vector<CostVec> rows_;         // [target][cell][vector]
-    std::vector<int> pairIndex_;        // by group: its number among the pair groups
-    std::vector<std::uint8_t> pairs_;   // [pair][floor index a][floor index b][placement]
-    std::vector<std::uint8_t> pairsByPlacement_;  // [pair][placement][floor index a][floor index b]
+    std::vector<CostVec> rows_;                        // [target][cell][vector]
+    std::vector<int> pairIndex_;                       // by group: its number among the pair groups
+    std::vector<std::uint8_t> pairs_;                  // [pair][floor index a][floor index b][placement]
+    std::vector<std::uint8_t> pairsByPlacement_;       // [pair][placement][floor index a][floor index b]
     std::vector<const std::uint8_t*> pairFirstEntry_;  // by group: a pair's first entry there
 };
 

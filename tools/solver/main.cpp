@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
-#include <string>
 #include <memory>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -110,8 +110,8 @@ int main(int argc, char** argv) {
     }
     const int levelCount = static_cast<int>(file.Levels.size());
     if (onlyLevel > levelCount) {
-        std::cerr << "velmor-solve: " << path << ": there is no level " << onlyLevel << " (the file holds " << levelCount
-                  << ")\n";
+        std::cerr << "velmor-solve: " << path << ": there is no level " << onlyLevel << " (the file holds "
+                  << levelCount << ")\n";
         return 2;
     }
 
@@ -171,11 +171,13 @@ int main(int argc, char** argv) {
     const auto worker = [&] {
         for (std::size_t i = next++; i < toSolve.size(); i = next++) {
             const int n = toSolve[i];
-            results[static_cast<std::size_t>(n - 1)] = SolveLevel(file.Levels[static_cast<std::size_t>(n - 1)], options);
+            results[static_cast<std::size_t>(n - 1)] =
+                SolveLevel(file.Levels[static_cast<std::size_t>(n - 1)], options);
         }
     };
     std::vector<std::thread> pool;
-    for (unsigned t = 1; t < std::min<unsigned>(threads, static_cast<unsigned>(toSolve.size())); ++t) pool.emplace_back(worker);
+    for (unsigned t = 1; t < std::min<unsigned>(threads, static_cast<unsigned>(toSolve.size())); ++t)
+        pool.emplace_back(worker);
     worker();
     for (std::thread& t : pool) t.join();
 
@@ -206,10 +208,11 @@ int main(int argc, char** argv) {
         std::printf("level %d: ", n);
         if (r.Status == SolveStatus::Solved || r.Status == SolveStatus::Found) {
             if (r.Status == SolveStatus::Solved) {
-                std::printf("%zu moves, %llu nodes, %.3f s\n ", r.Moves.size(), static_cast<unsigned long long>(r.Nodes), r.Seconds);
+                std::printf("%zu moves, %llu nodes, %.3f s\n ", r.Moves.size(),
+                            static_cast<unsigned long long>(r.Nodes), r.Seconds);
             } else {
-                std::printf("found %zu moves, not proven shortest (lower bound %d), %llu nodes, %.3f s\n ", r.Moves.size(),
-                            r.LowerBound, static_cast<unsigned long long>(r.Nodes), r.Seconds);
+                std::printf("found %zu moves, not proven shortest (lower bound %d), %llu nodes, %.3f s\n ",
+                            r.Moves.size(), r.LowerBound, static_cast<unsigned long long>(r.Nodes), r.Seconds);
             }
             for (const velmor::game::Move& m : r.Moves) std::printf(" %s", velmor::game::FormatMove(m).c_str());
             std::printf("\n");
@@ -231,8 +234,10 @@ int main(int argc, char** argv) {
             if (rating.Moves != nullptr && rating.Bound && r.LowerBound >= *rating.Bound) {
                 // Too long to prove within the limits: rated by the bound the search has just
                 // proven, with the best solution found kept.
-                std::printf("  rated by its proven lower bound; best solution stored: %zu moves\n", rating.Moves->size());
-                if (solutions.is_open()) solutions << SolutionLine(n, *rating.Moves) << "\n" << BoundLine(n, r.LowerBound) << "\n";
+                std::printf("  rated by its proven lower bound; best solution stored: %zu moves\n",
+                            rating.Moves->size());
+                if (solutions.is_open())
+                    solutions << SolutionLine(n, *rating.Moves) << "\n" << BoundLine(n, r.LowerBound) << "\n";
             } else if (check && againstPath.empty()) {
                 failures.push_back(where + "not solved within the limits");
             }
@@ -243,8 +248,8 @@ int main(int argc, char** argv) {
         }
     }
     if (toSolve.size() > 1) {
-        std::printf("total: %zu levels, %llu nodes, %.3f s of search, %.0f nodes per second\n", toSolve.size(), totalNodes,
-                    totalSeconds, totalSeconds > 0 ? static_cast<double>(totalNodes) / totalSeconds : 0.0);
+        std::printf("total: %zu levels, %llu nodes, %.3f s of search, %.0f nodes per second\n", toSolve.size(),
+                    totalNodes, totalSeconds, totalSeconds > 0 ? static_cast<double>(totalNodes) / totalSeconds : 0.0);
     }
     for (const std::string& f : failures) std::cerr << "velmor-solve: " << f << "\n";
     if (!failures.empty()) return 1;

@@ -103,9 +103,11 @@ public:
     [[gnu::always_inline]] unsigned DirsStoppingIn(int from, RaySet allowed) const {
 #if defined(__SSE2__) && defined(__x86_64__)
         const __m128i zero = _mm_setzero_si128();
-        const __m128i lines = _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(&lines_[RayLine(0, from)])),
-                                                 _mm_loadl_epi64(reinterpret_cast<const __m128i*>(&lines_[RayLine(2, from)])));
-        const __m128i ahead = _mm_and_si128(lines, _mm_load_si128(reinterpret_cast<const __m128i*>(kAhead[static_cast<std::size_t>(from)].data())));
+        const __m128i lines =
+            _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(&lines_[RayLine(0, from)])),
+                               _mm_loadl_epi64(reinterpret_cast<const __m128i*>(&lines_[RayLine(2, from)])));
+        const __m128i ahead = _mm_and_si128(
+            lines, _mm_load_si128(reinterpret_cast<const __m128i*>(kAhead[static_cast<std::size_t>(from)].data())));
         const __m128i stop = _mm_srli_epi32(_mm_and_si128(ahead, _mm_sub_epi32(zero, ahead)), 1);
         const __m128i wanted = _mm_unpacklo_epi16(_mm_cvtsi64_si128(static_cast<long long>(allowed)), zero);
         const __m128i missed = _mm_cmpeq_epi32(_mm_and_si128(stop, wanted), zero);
@@ -129,7 +131,8 @@ private:
     alignas(16) static constexpr std::array<std::array<std::uint32_t, 4>, kCells> kAhead = [] {
         std::array<std::array<std::uint32_t, 4>, kCells> ahead{};
         for (int cell = 0; cell < kCells; ++cell) {
-            for (int dir = 0; dir < 4; ++dir) ahead[static_cast<std::size_t>(cell)][static_cast<std::size_t>(dir)] = ~1u << RayBit(dir, cell);
+            for (int dir = 0; dir < 4; ++dir)
+                ahead[static_cast<std::size_t>(cell)][static_cast<std::size_t>(dir)] = ~1u << RayBit(dir, cell);
         }
         return ahead;
     }();

@@ -2,10 +2,10 @@
 #include "tools/solver/problem.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <map>
 #include <random>
 #include <tuple>
-#include <cstdlib>
 #include <utility>
 
 #include "game/match.h"
@@ -172,7 +172,8 @@ Problem PrepareProblem(const game::LevelLayout& level) {
             const int here = pb.Distance(t, a);
             RaySet nearer = 0, kept = 0;
             for (int dir = 0; dir < 4; ++dir) {
-                for (int n = a + kDelta[static_cast<std::size_t>(dir)]; n >= 0 && n < kCells && !pb.Wall[static_cast<std::size_t>(n)];
+                for (int n = a + kDelta[static_cast<std::size_t>(dir)];
+                     n >= 0 && n < kCells && !pb.Wall[static_cast<std::size_t>(n)];
                      n += kDelta[static_cast<std::size_t>(dir)]) {
                     const RaySet bit = RaySet{1} << (16 * dir + RayBit(dir, n));
                     if (pb.Distance(t, n) < here) nearer |= bit;
@@ -199,8 +200,11 @@ Problem PrepareProblem(const game::LevelLayout& level) {
                     for (const auto& [r, c] : it->second) {
                         const int cell = CellOf(r + dr, c + dc);
                         bool reachable = false;
-                        for (int i = 0; i < pb.KindSize[static_cast<std::size_t>(k)] && !pb.Wall[static_cast<std::size_t>(cell)]; ++i) {
-                            const int a = pb.StartCell[static_cast<std::size_t>(pb.KindFirst[static_cast<std::size_t>(k)] + i)];
+                        for (int i = 0;
+                             i < pb.KindSize[static_cast<std::size_t>(k)] && !pb.Wall[static_cast<std::size_t>(cell)];
+                             ++i) {
+                            const int a =
+                                pb.StartCell[static_cast<std::size_t>(pb.KindFirst[static_cast<std::size_t>(k)] + i)];
                             if (pb.Distance(cell, a) != 255) reachable = true;
                         }
                         if (!reachable) {

@@ -82,7 +82,8 @@ public:
         pairGroup_.assign(pb.Groups.size(), 0);
         if (options.PairTables) {
             table_.BuildPairTables();
-            for (std::size_t group = 0; group < pb.Groups.size(); ++group) pairGroup_[group] = table_.UsesPairTable(static_cast<int>(group));
+            for (std::size_t group = 0; group < pb.Groups.size(); ++group)
+                pairGroup_[group] = table_.UsesPairTable(static_cast<int>(group));
             // Each pair's lines: by placement, the partner's cell (as a floor index) and which
             // of the two stands still.
             std::size_t lines = 0;
@@ -192,7 +193,8 @@ private:
     }
 
     void StoreBound(std::uint64_t hash, int bound) {
-        tt_[hash & mask_].Packed = (hash & ~std::uint64_t{0xFFFF}) | static_cast<std::uint64_t>(std::min(bound, kNoBound));
+        tt_[hash & mask_].Packed =
+            (hash & ~std::uint64_t{0xFFFF}) | static_cast<std::uint64_t>(std::min(bound, kNoBound));
     }
 
     CostVec* GroupCosts(int group) { return &costs_[group * nv_]; }
@@ -335,7 +337,8 @@ private:
     RaySet PairNearerStops(int group, int p, int slot, int partner) {
         const int still = slot == pb_.Groups[group].First ? 0 : 1;
         const std::size_t line = pairLineFirst_[static_cast<std::size_t>(group)] +
-                                 (static_cast<std::size_t>(p) * pb_.FloorCount + pb_.FloorIndex[partner]) * 2 + static_cast<std::size_t>(still);
+                                 (static_cast<std::size_t>(p) * pb_.FloorCount + pb_.FloorIndex[partner]) * 2 +
+                                 static_cast<std::size_t>(still);
         if (!pairStopsReady_[line]) FillPairStops(group, p, partner, still != 0, line);
         return pairStops_[line * static_cast<std::size_t>(pb_.FloorCount) + pb_.FloorIndex[cells_[slot]]];
     }
@@ -350,7 +353,8 @@ private:
             const int from = pb_.FloorCell[f];
             RaySet nearer = 0;
             for (int dir = 0; dir < 4 && from != partner; ++dir) {
-                for (int c = from + kDelta[dir]; c >= 0 && c < kCells && !pb_.Wall[c] && c != partner; c += kDelta[dir]) {
+                for (int c = from + kDelta[dir]; c >= 0 && c < kCells && !pb_.Wall[c] && c != partner;
+                     c += kDelta[dir]) {
                     if (cost(c) < cost(from)) nearer |= RaySet{1} << (16 * dir + RayBit(dir, c));
                 }
             }
@@ -383,8 +387,9 @@ private:
     // comes up: the later one is left out. Its position failed to solve within the bound there,
     // so it needs more moves than this round allows from here too.
     static bool Commutes(const LastMove& last, int atom, int from, int to, int dir) {
-        return atom < last.Atom && !OnWay(last.From, last.To, last.Dir, from) && !OnWay(last.From, last.To, last.Dir, to) &&
-               !OnWay(from, to, dir, last.From) && !OnWay(from, to, dir, last.To);
+        return atom < last.Atom && !OnWay(last.From, last.To, last.Dir, from) &&
+               !OnWay(last.From, last.To, last.Dir, to) && !OnWay(from, to, dir, last.From) &&
+               !OnWay(from, to, dir, last.To);
     }
 
     // How a child is judged before it is played.
@@ -432,7 +437,8 @@ private:
         // table of the atom's group in placement `pairPlacement` (the partner stands on
         // `partner`, and the pair's cost may change by at most `pairThreshold`); with
         // Judge::Whole, by their whole bound.
-        const auto tryAtom = [&](auto judgeBy, int i, unsigned targetDirs, int pairPlacement, int partner, int pairThreshold) {
+        const auto tryAtom = [&](auto judgeBy, int i, unsigned targetDirs, int pairPlacement, int partner,
+                                 int pairThreshold) {
             constexpr Judge judge = decltype(judgeBy)::value;
             const int from = cells_[i];
             const int kind = pb_.AtomKind[i];
@@ -473,8 +479,8 @@ private:
                 }
                 const std::uint64_t childHash = hash_ ^ pb_.Zobrist[kind][from] ^ pb_.Zobrist[kind][to];
                 __builtin_prefetch(&tt_[childHash & mask_]);
-                children[childCount++] =
-                    Child{static_cast<std::uint8_t>(i), static_cast<std::uint8_t>(dir), static_cast<std::uint8_t>(to), childHash};
+                children[childCount++] = Child{static_cast<std::uint8_t>(i), static_cast<std::uint8_t>(dir),
+                                               static_cast<std::uint8_t>(to), childHash};
             }
         };
 
@@ -558,8 +564,10 @@ private:
                         }
                         continue;
                     }
-                    if (!commutesWhole(gr.First)) tryAtom(JudgeBy<Judge::Pair>{}, gr.First, 0, p, cells_[gr.First + 1], slack - 1);
-                    if (!commutesWhole(gr.First + 1)) tryAtom(JudgeBy<Judge::Pair>{}, gr.First + 1, 0, p, cells_[gr.First], slack - 1);
+                    if (!commutesWhole(gr.First))
+                        tryAtom(JudgeBy<Judge::Pair>{}, gr.First, 0, p, cells_[gr.First + 1], slack - 1);
+                    if (!commutesWhole(gr.First + 1))
+                        tryAtom(JudgeBy<Judge::Pair>{}, gr.First + 1, 0, p, cells_[gr.First], slack - 1);
                     continue;
                 }
                 for (int k = gr.FirstKind; k < gr.FirstKind + gr.KindCount; ++k) {
@@ -568,7 +576,8 @@ private:
                     const int first = pb_.KindFirst[k];
                     if (n == 1) {
                         if (cells_[first] == targets[0] || commutesWhole(first)) continue;
-                        if (const unsigned dirs = TargetDirs(first, pb_.StopsWithin(targets[0], cells_[first], slack - 1))) {
+                        if (const unsigned dirs =
+                                TargetDirs(first, pb_.StopsWithin(targets[0], cells_[first], slack - 1))) {
                             tryAtom(JudgeBy<Judge::Targets>{}, first, dirs, 0, 0, 0);
                         }
                         continue;
@@ -576,7 +585,8 @@ private:
                     const auto& stops = ExtraCosts(p, k).Stops[slack];
                     for (int a = 0; a < n; ++a) {
                         if (stops[a] == 0 || commutesWhole(first + a)) continue;
-                        if (const unsigned dirs = TargetDirs(first + a, stops[a])) tryAtom(JudgeBy<Judge::Targets>{}, first + a, dirs, 0, 0, 0);
+                        if (const unsigned dirs = TargetDirs(first + a, stops[a]))
+                            tryAtom(JudgeBy<Judge::Targets>{}, first + a, dirs, 0, 0, 0);
                     }
                 }
             }
@@ -589,7 +599,8 @@ private:
                 if (judgeWhole_[i]) {
                     tryAtom(JudgeBy<Judge::Whole>{}, i, 0, 0, 0, 0);
                 } else if (relevantCount_[i] != 0) {
-                    if (const unsigned dirs = TargetDirs(i, StopsToward(relevant_[i].data(), relevantCount_[i], cells_[i]))) {
+                    if (const unsigned dirs =
+                            TargetDirs(i, StopsToward(relevant_[i].data(), relevantCount_[i], cells_[i]))) {
                         tryAtom(JudgeBy<Judge::Targets>{}, i, dirs, 0, 0, 0);
                     }
                 }
@@ -741,7 +752,8 @@ SolveResult RunAStar(const Problem& pb, const SolveOptions& options) {
     };
     const auto hashOf = [&pb](const Cells& cells) {
         std::uint64_t h = 0;
-        for (int i = 0; i < pb.AtomCount; ++i) h ^= pb.Zobrist[pb.AtomKind[static_cast<std::size_t>(i)]][cells[static_cast<std::size_t>(i)]];
+        for (int i = 0; i < pb.AtomCount; ++i)
+            h ^= pb.Zobrist[pb.AtomKind[static_cast<std::size_t>(i)]][cells[static_cast<std::size_t>(i)]];
         return h;
     };
     std::vector<Node> nodes;
@@ -777,7 +789,8 @@ SolveResult RunAStar(const Problem& pb, const SolveOptions& options) {
         ++result.Nodes;
         if (options.NodeLimit != 0 && result.Nodes > options.NodeLimit) return result;
         if ((weighted || f == 4 * node.G) && IsGoal(pb, node.Pos.data())) {
-            for (int at = index; nodes[static_cast<std::size_t>(at)].Parent >= 0; at = nodes[static_cast<std::size_t>(at)].Parent) {
+            for (int at = index; nodes[static_cast<std::size_t>(at)].Parent >= 0;
+                 at = nodes[static_cast<std::size_t>(at)].Parent) {
                 result.Moves.push_back(nodes[static_cast<std::size_t>(at)].Move);
             }
             std::reverse(result.Moves.begin(), result.Moves.end());
@@ -789,8 +802,9 @@ SolveResult RunAStar(const Problem& pb, const SolveOptions& options) {
         for (int i = 0; i < pb.AtomCount; ++i) {
             const int from = node.Pos[static_cast<std::size_t>(i)];
             for (int dir = 0; dir < 4; ++dir) {
-                const int to = options.GameSlide ? game::Slide(PackedSlideBoard{board}, from, game::kDirections[dir]).Stop
-                                                 : board.SlideStop(from, dir);
+                const int to = options.GameSlide
+                                   ? game::Slide(PackedSlideBoard{board}, from, game::kDirections[dir]).Stop
+                                   : board.SlideStop(from, dir);
                 if (to == from) continue;
                 Cells child = node.Pos;
                 child[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(to);
@@ -830,7 +844,8 @@ struct BoundProbe::Impl {
     PlacementTable Table;
 };
 
-BoundProbe::BoundProbe(const game::LevelLayout& level, bool pairTables) : impl_(std::make_unique<Impl>(level, pairTables)) {}
+BoundProbe::BoundProbe(const game::LevelLayout& level, bool pairTables)
+    : impl_(std::make_unique<Impl>(level, pairTables)) {}
 BoundProbe::~BoundProbe() = default;
 
 int BoundProbe::Of(const GameState& position) const {
@@ -846,7 +861,8 @@ int BoundProbe::Of(const GameState& position) const {
             if (k == static_cast<std::ptrdiff_t>(pb.KindCode.size())) return kFar;
             int& n = filled[static_cast<std::size_t>(k)];
             if (n == pb.KindSize[static_cast<std::size_t>(k)]) return kFar;
-            cells[static_cast<std::size_t>(pb.KindFirst[static_cast<std::size_t>(k)] + n++)] = static_cast<std::uint8_t>(CellOf(r, c));
+            cells[static_cast<std::size_t>(pb.KindFirst[static_cast<std::size_t>(k)] + n++)] =
+                static_cast<std::uint8_t>(CellOf(r, c));
         }
     }
     if (pb.PlacementCount == 0 || NoPlacementCanBeFinished(pb, cells.data())) return kFar;

@@ -12,11 +12,11 @@
 namespace velmor::tools {
 
 struct SolveOptions {
-    bool AStar = false;            // best-first search with a closed set instead of IDA*
-    std::uint64_t NodeLimit = 0;   // give up after this many nodes; 0 for no limit
-    int MaxMoves = 200;            // give up when the proven lower bound passes this (at most 250)
-    int TableBits = 24;            // the transposition table grows to at most 2^TableBits entries
-    bool PairTables = true;        // read pairs of atoms from tables in which they block each other
+    bool AStar = false;           // best-first search with a closed set instead of IDA*
+    std::uint64_t NodeLimit = 0;  // give up after this many nodes; 0 for no limit
+    int MaxMoves = 200;           // give up when the proven lower bound passes this (at most 250)
+    int TableBits = 24;           // the transposition table grows to at most 2^TableBits entries
+    bool PairTables = true;       // read pairs of atoms from tables in which they block each other
     // Generate moves with the game's own slide, stepping cell by cell, instead of the packed
     // board's bit masks. Both give the same moves; the benchmark compares their cost.
     bool GameSlide = false;
@@ -27,16 +27,16 @@ struct SolveOptions {
 };
 
 enum class SolveStatus {
-    Solved,        // Moves holds an optimal solution
-    Found,         // Moves holds a solution found by a weighted search, perhaps not the shortest
-    Unsolvable,    // the search space was exhausted (or no placement of the molecule can work)
-    GaveUp,        // the node limit or the move limit was reached first
+    Solved,      // Moves holds an optimal solution
+    Found,       // Moves holds a solution found by a weighted search, perhaps not the shortest
+    Unsolvable,  // the search space was exhausted (or no placement of the molecule can work)
+    GaveUp,      // the node limit or the move limit was reached first
 };
 
 struct SolveResult {
     SolveStatus Status = SolveStatus::GaveUp;
     std::vector<game::Move> Moves;
-    int LowerBound = 0;            // the bound proven when the search gave up
+    int LowerBound = 0;  // the bound proven when the search gave up
     std::uint64_t Nodes = 0;
     double Seconds = 0.0;
 };
