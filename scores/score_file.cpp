@@ -24,22 +24,20 @@
 namespace velmor::scores {
 namespace {
 
-constexpr char kCarriageReturn = '\r';
 constexpr char kCtrlZ = 26;
+
+// The characters that would end a line, or the whole file, early when it is read back.
+bool BreaksLine(char ch) { return ch == '\r' || ch == '\n' || ch == kCtrlZ; }
 
 SaveStepHook saveStepHook = nullptr;
 
 std::string CutLine(std::string_view line) { return std::string(line.substr(0, kScoreLineCapacity)); }
 
-// A line as it may be written: cut to the capacity, and without the two characters that would
-// end the line or the whole file early when it is read back.
+// A line as it may be written: cut to the capacity, and with blanks for the characters that
+// would split it.
 std::string WritableLine(std::string_view line) {
     std::string out = CutLine(line);
-    for (char& ch : out) {
-        if (ch == kCarriageReturn || ch == kCtrlZ) {
-            ch = ' ';
-        }
-    }
+    std::replace_if(out.begin(), out.end(), BreaksLine, ' ');
     return out;
 }
 
@@ -80,14 +78,18 @@ SaveOutcome Failure(const std::string& path, const std::string& problem) {
 }
 
 // The bytes of a file of these lines, each followed by CR LF, handed out piece by piece, so that
-// a save never holds the whole text of a long file in memory beside its lines.
+// a save never holds the whole text of a long file in memory beside its lines. A first line that
+// itself begins with a byte-order mark gets one before it, since a reader skips the first.
 class LinesText {
 public:
-    explicit LinesText(const std::vector<std::string>& lines) : lines_(lines) {}
+    explicit LinesText(const std::vector<std::string>& lines)
+        : lines_(lines),
+          mark_(!lines.empty() && lines.front().starts_with(game::kByteOrderMark) ? game::kByteOrderMark
+                                                                                  : std::string_view()) {}
 
     // The number of bytes of the whole text.
     std::size_t Size() const {
-        std::size_t size = 0;
+        std::size_t size = mark_.size();
         for (const std::string& line : lines_) {
             size += line.size() + kLineEnd.size();
         }
@@ -97,6 +99,9 @@ public:
     // Copies the next bytes of the text, at most `room` of them, to `out`; 0 at the end.
     std::size_t Next(char* out, std::size_t room) {
         std::size_t given = 0;
+        while (given < room && markAt_ < mark_.size()) {
+            out[given++] = mark_[markAt_++];
+        }
         while (given < room && line_ < lines_.size()) {
             const std::string& line = lines_[line_];
             const std::string_view part =
@@ -116,6 +121,8 @@ public:
 private:
     static constexpr std::string_view kLineEnd = "\r\n";
     const std::vector<std::string>& lines_;
+    std::string_view mark_;
+    std::size_t markAt_ = 0;
     std::size_t line_ = 0;
     std::size_t at_ = 0;  // the position in the current line followed by its line end
 };
@@ -451,8 +458,7 @@ void MakeWritable(std::vector<std::string>& lines) {
         if (line.size() > kScoreLineCapacity) {
             line.resize(kScoreLineCapacity);
         }
-        std::replace_if(
-            line.begin(), line.end(), [](char ch) { return ch == kCarriageReturn || ch == kCtrlZ; }, ' ');
+        std::replace_if(line.begin(), line.end(), BreaksLine, ' ');
     }
 }
 

@@ -50,7 +50,8 @@ std::vector<std::string> FreshScoreLines(int levelCount);
 std::string ScoreFileText(const std::vector<std::string>& lines);
 
 // Reads the whole file into state.ScoreLines, each line cut to its first 16 characters, piece
-// by piece so that a long line costs no memory. A missing file gives no lines. A file that is
+// by piece so that a long line costs no memory. Lines end at CR LF, LF or CR alone, and a
+// byte-order mark before the first line is skipped (game/text_lines.h). A missing file gives no lines. A file that is
 // there but cannot be read (a folder, a pipe, a read error, more than kScoreLinesMax lines)
 // also gives no lines, sets state.ScoreFileRefused so that no save of this run replaces it, and
 // the report says why. Nothing is thrown.
@@ -73,8 +74,8 @@ void UpdateScoreCount(game::GameState& state);
 // ScoreLevel and up to LevelCount has its header and one more header closes the last section;
 // no empty padding line is ever made and no line of ScoreLines is dropped. Every line is cut to
 // 16 characters; a table entry that begins with "*" gets a blank in its place, and carriage
-// returns and Ctrl-Z characters become blanks, so that no entry can split a line, open a
-// section or end the file.
+// returns, line feeds and Ctrl-Z characters become blanks, so that no entry can split a line,
+// open a section or end the file.
 std::vector<std::string> SavedScoreLines(const game::GameState& state);
 
 // What a save did. A failure keeps the new lines in ScoreLines all the same, so that nothing is

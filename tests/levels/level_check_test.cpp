@@ -205,7 +205,6 @@ TEST_F(LevelFileTest, UnreadableFilesGetAnErrorNamingTheFile) {
         const char* problem;
     };
     const Case cases[] = {
-        {"lf.TXT", "*\n111\n+\n", "must end with CR LF"},
         {"none.TXT", "just text\r\n", "holds no level"},
         {"empty.TXT", "", "holds no level"},
     };

@@ -143,6 +143,83 @@ TEST(SaveSafety, KillAtAnyMomentLeavesTheOldOrTheNewFile) {
     }
 }
 
+// The seven lines with Dee's 30 moves in level 2, as StateWithNewResult(path, 2, 3) saves them.
+std::vector<std::string> SevenLinesWithDee() {
+    return {"*h1",
+            ScoreRecord("Ann", 12),
+            "*h2",
+            ScoreRecord("Dee", 30),
+            "*h3",
+            ScoreRecord("Bob", 40),
+            ScoreRecord("Cy", 41),
+            "*end"};
+}
+
+TEST(SaveSafety, EveryLineEndAndAByteOrderMarkAreReadAndWrittenBackWithCrLf) {
+    // The seven-line file as editors on each system save it; a save without a new result and a
+    // save with one both keep every record and write the lines back with CR LF, without the mark.
+    const std::vector<std::string> lines = SevenLines();
+    const auto joined = [&lines](const std::vector<std::string>& ends) {
+        std::string text;
+        for (std::size_t i = 0; i < lines.size(); ++i) text += lines[i] + ends[i % ends.size()];
+        return text;
+    };
+    const std::string mark = "\xEF\xBB\xBF";
+    struct Case {
+        std::string what;
+        std::string bytes;
+    };
+    const Case cases[] = {
+        {"CR LF", joined({"\r\n"})},
+        {"LF", joined({"\n"})},
+        {"CR", joined({"\r"})},
+        {"mixed", joined({"\r\n", "\n", "\r"})},
+        {"mixed the other way", joined({"\n", "\r", "\r\n"})},
+        {"no end after the last line", joined({"\n"}).substr(0, joined({"\n"}).size() - 1)},
+        {"byte-order mark, CR LF", mark + joined({"\r\n"})},
+        {"byte-order mark, LF", mark + joined({"\n"})},
+        {"byte-order mark, mixed", mark + joined({"\r", "\r\n", "\n"})},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScratchDir dir("scores");
+        const std::string path = dir.File(kScoreFileName);
+        WriteBytes(path, c.bytes);
+        game::GameState state;
+        ReadScoreFile(state, path);
+        EXPECT_EQ(state.ScoreLines, lines);
+        state.LevelCount = 3;
+        state.ScoreLevel = 3;
+        LoadScoreTable(state);
+        EXPECT_EQ(state.ScoreTable, (std::vector<std::string>{ScoreRecord("Bob", 40), ScoreRecord("Cy", 41)}));
+        ASSERT_TRUE(SaveScoreFile(state, path).Saved);
+        EXPECT_EQ(ReadBytes(path), CrLf(lines));
+
+        WriteBytes(path, c.bytes);
+        game::GameState withResult = StateWithNewResult(path, 2, 3);
+        ASSERT_TRUE(SaveScoreFile(withResult, path).Saved);
+        EXPECT_EQ(ReadBytes(path), CrLf(SevenLinesWithDee()));
+    }
+}
+
+TEST(SaveSafety, AFirstLineThatBeginsWithAByteOrderMarkKeepsIt) {
+    // Only the first mark of a file is skipped: a first line that begins with one more gets a
+    // mark before it when written, so that it reads back the same and no level shifts.
+    const std::string mark = "\xEF\xBB\xBF";
+    ScratchDir dir("scores");
+    const std::string path = dir.File(kScoreFileName);
+    WriteBytes(path, mark + mark + CrLf(SevenLines()));
+    game::GameState state = StateWithNewResult(path, 2, 3);
+    ASSERT_EQ(state.ScoreLines.front(), mark + "*h1");
+    const std::vector<std::string> read = state.ScoreLines;
+    ASSERT_TRUE(SaveScoreFile(state, path).Saved);
+    EXPECT_EQ(ReadBytes(path).substr(0, 7), mark + mark + "*");
+    game::GameState again;
+    ReadScoreFile(again, path);
+    EXPECT_EQ(again.ScoreLines, state.ScoreLines);
+    EXPECT_EQ(again.ScoreLines.front(), read.front());
+}
+
 TEST(SaveSafety, WriteErrorKeepsTheResultAndTheOldFile) {
     // A file size limit makes the write fail part way, as a full disk would.
     ScratchDir dir("scores");
@@ -769,7 +846,7 @@ TEST(SaveSafety, EntriesThatWouldBreakTheFileAreNeutralised) {
     EXPECT_EQ(Headers(saved), 4u);
     state.ScoreLevel = 2;
     LoadScoreTable(state);
-    EXPECT_EQ(state.ScoreTable, (std::vector<std::string>{" Evil         1", "A B \nC       2", "Z          3"}));
+    EXPECT_EQ(state.ScoreTable, (std::vector<std::string>{" Evil         1", "A B  C       2", "Z          3"}));
     state.ScoreLevel = 3;
     LoadScoreTable(state);
     EXPECT_EQ(state.ScoreTable, (std::vector<std::string>{ScoreRecord("Bob", 40), ScoreRecord("Cy", 41)}));
