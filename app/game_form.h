@@ -139,6 +139,10 @@ private:
     platform::TColor SavedPixel = 0;
     // Remembers that the player was told of a failed save, so the repaints that save again stay quiet.
     scores::SaveFailureNotice ScoreSaveNotice;
+    // Saves again while another game holds the high-score file's lock; made at the first such
+    // save, ticking only until a save gets the lock.
+    std::unique_ptr<platform::Timer> ScoreSaveRetry;
+    static constexpr int kScoreSaveRetryInterval = 1000;  // milliseconds
 };
 
 }  // namespace velmor::app
