@@ -3,6 +3,8 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <grp.h>
+#include <pwd.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -503,6 +505,20 @@ void ApplyTable(std::vector<std::string>& lines, const game::GameState& state) {
     ReplaceSection(lines, header, table);
 }
 
+// Who may change a file, for the message of a save that may not: its owner, its group and its
+// permissions, as `ls -l` shows them.
+std::string OwnershipText(const struct stat& info) {
+    const passwd* user = ::getpwuid(info.st_uid);
+    const group* grp = ::getgrgid(info.st_gid);
+    std::string permissions = "rwxrwxrwx";
+    for (std::size_t i = 0; i < permissions.size(); ++i) {
+        if ((info.st_mode & (0400u >> i)) == 0) permissions[i] = '-';
+    }
+    return "it belongs to " + (user != nullptr ? std::string(user->pw_name) : std::to_string(info.st_uid)) +
+           ", group " + (grp != nullptr ? std::string(grp->gr_name) : std::to_string(info.st_gid)) +
+           ", with permissions " + permissions;
+}
+
 // The lines of a save that failed: what it would have written, kept for the rest of the run.
 SaveOutcome FailedSave(game::GameState& state, const std::string& path, const std::string& problem) {
     ApplyTable(state.ScoreLines, state);
@@ -559,10 +575,12 @@ SaveOutcome Save(game::GameState& state, const std::string& path) {
         struct stat info {};
         if (::stat(target.c_str(), &info) == 0) {
             existing = info;
-            if ((info.st_mode & 0222) == 0 || ::access(target.c_str(), W_OK) != 0) {
-                // Writing in place would fail on such a file; replacing it by a rename would
-                // not, but the player marked it read-only, so it is left alone.
+            // Writing in place would fail on such a file; replacing it by a rename might not,
+            // but the file is not the player's to change, so it is left alone.
+            if ((info.st_mode & 0222) == 0) {
                 outcome = Failure(path, "the file is read-only");
+            } else if (::access(target.c_str(), W_OK) != 0) {
+                outcome = Failure(path, "you may not change the file (" + OwnershipText(info) + ")");
             }
         } else if (errno != ENOENT) {
             outcome = Failure(path, ErrorText(errno));
