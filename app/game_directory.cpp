@@ -536,12 +536,19 @@ GameDirectorySources SourcesOfThisProcess(const std::optional<fs::path>& explici
     sources.CurrentDir = fs::current_path(error);
     // The data lies at the same place relative to the program wherever the whole tree was
     // installed, so an installation under any prefix finds its own data first.
+    // The layout that matches the program's folder comes first: the Debian package keeps the
+    // program in games/.
     const fs::path program = fs::read_symlink("/proc/self/exe", error);
     if (!error) {
-        sources.DataDirCandidates.push_back((program.parent_path() / VELMOR_DATA_FROM_PROGRAM).lexically_normal());
+        const fs::path folder = program.parent_path();
+        const fs::path plain = (folder / VELMOR_DATA_FROM_PROGRAM).lexically_normal();
+        const fs::path games = (folder / VELMOR_DEB_DATA_FROM_PROGRAM).lexically_normal();
+        const bool inGames = folder.filename() == VELMOR_DEB_BINDIR;
+        sources.DataDirCandidates = {inGames ? games : plain, inGames ? plain : games};
     }
     const fs::path configured = VELMOR_INSTALLED_DATA_DIR;
-    if (sources.DataDirCandidates.empty() || sources.DataDirCandidates.front() != configured) {
+    if (std::find(sources.DataDirCandidates.begin(), sources.DataDirCandidates.end(), configured) ==
+        sources.DataDirCandidates.end()) {
         sources.DataDirCandidates.push_back(configured);
     }
     if (const char* value = std::getenv("XDG_DATA_HOME")) {
