@@ -178,6 +178,14 @@ void HeadlessApplication::Deactivate() {
     AfterEvent();
 }
 
+void HeadlessApplication::DeactivateWindow() {
+    if (!Live()) {
+        return;
+    }
+    form_->DispatchFormDeactivate();
+    AfterEvent();
+}
+
 void HeadlessApplication::Close() {
     // The window has no close handler of its own: closing it ends the program.
     if (!Live()) {
