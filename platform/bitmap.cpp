@@ -11,7 +11,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <map>
 #include <memory>
+#include <tuple>
 #include <utility>
 
 #include "platform/error.h"
@@ -99,12 +101,15 @@ public:
             Fail(fileName, problem);
         }
         size_ = info.st_size;
+        info_ = info;
     }
     ~PictureFile() { ::close(fd_); }
     PictureFile(const PictureFile&) = delete;
     PictureFile& operator=(const PictureFile&) = delete;
 
     std::int64_t Size() const { return size_; }
+    // What tells this file from every other, and from itself once it has changed.
+    const struct stat& Info() const { return info_; }
 
     // Appends up to `count` more bytes to `bytes`; fewer only when the file became shorter
     // while it was read.
@@ -125,7 +130,25 @@ private:
     const std::string& fileName_;
     int fd_ = -1;
     std::int64_t size_ = 0;
+    struct stat info_ {};
 };
+
+// The pictures kept by KeepDecodedPictures, by the identity of their files.
+struct KeptPicture {
+    int Width = 0;
+    int Height = 0;
+    std::vector<TColor> Pixels;
+};
+using PictureKey = std::tuple<dev_t, ino_t, off_t, std::int64_t, std::int64_t, std::int64_t, std::int64_t>;
+bool keepDecodedPictures = false;
+std::map<PictureKey, KeptPicture>& KeptPictures() {
+    static auto* kept = new std::map<PictureKey, KeptPicture>;
+    return *kept;
+}
+PictureKey KeyOf(const struct stat& info) {
+    return {info.st_dev,          info.st_ino,         info.st_size,        info.st_mtim.tv_sec,
+            info.st_mtim.tv_nsec, info.st_ctim.tv_sec, info.st_ctim.tv_nsec};
+}
 
 // The longest header the decoder knows: the file header and the largest information header.
 constexpr std::size_t kLongestHeader = 14 + 124;
@@ -204,6 +227,20 @@ Bitmap::Bitmap(int width, int height, std::vector<TColor> pixels)
     }
 }
 
+void Bitmap::CheckShare(const std::string& fileName, const PictureBudget& budget, std::int64_t width,
+                        std::int64_t height) {
+    if (width * height * static_cast<std::int64_t>(sizeof(TColor)) > budget.left_) {
+        Fail(fileName, "not loaded: its " + std::to_string(width) + " x " + std::to_string(height) +
+                           " pixels would take the pictures past the " + Megabytes(budget.limit_) +
+                           " they may use together");
+    }
+}
+
+void KeepDecodedPictures(bool keep) {
+    keepDecodedPictures = keep;
+    if (!keep) KeptPictures().clear();
+}
+
 void Bitmap::LoadFromFile(const std::string& fileName) {
     PictureBudget unlimited(std::numeric_limits<std::int64_t>::max());
     LoadFromFile(fileName, unlimited);
@@ -214,16 +251,21 @@ void Bitmap::LoadFromFile(const std::string& fileName, PictureBudget& budget) {
     if (file.Size() > kMaxFileBytes || file.Size() > std::numeric_limits<int>::max()) {
         Invalid(fileName, "file too large");
     }
+    const auto kept = keepDecodedPictures ? KeptPictures().find(KeyOf(file.Info())) : KeptPictures().end();
+    if (kept != KeptPictures().end()) {
+        const KeptPicture& picture = kept->second;
+        CheckShare(fileName, budget, picture.Width, picture.Height);
+        budget.left_ -= static_cast<std::int64_t>(picture.Pixels.size() * sizeof(TColor));
+        width_ = picture.Width;
+        height_ = picture.Height;
+        pixels_ = picture.Pixels;
+        return;
+    }
     // The header alone first: a picture that is refused costs no more than reading it.
     std::vector<unsigned char> bytes;
     file.ReadMore(bytes, std::min<std::size_t>(kLongestHeader, static_cast<std::size_t>(file.Size())));
     const PictureSize size = CheckHeader(fileName, bytes, file.Size());
-    const std::int64_t share = size.Width * size.Height * static_cast<std::int64_t>(sizeof(TColor));
-    if (share > budget.left_) {
-        Fail(fileName, "not loaded: its " + std::to_string(size.Width) + " x " + std::to_string(size.Height) +
-                           " pixels would take the pictures past the " + Megabytes(budget.limit_) +
-                           " they may use together");
-    }
+    CheckShare(fileName, budget, size.Width, size.Height);
     file.ReadMore(bytes, static_cast<std::size_t>(file.Size()) - bytes.size());
     // The file may have become shorter since its header was checked against its size.
     CheckHeader(fileName, bytes, static_cast<std::int64_t>(bytes.size()));
@@ -242,6 +284,9 @@ void Bitmap::LoadFromFile(const std::string& fileName, PictureBudget& budget) {
     for (TColor& pixel : pixels) {
         pixel = RGB(src[0], src[1], src[2]);
         src += 3;
+    }
+    if (keepDecodedPictures) {
+        KeptPictures()[KeyOf(file.Info())] = {width, height, pixels};
     }
     // Only now, with everything decoded, is the old picture replaced.
     budget.left_ -= static_cast<std::int64_t>(pixels.size() * sizeof(TColor));

@@ -47,10 +47,21 @@ public:
     TColor PixelAt(int x, int y) const { return pixels_[static_cast<std::size_t>(y) * width_ + x]; }
 
 private:
+    // Raises Error when a picture of this size does not fit what is left of the budget.
+    static void CheckShare(const std::string& fileName, const PictureBudget& budget, std::int64_t width,
+                           std::int64_t height);
+
     int width_ = 0;
     int height_ = 0;
     std::vector<TColor> pixels_;
 };
+
+// While switched on, every picture decoded from a file is kept, by the file's identity (its
+// device, inode, size and times), and a load of the same unchanged file takes the kept pixels
+// instead of decoding them again. The file is still opened and every check of the budget still
+// made. For a process that starts the game over and over on the same files (the fuzzer of the
+// headless driver); off unless switched on.
+void KeepDecodedPictures(bool keep);
 
 // The picture scaled down, each new pixel the average of the pixels it covers, so that neither
 // side is longer than maxSide; the proportions stay. A picture that fits is returned as it is.

@@ -207,6 +207,31 @@ TEST_F(BitmapLoad, PicturesTakeTheirPixelsFromABudgetAndOneThatDoesNotFitIsRefus
     EXPECT_EQ(untouched.Left(), 400);
 }
 
+TEST_F(BitmapLoad, KeptPicturesServeOnlyTheUnchangedFileAndStillTakeTheirShare) {
+    KeepDecodedPictures(true);
+    const std::string path = Write("kept.bmp", MakeBmp(3, 2, 24, {}, {kColours.begin(), kColours.end()}));
+    PictureBudget budget(3 * 2 * 4 * 2);
+    Bitmap first;
+    first.LoadFromFile(path, budget);
+    Bitmap again;
+    again.LoadFromFile(path, budget);
+    EXPECT_EQ(again.Pixels(), kColours);
+    EXPECT_EQ(budget.Left(), 0);
+    // A third one does not fit, kept or not.
+    ExpectErrorFrom(again, budget, path,
+                    "not loaded: its 3 x 2 pixels would take the pictures past the 0 MB they "
+                    "may use together");
+    // A file that was replaced is decoded anew, and one that went is missed.
+    const std::vector<std::uint32_t> blue(6, clBlue);
+    std::filesystem::rename(Write("new.bmp", MakeBmp(3, 2, 24, {}, blue)), path);
+    Bitmap changed;
+    changed.LoadFromFile(path);
+    EXPECT_EQ(changed.Pixels(), std::vector<TColor>(6, clBlue));
+    std::filesystem::remove(path);
+    ExpectError(path, "file not found");
+    KeepDecodedPictures(false);
+}
+
 TEST_F(BitmapLoad, WhatIsNoFileIsRefusedWithoutWaiting) {
     const std::string pipe = dir_.File("pipe.bmp");
     ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
