@@ -19,7 +19,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
             if (i + 1 >= args.size()) throw UsageError(option + " needs a value");
             return args[++i];
         };
-        const bool flag = option == "--help" || option == "-h" || option == "--version";
+        const bool flag = option == "--help" || option == "-h" || option == "--version" || option == "--reset-data";
         if (flag && value) {
             throw UsageError(option + " takes no value");
         }
@@ -27,6 +27,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
             line.Help = true;
         } else if (option == "--version") {
             line.Version = true;
+        } else if (option == "--reset-data") {
+            line.ResetData = true;
         } else if (option == "--dir") {
             const std::string dir = takeValue();
             if (dir.empty()) throw UsageError("--dir needs a folder");
@@ -43,7 +45,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
 }
 
 std::string UsageText() {
-    return "usage: velmor [--dir DIR] [--scale N]\n"
+    return "usage: velmor [--dir DIR] [--scale N] [--reset-data]\n"
            "\n"
            "Slide the atoms on the board until they form the molecule shown beside it.\n"
            "\n"
@@ -51,6 +53,9 @@ std::string UsageText() {
            "               with the game's data first\n"
            "  --scale N    show every pixel as an N x N block, N from 1 to 4 (default: the\n"
            "               largest that fits the screen, or $VELMOR_SCALE)\n"
+           "  --reset-data put the installed data files back in the game folder (DIR with\n"
+           "               --dir, else the per-user one) in place of your own, keeping the\n"
+           "               high scores, and quit\n"
            "  --help       show this text\n"
            "  --version    show the version\n"
            "\n"

@@ -2,6 +2,7 @@
 #include "app/game_form.h"
 
 #include <cmath>
+#include <cstdint>
 #include <filesystem>
 
 #include "game/asset_files.h"
@@ -53,8 +54,12 @@ TGameForm::~TGameForm() = default;
 void TGameForm::MakeIcon() {
     std::error_code ec;
     if (std::filesystem::exists(game::kIconFileName, ec)) {
+        // The icon is shown at most 256 pixels wide; a picture of more than 1024 x 1024 is not
+        // worth the memory and the time it takes to decode.
+        constexpr std::int64_t kIconMemoryMax = 1024 * 1024 * 4;
+        platform::PictureBudget budget(kIconMemoryMax);
         try {
-            Icon.LoadFromFile(game::kIconFileName);
+            Icon.LoadFromFile(game::kIconFileName, budget);
             return;
         } catch (const platform::Error&) {
             // A broken icon file is no reason to stop the game; the drawn one stands in for it.

@@ -2,6 +2,7 @@
 // the clearing of the window.
 #include "app/game_form.h"
 
+#include <cstdint>
 #include <string>
 
 #include "game/asset_files.h"
@@ -14,16 +15,23 @@ void TGameForm::LoadBitmaps() {
     // Every bitmap object exists (empty) from the form's construction on, so one that fails to load
     // simply draws nothing. All files are tried, in their fixed order, even after a failure: a
     // single missing picture should cost the player that picture and no other. One error box names
-    // every file that failed, one a line, up to ten of them, and counts the rest.
-    constexpr int kNamedMax = 10;
+    // every file that failed: the first ten one a line with the problem, the rest in a list.
+    constexpr int kExplainedMax = 10;
+    // The game's own pictures take a few megabytes; a folder of huge ones must not hold up the
+    // start for long or take gigabytes, so whatever goes past this is refused before decoding.
+    constexpr std::int64_t kPictureMemoryMax = 64 << 20;
+    platform::PictureBudget budget(kPictureMemoryMax);
     std::string message;
+    std::string others;
     int failures = 0;
     auto load = [&](platform::Bitmap& bitmap, const std::string& file) {
         try {
-            bitmap.LoadFromFile(file);
+            bitmap.LoadFromFile(file, budget);
         } catch (const platform::Error& e) {
-            if (failures++ < kNamedMax) {
+            if (failures++ < kExplainedMax) {
                 message += (message.empty() ? "" : "\n") + std::string(e.what());
+            } else {
+                others += (others.empty() ? "" : ", ") + file;
             }
         }
     };
@@ -33,8 +41,9 @@ void TGameForm::LoadBitmaps() {
     load(ButtonBitmap, game::kButtonFileName);
     load(TitleBitmap, game::kTitleFileName);
     load(FinishBitmap, game::kFinishFileName);
-    if (failures > kNamedMax) {
-        message += "\n(and " + std::to_string(failures - kNamedMax) + " more picture files could not be loaded)";
+    if (failures > kExplainedMax) {
+        message += "\n(and " + std::to_string(failures - kExplainedMax) +
+                   " more picture files could not be loaded: " + others + ")";
     }
     if (failures > 0) {
         throw platform::Error(message);

@@ -164,4 +164,8 @@ void Form::DispatchDeactivate() {
     RunGuarded([this] { ApplicationDeactivated(); });
 }
 
+void Form::DispatchFormDeactivate() {
+    RunGuarded([this] { FormDeactivate(); });
+}
+
 }  // namespace velmor::platform

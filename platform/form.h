@@ -98,6 +98,8 @@ public:
     // gives it; the closing of an error box of our own is no such switch.
     void DispatchActivate(bool afterAnotherProgram = true);
     void DispatchDeactivate();
+    // Another window of this program became the active one: the window's own deactivation event.
+    void DispatchFormDeactivate();
     // Runs any callable as a handler, with the same error handling and presenting.
     template <typename F>
     void DispatchHandler(F&& handler) {

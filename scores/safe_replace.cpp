@@ -4,6 +4,8 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <grp.h>
+#include <pwd.h>
 #include <sys/file.h>
 #include <unistd.h>
 
@@ -55,6 +57,20 @@ std::string ErrorText(int error) { return std::error_code(error, std::generic_ca
 
 game::TextFileReport Refusal(std::string problem) {
     return game::TextFileReport{game::TextFileReport::Status::Refused, std::move(problem)};
+}
+
+// Who may change a file, for the message of a save that may not: its owner, its group and its
+// permissions, as `ls -l` shows them.
+std::string OwnershipText(const struct stat& info) {
+    const passwd* user = ::getpwuid(info.st_uid);
+    const group* grp = ::getgrgid(info.st_gid);
+    std::string permissions = "rwxrwxrwx";
+    for (std::size_t i = 0; i < permissions.size(); ++i) {
+        if ((info.st_mode & (0400u >> i)) == 0) permissions[i] = '-';
+    }
+    return "it belongs to " + (user != nullptr ? std::string(user->pw_name) : std::to_string(info.st_uid)) +
+           ", group " + (grp != nullptr ? std::string(grp->gr_name) : std::to_string(info.st_gid)) +
+           ", with permissions " + permissions;
 }
 
 ReplaceReport Failure(std::string problem) { return ReplaceReport{ReplaceReport::Status::Failed, std::move(problem)}; }
@@ -582,8 +598,14 @@ ReplaceReport SafeReplace::Write(ByteSource& bytes) {
     if (::lstat(target_.c_str(), &info) == 0) {
         if (std::optional<std::string> problem = TypeProblem(target_)) return Failure(std::move(*problem));
         // Writing in place would fail on such a file; replacing it by a rename would not, but
-        // its owner marked it read-only, so it is left alone.
-        if ((info.st_mode & 0222) == 0 || ::access(target_.c_str(), W_OK) != 0) return Failure("is read-only");
+        // its owner marked it read-only, or it is not this player's to change, so it is left alone.
+        if ((info.st_mode & 0222) == 0) return Failure("is read-only");
+        if (::access(target_.c_str(), W_OK) != 0) {
+            struct stat followed {};
+            return Failure("may not be changed by you (" +
+                           (::stat(target_.c_str(), &followed) == 0 ? OwnershipText(followed) : ErrorText(errno)) +
+                           ")");
+        }
         existing = info;
     } else if (errno != ENOENT) {
         return Failure("cannot be examined (" + ErrorText(errno) + ")");

@@ -437,4 +437,9 @@ void ShowStartupError(const std::string& title, const std::string& text) {
     SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), text.c_str(), nullptr);
 }
 
+void ShowStartupNotice(const std::string& title, const std::string& text) {
+    std::cerr << "velmor: " << text << std::endl;
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, title.c_str(), text.c_str(), nullptr);
+}
+
 }  // namespace velmor::platform

@@ -81,5 +81,7 @@ private:
 // display can be reached, in a message box, for a program started from a desktop menu has no
 // terminal to read it in.
 void ShowStartupError(const std::string& title, const std::string& text);
+// Tells the player something before the window opens, the same two ways, as information.
+void ShowStartupNotice(const std::string& title, const std::string& text);
 
 }  // namespace velmor::platform

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -61,6 +62,15 @@ TEST(CommandLine, WhatItDoesNotUnderstandIsAnErrorThatSaysWhat) {
             EXPECT_NE(std::string(e.what()).find(c.says), std::string::npos) << e.what();
         }
     }
+}
+
+TEST(CommandLine, ResetDataIsAFlagThatGoesWithDir) {
+    EXPECT_FALSE(ParseCommandLine({}).ResetData);
+    const CommandLine line = ParseCommandLine({"--reset-data", "--dir", "/games/v"});
+    EXPECT_TRUE(line.ResetData);
+    EXPECT_EQ(line.Dir, std::filesystem::path("/games/v"));
+    EXPECT_THROW(ParseCommandLine({"--reset-data=yes"}), UsageError);
+    EXPECT_NE(UsageText().find("--reset-data"), std::string::npos);
 }
 
 }  // namespace

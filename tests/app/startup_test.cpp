@@ -108,7 +108,7 @@ TEST(Startup, SeveralMissingPicturesGiveOneErrorBoxNamingEach) {
     EXPECT_FALSE(form.Sprites[9].Empty());
 }
 
-TEST(Startup, MoreThanTenMissingPicturesNameTenAndCountTheRest) {
+TEST(Startup, MoreThanTenMissingPicturesExplainTenAndNameTheRest) {
     GameDir dir;
     for (int n = 0; n < 13; ++n) {
         std::filesystem::remove(game::SpriteFileName(n));
@@ -121,8 +121,50 @@ TEST(Startup, MoreThanTenMissingPicturesNameTenAndCountTheRest) {
     for (int n = 0; n < 10; ++n) {
         expected += game::SpriteFileName(n) + ": file not found\n";
     }
-    expected += "(and 3 more picture files could not be loaded)";
+    expected += "(and 3 more picture files could not be loaded: ab10.bmp, ab11.bmp, ab12.bmp)";
     EXPECT_EQ(app.Errors()[0], expected);
+}
+
+TEST(Startup, HugePicturesArePastTheMemoryLimitAndEachIsNamed) {
+    // Every picture 4096 x 4096, 64 MB of pixels each (a bit a pixel keeps the files small): the
+    // first one takes all the pictures may use, and every other is refused before decoding.
+    GameDir dir;
+    const std::vector<platform::TColor> palette = {platform::clRed, platform::clBlue};
+    platform::testing::WriteFile(
+        "huge.bmp", platform::testing::MakeBmp(4096, 4096, 1, palette, std::vector<std::uint32_t>(4096 * 4096)));
+    std::vector<std::string> names;
+    for (int k = 1; k <= game::kSpritesCount; ++k) names.push_back(game::SpritesFileName(k));
+    names.insert(names.end(), {game::kButtonFileName, game::kTitleFileName, game::kFinishFileName});
+    for (const std::string& name : names) {
+        std::filesystem::remove(name);
+        std::filesystem::create_hard_link("huge.bmp", name);
+    }
+    platform::HeadlessApplication app;
+    TGameForm form(app);
+    app.Run(form);
+    EXPECT_EQ(form.Sprites[1].Width(), 4096);
+    EXPECT_TRUE(form.Sprites[2].Empty());
+    EXPECT_TRUE(form.FinishBitmap.Empty());
+    ASSERT_EQ(app.Errors().size(), 1u);
+    const std::string& box = app.Errors()[0];
+    EXPECT_EQ(box.rfind("ab01.bmp: not loaded: its 4096 x 4096 pixels would take the pictures past the 64 MB they "
+                        "may use together\n",
+                        0),
+              0u)
+        << box;
+    for (std::size_t i = 1; i < names.size(); ++i) {
+        EXPECT_NE(box.find(names[i]), std::string::npos) << names[i] << " in " << box;
+    }
+}
+
+TEST(Startup, AnIconOfMoreThan1024PixelsEitherWayGivesWayToTheDrawnOne) {
+    GameDir dir;
+    platform::testing::WriteFile("velmor_icon.bmp",
+                                 platform::testing::MakeBmp(1025, 1024, 1, {platform::clRed, platform::clRed},
+                                                            std::vector<std::uint32_t>(1025 * 1024)));
+    platform::HeadlessApplication app;
+    TGameForm form(app);
+    EXPECT_EQ(form.Icon.Width(), 32);
 }
 
 TEST(Startup, WithoutALevelFileTheBoardIsEmptyAndTheKeysStillWork) {

@@ -45,6 +45,7 @@ public:
     }
     void ApplicationActivated() override { Log.push_back("activate"); }
     void ApplicationDeactivated() override { Log.push_back("deactivate"); }
+    void FormDeactivate() override { Log.push_back("window deactivated"); }
 
     // Writes an entry stamped with the virtual clock.
     void Note(const std::string& what) { Log.push_back(what + " @" + std::to_string(app_.NowMs())); }
