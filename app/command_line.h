@@ -17,12 +17,12 @@ public:
 
 struct CommandLine {
     std::optional<std::filesystem::path> Dir;
-    std::optional<int> Scale;
+    std::optional<double> Scale;
     bool Help = false;
     bool Version = false;
 };
 
-// Reads the arguments after the program's name: --dir DIR, --scale N (1 to 4), --help and
+// Reads the arguments after the program's name: --dir DIR, --scale F (0.5 to 8), --help and
 // --version, each option also as --option=VALUE; a later option overrides an earlier one.
 // Raises UsageError for anything else.
 CommandLine ParseCommandLine(const std::vector<std::string>& args);

@@ -1,12 +1,13 @@
-/* Grabs a strip of a window again and again for a while, as fast as the X server answers, and
-   writes every picture that differs from the one before as a PPM file: what a player could see
-   on screen, each picture as long as it stood there.
+/* Grabs a strip of a window again and again, as fast as the X server answers, and writes every
+   picture that differs from the one before as a PPM file: what a player could see on screen,
+   each picture as long as it stood there.
 
-   usage: velmor-grab-frames WINDOW_ID X Y WIDTH HEIGHT MILLISECONDS OUT_DIR
+   usage: velmor-grab-frames WINDOW_ID X Y WIDTH HEIGHT QUIET_MS MAX_MS OUT_DIR
 
-   It prints "ready" once the first picture is taken, then grabs for MILLISECONDS. The files are
-   OUT_DIR/frame-0000.ppm and on; OUT_DIR/frames.txt lists each with the millisecond it first
-   showed, and the last line "grabs N" says how many pictures were taken in all. */
+   It prints "ready" once the first picture is taken. It stops when the strip has changed and
+   then stayed the same for QUIET_MS, or after MAX_MS in all. The files are OUT_DIR/frame-0000.ppm
+   and on; OUT_DIR/frames.txt lists each with the millisecond it first showed, and the last line
+   "grabs N" says how many pictures were taken in all. */
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <stdio.h>
@@ -60,8 +61,8 @@ static unsigned char* Grab(Display* display, Window window, int x, int y, int wi
 }
 
 int main(int argc, char** argv) {
-    if (argc != 8) {
-        fprintf(stderr, "usage: velmor-grab-frames WINDOW_ID X Y WIDTH HEIGHT MILLISECONDS OUT_DIR\n");
+    if (argc != 9) {
+        fprintf(stderr, "usage: velmor-grab-frames WINDOW_ID X Y WIDTH HEIGHT QUIET_MS MAX_MS OUT_DIR\n");
         return 2;
     }
     const Window window = (Window)strtoul(argv[1], NULL, 0);
@@ -69,9 +70,10 @@ int main(int argc, char** argv) {
     const int y = atoi(argv[3]);
     const int width = atoi(argv[4]);
     const int height = atoi(argv[5]);
-    const double duration = atof(argv[6]);
-    const char* dir = argv[7];
-    if (width <= 0 || height <= 0 || duration <= 0) {
+    const double quiet = atof(argv[6]);
+    const double duration = atof(argv[7]);
+    const char* dir = argv[8];
+    if (width <= 0 || height <= 0 || quiet <= 0 || duration <= 0) {
         fprintf(stderr, "velmor-grab-frames: the strip and the time must not be empty\n");
         return 2;
     }
@@ -88,7 +90,8 @@ int main(int argc, char** argv) {
     const double start = NowMs();
     unsigned char* last = NULL;
     int announced = 0;
-    while (frames != NULL && NowMs() - start < duration) {
+    while (frames != NULL && NowMs() - start < duration &&
+           !(count >= 2 && NowMs() - start - frames[count - 1].atMs >= quiet)) {
         unsigned char* rgb = Grab(display, window, x, y, width, height);
         if (rgb == NULL) {
             fprintf(stderr, "velmor-grab-frames: cannot read the window\n");

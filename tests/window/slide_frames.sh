@@ -53,7 +53,9 @@ picked_up || fail "the atom was not picked up: the marker is $(pixel "$work/star
 convert "$work/start.png" -crop 36x36+248+42 +repage "$work/floor.png"
 convert -size "${strip[2]}x${strip[3]}" "tile:$work/floor.png" "$work/empty.png"
 
-"$grabber" "$wid" "${strip[@]}" 3000 "$shots" >"$work/grabber.out" 2>"$work/grabber.err" &
+# Until the row has stood still for 3 s after the slide began, at most a minute: a busy machine
+# stretches the pauses, which are made of drawing work.
+"$grabber" "$wid" "${strip[@]}" 3000 60000 "$shots" >"$work/grabber.out" 2>"$work/grabber.err" &
 grabber_pid=$!
 for _ in $(seq 100); do
   grep -q ready "$work/grabber.out" 2>/dev/null && break
