@@ -43,7 +43,13 @@ void Form::FocusFirstControl() {
     }
 }
 
-void Form::Flush() { app_.Present(*this); }
+void Form::Flush() {
+    if (frameHeld_) {
+        frameHeld_ = false;
+        return;
+    }
+    app_.Present(*this);
+}
 
 std::vector<TColor> Form::ComposeScreen() const {
     std::vector<TColor> screen;
@@ -69,7 +75,9 @@ void Form::RunGuarded(const std::function<void()>& handler) {
     } catch (...) {
         app_.ShowError("An unknown error occurred.");
     }
-    // A handler that ended the program leaves nothing more to show.
+    // A handler that ended the program leaves nothing more to show. Whatever it held back is
+    // shown now: a handler's last picture is always whole.
+    frameHeld_ = false;
     if (!app_.Terminated()) app_.Present(*this);
 }
 

@@ -15,7 +15,7 @@ TEST(CommandLine, OptionsAndTheirValues) {
     const struct {
         std::vector<std::string> args;
         std::optional<std::string> dir;
-        std::optional<int> scale;
+        std::optional<double> scale;
         bool help, version;
     } cases[] = {
         {{}, std::nullopt, std::nullopt, false, false},
@@ -25,6 +25,8 @@ TEST(CommandLine, OptionsAndTheirValues) {
         {{"--scale", "2"}, std::nullopt, 2, false, false},
         {{"--scale=4", "--dir", "x"}, "x", 4, false, false},
         {{"--scale", "1", "--scale", "3"}, std::nullopt, 3, false, false},  // the later one counts
+        {{"--scale=1.5"}, std::nullopt, 1.5, false, false},
+        {{"--scale", "0.75"}, std::nullopt, 0.75, false, false},
         {{"--help"}, std::nullopt, std::nullopt, true, false},
         {{"-h"}, std::nullopt, std::nullopt, true, false},
         {{"--version"}, std::nullopt, std::nullopt, false, true},
@@ -44,9 +46,9 @@ TEST(CommandLine, WhatItDoesNotUnderstandIsAnErrorThatSaysWhat) {
         std::vector<std::string> args;
         std::string says;
     } cases[] = {
-        {{"--scale", "5"}, "\"5\""},
+        {{"--scale", "9"}, "\"9\""},
         {{"--scale", "0"}, "\"0\""},
-        {{"--scale=1.5"}, "\"1.5\""},
+        {{"--scale=1,5"}, "\"1,5\""},
         {{"--scale"}, "--scale needs a value"},
         {{"--dir"}, "--dir needs a value"},
         {{"--dir="}, "--dir needs a folder"},

@@ -287,11 +287,13 @@ TEST(AnimationPauseLength, TheReadingFillsThePauseWithWholeStepsAfterThePresenta
         double presentMs;
         double delay;
     };
+    // Half the pauses put a frame on screen: each pays for half a presentation.
     const Case cases[] = {
-        {5.0, 3.0, 2.0},   // (13 - 3) / 5 steps
-        {3.0, 3.0, 3.0},   // 3.3 steps, cut to 3
+        {5.0, 3.0, 2.0},   // (13 - 1.5) / 5 = 2.3 steps, cut to 2
+        {3.0, 3.0, 3.0},   // 3.83 steps, cut to 3
+        {1.0, 4.0, 11.0},  // 13 - 2
         {0.5, 0.0, 26.0},  // no presentation to wait for
-        {1.0, 20.0, 0.0},  // the presentation alone takes longer than the pause
+        {1.0, 30.0, 0.0},  // the presentations alone take longer than the pauses
         {0.0, 0.0, 0.0},   // a drawing too quick to measure gives no pause
         {1e-9, 0.0, 1e6},  // held at a million steps
     };

@@ -63,8 +63,8 @@ LC_ALL=C.UTF-8 MANWIDTH=80 man -l "$manpage" 2>/dev/null | grep -q -- '--scale' 
 "$prefix/bin/velmor" --version | grep -qx 'velmor [0-9.]*' || fail "--version does not print the version"
 "$prefix/bin/velmor" --help | grep -q -- '--dir DIR' || fail "--help does not describe --dir"
 status=0
-"$prefix/bin/velmor" --scale 7 >/dev/null 2>"$work/usage.log" || status=$?
-[ "$status" -eq 2 ] && grep -q '"7"' "$work/usage.log" || fail "--scale 7 gave status $status: $(cat "$work/usage.log")"
+"$prefix/bin/velmor" --scale 9 >/dev/null 2>"$work/usage.log" || status=$?
+[ "$status" -eq 2 ] && grep -q '"9"' "$work/usage.log" || fail "--scale 9 gave status $status: $(cat "$work/usage.log")"
 
 # A per-user folder that cannot be made is a clear message naming it, not a crash. No display
 # here, so no message box waits for a click.
@@ -92,7 +92,7 @@ start_display 1024x768
 # machine; a game that says it could not reach the window system is started again, twice at most.
 run_installed() {
   for attempt in 1 2 3; do
-    (cd "$start" && exec env HOME="$home" XDG_DATA_HOME="$home/data" SDL_AUDIODRIVER=dummy "$prefix/bin/velmor") \
+    (cd "$start" && exec env HOME="$home" XDG_DATA_HOME="$home/data" SDL_AUDIODRIVER=dummy VELMOR_SCALE=1 "$prefix/bin/velmor") \
       >"$work/game.log" 2>&1 &
     game_pid=$!
     if wid=$(wait_for_game_window "$game_pid" "$work/game.log" 2>/dev/null); then return 0; fi

@@ -190,6 +190,26 @@ TEST_F(FormTest, EveryDispatchPresentsAndNothingRunsAfterTheEnd) {
     EXPECT_EQ(app.Presents, 3);
 }
 
+TEST_F(FormTest, AHeldFrameWaitsForTheNextFlushOrTheEndOfTheHandler) {
+    form.DispatchHandler([this] {
+        form.HoldFrame();
+        form.Flush();
+        EXPECT_EQ(app.Presents, 0) << "the held frame is not shown alone";
+        form.Flush();
+        EXPECT_EQ(app.Presents, 1) << "the next flush shows it with what followed";
+        form.HoldFrame();
+        form.HoldFrame();
+        form.Flush();
+        EXPECT_EQ(app.Presents, 1);
+        form.Flush();
+        EXPECT_EQ(app.Presents, 2) << "holding twice still holds one flush";
+        form.HoldFrame();
+    });
+    EXPECT_EQ(app.Presents, 3) << "a handler's last picture is always shown";
+    form.DispatchHandler([this] { form.Flush(); });
+    EXPECT_EQ(app.Presents, 5) << "nothing held is left over from the handler before";
+}
+
 TEST_F(FormTest, ScreenShowsTheBoxAboveTheCanvasWithoutChangingIt) {
     form.Canvas.Brush.Color = clRed;
     form.Canvas.Pen.Color = clRed;
