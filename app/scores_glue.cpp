@@ -42,10 +42,4 @@ void TGameForm::CloseScorePanel() {
 
 void TGameForm::RecordResult() { scores::RecordResult(State, Edit1.Text()); }
 
-void TGameForm::Edit1Paste(std::string& text) {
-    // Pasted text skips the key-press filter; without this a name could begin with "*" and turn
-    // its record into a section header, or carry a line break into the file.
-    text = scores::RecordName(text);
-}
-
 }  // namespace velmor::app
