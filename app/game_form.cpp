@@ -12,6 +12,11 @@
 
 namespace velmor::app {
 
+// The game lays its window out for the platform's framebuffer: the window shows all of it, and
+// everything the game draws lies on it.
+static_assert(game::kClientWidth == platform::Canvas::kWidth && game::kClientHeight == platform::Canvas::kHeight,
+              "the game's client area is the size of the platform's framebuffer");
+
 TGameForm::TGameForm(platform::Application& app) : platform::Form(app), Edit1(*this), Timer1(app) {
     Caption = "Velmor";
     Left = 60;
@@ -21,10 +26,10 @@ TGameForm::TGameForm(platform::Application& app) : platform::Form(app), Edit1(*t
     Color = platform::clBlack;
     MakeIcon();
 
-    Edit1.Left = 61;
-    Edit1.Top = 440;
-    Edit1.Width = 106;
-    Edit1.Height = 26;
+    Edit1.Left = game::kNameBox.Left;
+    Edit1.Top = game::kNameBox.Top;
+    Edit1.Width = game::kNameBox.Width();
+    Edit1.Height = game::kNameBox.Height();
     Edit1.Color = platform::clSilver;
     Edit1.Font.Name = "Courier New";
     Edit1.Font.Size = 12;  // 16 pixels high at 96 pixels per inch

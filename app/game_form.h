@@ -9,6 +9,7 @@
 
 #include "game/asset_files.h"
 #include "game/game_state.h"
+#include "game/layout.h"
 #include "game/slide.h"
 #include "game/text_lines.h"
 #include "platform/bitmap.h"
@@ -125,6 +126,12 @@ private:
 
     // Drawing helpers.
     void DrawCursorMarker(int row, int col, platform::TColor colour);
+    // A box of the layout: outlined with the pen, filled with the brush.
+    void DrawBox(const game::Box& box);
+    // Sets what the side panel leaves on a canvas for the drawings that follow it and rely on it
+    // (the cursor marker's outline, the pause, the high-score panel, the banner at a victory):
+    // font "Arial", size 18, regular, black, on a lime brush.
+    static void LeavePanelSettings(platform::Canvas& canvas);
     // The six frames and pauses that carry an atom from `cell` a cell on in `dir`.
     void AnimateSlideStep(std::uint8_t atom, game::CellPos cell, game::Direction dir);
     void DrawScorePanel();

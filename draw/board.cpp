@@ -65,9 +65,10 @@ void TGameForm::DrawBoard() {
 }
 
 void TGameForm::ClearWindow() {
-    // Wider and taller than the client area, as the game has always cleared it.
     Canvas.Brush.Color = platform::clBlack;
-    Canvas.Rectangle(0, 0, 800, 600);
+    DrawBox(game::kClearedArea);
 }
+
+void TGameForm::DrawBox(const game::Box& box) { Canvas.Rectangle(box.Left, box.Top, box.Right, box.Bottom); }
 
 }  // namespace velmor::app

@@ -33,8 +33,8 @@ void TGameForm::DrawPanel() {
 
     // Step 4: the start box and the high-scores box, white frames on black.
     cv.Pen.Color = platform::clWhite;
-    cv.Rectangle(92, 228, 158, 255);
-    cv.Rectangle(50, 478, 170, 505);
+    DrawBox(game::kStartBox);
+    DrawBox(game::kHighScoresBox);
     cv.Pen.Color = platform::clBlack;
 
     // Step 5: their labels.
@@ -95,13 +95,8 @@ void TGameForm::DrawPanel() {
     cv.Font.Size = 20;
     cv.TextOut(90, 88, std::to_string(State.Steps));
 
-    // Step 14: the settings that the marker, the pause and the score panel find afterwards,
-    // size 18 among them.
-    cv.Font.Bold = false;
-    cv.Font.Name = "Arial";
-    cv.Font.Size = 18;
-    cv.Brush.Color = platform::clLime;
-    cv.Font.Color = platform::clBlack;
+    // Step 14: the settings that the marker, the pause and the score panel find afterwards.
+    LeavePanelSettings(cv);
 
     // Step 15: the banner after a victory.
     if (State.VictoryBanner) {
@@ -118,6 +113,14 @@ void TGameForm::DrawPanel() {
         cv.Draw(entry->PictureX, game::kMoleculePictureTop,
                 Sprites[static_cast<std::size_t>(game::SpritesIndexOfPicture(entry->Picture))]);
     }
+}
+
+void TGameForm::LeavePanelSettings(platform::Canvas& canvas) {
+    canvas.Font.Bold = false;
+    canvas.Font.Name = "Arial";
+    canvas.Font.Size = 18;
+    canvas.Brush.Color = platform::clLime;
+    canvas.Font.Color = platform::clBlack;
 }
 
 }  // namespace velmor::app

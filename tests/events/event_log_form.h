@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "game/layout.h"
 #include "platform/edit_box.h"
 #include "platform/form.h"
 #include "platform/headless/headless_application.h"
@@ -17,10 +18,10 @@ namespace velmor::platform::testing {
 class EventLogForm : public Form {
 public:
     explicit EventLogForm(HeadlessApplication& app) : Form(app), Edit(*this), app_(app) {
-        Edit.Left = 61;
-        Edit.Top = 440;
-        Edit.Width = 106;
-        Edit.Height = 26;
+        Edit.Left = game::kNameBox.Left;
+        Edit.Top = game::kNameBox.Top;
+        Edit.Width = game::kNameBox.Width();
+        Edit.Height = game::kNameBox.Height();
         Edit.MaxLength = 10;
         AddControl(Edit);
     }

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "game/layout.h"
 #include "platform/application.h"
 #include "platform/edit_box.h"
 #include "platform/form.h"
@@ -26,10 +27,10 @@ public:
 
 // Lays a box out as the game's name box: place, colours, font, length limit and first text.
 inline void MakeNameBox(EditBox& box) {
-    box.Left = 61;
-    box.Top = 440;
-    box.Width = 106;
-    box.Height = 26;
+    box.Left = game::kNameBox.Left;
+    box.Top = game::kNameBox.Top;
+    box.Width = game::kNameBox.Width();
+    box.Height = game::kNameBox.Height();
     box.Color = clSilver;
     box.Font.Name = "Courier New";
     box.Font.Size = 12;

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "game/layout.h"
 #include "platform/edit_box.h"
 #include "platform/error.h"
 #include "tests/platform/fake_application.h"
@@ -111,22 +112,27 @@ TEST_F(FormTest, PressOnAHiddenOrDisabledBoxGoesToTheForm) {
         bool visible;
         bool enabled;
     };
+    // The box's first and last pixels, and the column just past it.
+    const game::Box b = game::kNameBox;
+    const std::string first = std::to_string(b.Left) + "," + std::to_string(b.Top);
+    const std::string last = std::to_string(b.Right - 1) + "," + std::to_string(b.Bottom - 1);
+    const std::string past = std::to_string(b.Right) + "," + std::to_string(b.Top + 10);
     for (const auto& c : {Case{false, true}, Case{true, false}}) {
         form.Edit1.SetVisible(c.visible);
         form.Edit1.SetEnabled(c.enabled);
-        form.DispatchMouseDown(MouseButton::Left, {}, 61, 440);
-        form.DispatchMouseUp(MouseButton::Right, {}, 166, 465);
-        EXPECT_EQ(TakeLog(), (Log{"FormMouseDown 61,440", "FormMouseUp 166,465"}));
+        form.DispatchMouseDown(MouseButton::Left, {}, b.Left, b.Top);
+        form.DispatchMouseUp(MouseButton::Right, {}, b.Right - 1, b.Bottom - 1);
+        EXPECT_EQ(TakeLog(), (Log{"FormMouseDown " + first, "FormMouseUp " + last}));
         EXPECT_EQ(form.FocusedControl(), nullptr);
     }
     // The box's last column and row still belong to it; the pixels past them do not.
     form.Edit1.SetVisible(true);
     form.Edit1.SetEnabled(true);
-    form.DispatchMouseDown(MouseButton::Left, {}, 167, 450);
-    form.DispatchMouseUp(MouseButton::Left, {}, 167, 450);
-    form.DispatchMouseDown(MouseButton::Left, {}, 166, 465);
-    form.DispatchMouseUp(MouseButton::Left, {}, 166, 465);
-    EXPECT_EQ(TakeLog(), (Log{"FormMouseDown 167,450", "FormMouseUp 167,450"}));
+    form.DispatchMouseDown(MouseButton::Left, {}, b.Right, b.Top + 10);
+    form.DispatchMouseUp(MouseButton::Left, {}, b.Right, b.Top + 10);
+    form.DispatchMouseDown(MouseButton::Left, {}, b.Right - 1, b.Bottom - 1);
+    form.DispatchMouseUp(MouseButton::Left, {}, b.Right - 1, b.Bottom - 1);
+    EXPECT_EQ(TakeLog(), (Log{"FormMouseDown " + past, "FormMouseUp " + past}));
     EXPECT_EQ(form.FocusedControl(), &form.Edit1);
 }
 
