@@ -138,6 +138,13 @@ void TGameForm::ReportLevelFile(const game::TextFileReport& report) {
     }
 }
 
+void TGameForm::StepChooser(std::uint16_t key) {
+    // Only the chooser's number changes; the level on the board stays until a level start.
+    State.ChosenLevel = key == game::kKeyPgUp ? game::ChooserStepUp(State.ChosenLevel, State.LevelCount)
+                                              : game::ChooserStepDown(State.ChosenLevel, State.LevelCount);
+    DrawBoard();
+}
+
 void TGameForm::StartLevel() {
     State.Solved = 0;
     State.Steps = 0;

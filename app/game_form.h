@@ -88,7 +88,9 @@ private:
     void Timer1Timer();
     void MediaPlayer1Notify(int playRequest, platform::NotifyValue value);
 
-    // Level start and loading.
+    // Level start and loading, and the chooser of the level to start: PgUp steps it up, PgDn
+    // down, each round to the other end, and the board is redrawn with the new number.
+    void StepChooser(std::uint16_t key);
     void StartLevel();
     void LoadLevel();
 
@@ -96,6 +98,8 @@ private:
     void JumpCursor();
     void SlideAtom();
     void PlaceCursor();
+    // Drops the selected atom: the marker turns lime and nothing is selected.
+    void DropAtom();
     // A left or middle press on the board: select, deselect, slide or move the cursor.
     void PressOnBoard(int x, int y);
     // Moves the keyboard focus from the name box to the window.
@@ -105,6 +109,8 @@ private:
     void LoadScoreTable();
     void SaveScoreFile();
     void RecordResult();
+    // Shows the high-score panel with the table of the level being played, read afresh.
+    void OpenScorePanel();
     // Closes the high-score panel and shows the board again.
     void CloseScorePanel();
     // What follows the completion of a molecule: the banner, the record and the victory screen.
@@ -135,8 +141,10 @@ private:
     // The six frames and pauses that carry an atom from `cell` a cell on in `dir`.
     void AnimateSlideStep(std::uint8_t atom, game::CellPos cell, game::Direction dir);
     void DrawScorePanel();
-    // The victory banner and the lime marker, drawn the moment a molecule is completed.
-    void DrawVictoryBanner();
+    // The victory banner " V i c t o r y ! " at (10, 265), in size 19 on red, with the font's name,
+    // colour and style as they stand: the side panel draws it bold, the victory sequence in the
+    // regular style the side panel left behind.
+    void DrawBanner();
     // The cleared window with the two victory pictures.
     void DrawVictoryScreen();
 

@@ -47,9 +47,7 @@ void TGameForm::FormMouseDown(platform::MouseButton button, platform::ShiftState
     State.NameCommitted = 1;
 
     if (State.ScorePanelShown == 0 && kHighScoresArea.Contains(x, y)) {
-        State.ScoreLevel = State.Level;
-        LoadScoreTable();
-        ShowScores();
+        OpenScorePanel();
         return;
     }
     if (State.ScorePanelShown == 1 && kOkArea.Contains(x, y)) {
@@ -59,14 +57,13 @@ void TGameForm::FormMouseDown(platform::MouseButton button, platform::ShiftState
     if (State.ScorePanelShown == 1) {
         return;
     }
+    // The chooser's buttons do what PgUp and PgDn do.
     if (game::kChooserUpArea.Contains(x, y)) {
-        State.ChosenLevel = game::ChooserStepUp(State.ChosenLevel, State.LevelCount);
-        DrawBoard();
+        StepChooser(game::kKeyPgUp);
         return;
     }
     if (game::kChooserDownArea.Contains(x, y)) {
-        State.ChosenLevel = game::ChooserStepDown(State.ChosenLevel, State.LevelCount);
-        DrawBoard();
+        StepChooser(game::kKeyPgDn);
         return;
     }
     if (kStartArea.Contains(x, y)) {
@@ -124,8 +121,7 @@ void TGameForm::PressOnBoard(int x, int y) {
             State.CursorCol = col;
         }
     } else if (State.KeyCode == game::kKeyEnter) {
-        DrawCursorMarker(State.CursorRow, State.CursorCol, platform::clLime);
-        State.Selected = 0;
+        DropAtom();
     } else {
         // The pressed cell gives only the direction; the atom slides until it is blocked.
         SlideAtom();

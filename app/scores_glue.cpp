@@ -34,6 +34,12 @@ void TGameForm::ShowScores() {
     SaveScoreFile();
 }
 
+void TGameForm::OpenScorePanel() {
+    State.ScoreLevel = State.Level;
+    LoadScoreTable();
+    ShowScores();
+}
+
 void TGameForm::CloseScorePanel() {
     State.ScorePanelShown = 0;
     ClearWindow();

@@ -100,10 +100,8 @@ void TGameForm::DrawPanel() {
 
     // Step 15: the banner after a victory.
     if (State.VictoryBanner) {
-        cv.Font.Size = 19;
-        cv.Brush.Color = platform::clRed;
         cv.Font.Bold = true;
-        cv.TextOut(10, 265, " V i c t o r y ! ");
+        DrawBanner();
         cv.Font.Bold = false;
         cv.Brush.Color = platform::clLime;
     }
