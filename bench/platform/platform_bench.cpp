@@ -5,6 +5,7 @@
 #include "platform/edit_box.h"
 #include "platform/form.h"
 #include "tests/platform/fake_application.h"
+#include "tests/platform/log_form.h"
 
 namespace velmor::platform {
 namespace {

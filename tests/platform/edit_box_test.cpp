@@ -7,6 +7,7 @@
 #include "platform/form.h"
 #include "platform/raster.h"
 #include "tests/platform/fake_application.h"
+#include "tests/platform/log_form.h"
 
 namespace velmor::platform {
 namespace {

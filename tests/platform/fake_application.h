@@ -5,9 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "game/layout.h"
 #include "platform/application.h"
-#include "platform/edit_box.h"
 #include "platform/form.h"
 
 namespace velmor::platform::testing {
@@ -24,19 +22,5 @@ public:
     int Presents = 0;
     std::vector<std::string> Errors;
 };
-
-// Lays a box out as the game's name box: place, colours, font, length limit and first text.
-inline void MakeNameBox(EditBox& box) {
-    box.Left = game::kNameBox.Left;
-    box.Top = game::kNameBox.Top;
-    box.Width = game::kNameBox.Width();
-    box.Height = game::kNameBox.Height();
-    box.Color = clSilver;
-    box.Font.Name = "Courier New";
-    box.Font.Size = 12;
-    box.Font.Bold = true;
-    box.MaxLength = 10;
-    box.SetText("NoName");
-}
 
 }  // namespace velmor::platform::testing
