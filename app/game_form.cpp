@@ -1,6 +1,7 @@
 // The game window: its design-time properties, the startup sequence, the repaint and the level start.
 #include "app/game_form.h"
 
+#include <cassert>
 #include <cmath>
 #include <filesystem>
 
@@ -139,6 +140,7 @@ void TGameForm::ReportLevelFile(const game::TextFileReport& report) {
 }
 
 void TGameForm::StepChooser(std::uint16_t key) {
+    assert((key == game::kKeyPgUp || key == game::kKeyPgDn) && "the chooser steps by PgUp or PgDn");
     // Only the chooser's number changes; the level on the board stays until a level start.
     State.ChosenLevel = key == game::kKeyPgUp ? game::ChooserStepUp(State.ChosenLevel, State.LevelCount)
                                               : game::ChooserStepDown(State.ChosenLevel, State.LevelCount);

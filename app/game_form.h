@@ -39,8 +39,9 @@ public:
     std::array<platform::Bitmap, game::kSpritesCount + 1> Sprites;
     platform::Bitmap FinishBitmap;
 
-    // The pixels saved from under the cursor marker, [i][j] with i across and j down, 1 to 10.
-    std::array<std::array<platform::TColor, 11>, 11> CursorBackground{};
+    // The pixels saved from under the cursor marker, [i][j] with i across and j down, 1 to
+    // kMarkerBlock (10).
+    std::array<std::array<platform::TColor, game::kMarkerBlock + 1>, game::kMarkerBlock + 1> CursorBackground{};
 
     // Window events.
     void FormCreate() override;

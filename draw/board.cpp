@@ -2,6 +2,7 @@
 // the clearing of the window.
 #include "app/game_form.h"
 
+#include <cassert>
 #include <string>
 
 #include "game/asset_files.h"
@@ -43,6 +44,7 @@ void TGameForm::LoadBitmaps() {
 
 void TGameForm::DrawCell(std::uint8_t code, int x, int y) {
     const int number = game::SpriteNumberOf(code);
+    assert(number < game::kSpriteFileCount && "a cell sprite is one of Sprites[1] to Sprites[42]");
     if (number >= 0) {
         Canvas.Draw(x, y, Sprites[static_cast<std::size_t>(number) + 1]);
     }

@@ -1,9 +1,11 @@
 // The side panel: title, move count, level chooser, the level's name and molecule picture, the banner.
 #include "app/game_form.h"
 
+#include <cassert>
 #include <string>
 
 #include "game/asset_files.h"
+#include "game/cell_sprites.h"
 #include "game/layout.h"
 #include "game/level_table.h"
 
@@ -108,8 +110,10 @@ void TGameForm::DrawPanel() {
 
     // Step 16: the molecule picture.
     if (entry != nullptr) {
-        cv.Draw(entry->PictureX, game::kMoleculePictureTop,
-                Sprites[static_cast<std::size_t>(game::SpritesIndexOfPicture(entry->Picture))]);
+        const int picture = game::SpritesIndexOfPicture(entry->Picture);
+        assert(picture > game::kSpriteFileCount && picture <= game::kSpritesCount &&
+               "every level shows one of the molecule pictures");
+        cv.Draw(entry->PictureX, game::kMoleculePictureTop, Sprites[static_cast<std::size_t>(picture)]);
     }
 }
 

@@ -102,4 +102,30 @@ inline constexpr Box kClearedArea{0, 0, 800, 600};
 inline constexpr Box kScorePanelBox{206, 40, 553, 410};
 inline constexpr Box kOkBox{345, 355, 415, 390};
 
+// Whether a box lies wholly inside another, or inside a click area.
+constexpr bool Inside(const Box& inner, const Box& outer) {
+    return inner.Left >= outer.Left && inner.Top >= outer.Top && inner.Right <= outer.Right &&
+           inner.Bottom <= outer.Bottom;
+}
+constexpr bool Inside(const Box& inner, const ClickArea& outer) {
+    return inner.Left >= outer.Left && inner.Top >= outer.Top && inner.Right - 1 <= outer.Right &&
+           inner.Bottom - 1 <= outer.Bottom;
+}
+
+// The rules the layout keeps, checked where it is written.
+inline constexpr Box kClientArea{0, 0, kClientWidth, kClientHeight};
+static_assert(Inside(kClientArea, kClearedArea), "clearing the window covers the whole client area");
+static_assert(kStartBox.Right <= CellLeft(1) && kHighScoresBox.Right <= CellLeft(1) &&
+                  kChooserUpArea.Right < CellLeft(1) && kNameArea.Right < CellLeft(1) &&
+                  kMoleculePictureRight < CellLeft(1),
+              "the side panel's boxes, buttons and pictures stand left of the board");
+static_assert(kChooserUpArea.Bottom < kChooserDownArea.Top, "the chooser's buttons do not overlap");
+static_assert(kStartBox.Bottom <= kHighScoresBox.Top, "the start box stands above the high-scores box");
+static_assert(Inside(kNameBox, kNameArea), "the name box lies inside the name area");
+static_assert(kMoleculePictureBottom < kNameBox.Top && kNameArea.Bottom < kHighScoresBox.Top,
+              "the name box stands between the molecule picture and the high-scores box");
+static_assert(Inside(kOkBox, kScorePanelBox) && Inside(kScorePanelBox, kClientArea),
+              "the Ok box lies in the high-score panel, and the panel on the client area");
+static_assert(kVisibleCols >= 1 && kVisibleRows >= 1, "the client area shows the board's first cell");
+
 }  // namespace velmor::game

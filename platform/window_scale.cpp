@@ -3,6 +3,10 @@
 
 namespace velmor::platform {
 
+// A scale is written as one digit.
+static_assert(1 <= kMinWindowScale && kMinWindowScale <= kMaxWindowScale && kMaxWindowScale <= 9,
+              "every scale is one digit from 1 up");
+
 std::optional<int> ParseWindowScale(std::string_view text) {
     if (text.size() != 1 || text[0] < '0' + kMinWindowScale || text[0] > '0' + kMaxWindowScale) {
         return std::nullopt;

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cassert>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
@@ -604,6 +605,7 @@ std::string ScoreRecord(std::string_view name, std::int32_t steps) {
     const std::string digits = std::to_string(moves);
     record.append(kRecordMovesWidth - digits.size(), ' ');
     record += digits;
+    assert(record.size() == kRecordNameWidth + kRecordMovesWidth);
     return record;
 }
 

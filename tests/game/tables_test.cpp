@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "game/asset_files.h"
+#include "game/cell_sprites.h"
 #include "game/layout.h"
 #include "game/level_table.h"
 
@@ -73,6 +74,12 @@ TEST(AssetFiles, TheBitmapsInTheirLoadOrder) {
     for (const int missing : {0, 26, 39, 44}) {
         EXPECT_EQ(SpritesIndexOfPicture(missing), 0) << missing;
     }
+}
+
+// The debug checks are on in the Debug build, where the test command runs every unit test once,
+// and compiled out of the release build, where a name past the table is merely wrong.
+TEST(AssetFilesDeathTest, ASpriteFileNumberPastTheTableIsCaughtInTheDebugBuild) {
+    EXPECT_DEBUG_DEATH(SpriteFileName(kSpriteFileCount), "two digits");
 }
 
 TEST(LevelTable, FortyFourLevelsAndTheirPictures) {
