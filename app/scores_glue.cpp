@@ -53,6 +53,12 @@ void TGameForm::ShowScores() {
     SaveScoreFile();
 }
 
+void TGameForm::OpenScorePanel() {
+    State.ScoreLevel = State.Level;
+    LoadScoreTable();
+    ShowScores();
+}
+
 void TGameForm::CloseScorePanel() {
     State.ScorePanelShown = 0;
     ClearWindow();
@@ -60,11 +66,5 @@ void TGameForm::CloseScorePanel() {
 }
 
 void TGameForm::RecordResult() { scores::RecordResult(State, Edit1.Text()); }
-
-void TGameForm::Edit1Paste(std::string& text) {
-    // Pasted text skips the key-press filter; without this a name could begin with "*" and turn
-    // its record into a section header, or carry a line break into the file.
-    text = scores::RecordName(text);
-}
 
 }  // namespace velmor::app

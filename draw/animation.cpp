@@ -44,8 +44,7 @@ void TGameForm::hwTimerGetCounter() {
     // One step is timed as the pause draws it, with the font the side panel leaves behind; a
     // scratch canvas keeps the window's own picture and settings out of the measurement.
     platform::Canvas scratch;
-    scratch.Font.Name = "Arial";
-    scratch.Font.Size = 18;
+    LeavePanelSettings(scratch);
     scratch.Font.Color = platform::clBlack;
     scratch.Brush.Color = platform::clBlack;
     const double stepMs = App().DrawingTimeMs([&scratch] { scratch.TextOut(kMarkX, kMarkY, kMark); }, kTimedSteps);

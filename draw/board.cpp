@@ -2,6 +2,7 @@
 // the clearing of the window.
 #include "app/game_form.h"
 
+#include <cassert>
 #include <cstdint>
 #include <string>
 
@@ -52,6 +53,7 @@ void TGameForm::LoadBitmaps() {
 
 void TGameForm::DrawCell(std::uint8_t code, int x, int y) {
     const int number = game::SpriteNumberOf(code);
+    assert(number < game::kSpriteFileCount && "a cell sprite is one of Sprites[1] to Sprites[42]");
     if (number >= 0) {
         Canvas.Draw(x, y, Sprites[static_cast<std::size_t>(number) + 1]);
     }
@@ -74,9 +76,10 @@ void TGameForm::DrawBoard() {
 }
 
 void TGameForm::ClearWindow() {
-    // Wider and taller than the client area, as the game has always cleared it.
     Canvas.Brush.Color = platform::clBlack;
-    Canvas.Rectangle(0, 0, 800, 600);
+    DrawBox(game::kClearedArea);
 }
+
+void TGameForm::DrawBox(const game::Box& box) { Canvas.Rectangle(box.Left, box.Top, box.Right, box.Bottom); }
 
 }  // namespace velmor::app

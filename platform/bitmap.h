@@ -1,6 +1,7 @@
 // A picture loaded from a BMP file, drawn at its own size by the canvas.
 #pragma once
 
+#include <cassert>
 #include <cstdint>
 #include <limits>
 #include <string>
@@ -44,7 +45,10 @@ public:
     int Height() const { return height_; }
     // Row-major, Width() x Height(), each a TColor.
     const std::vector<TColor>& Pixels() const { return pixels_; }
-    TColor PixelAt(int x, int y) const { return pixels_[static_cast<std::size_t>(y) * width_ + x]; }
+    TColor PixelAt(int x, int y) const {
+        assert(x >= 0 && x < width_ && y >= 0 && y < height_ && "a pixel of the picture");
+        return pixels_[static_cast<std::size_t>(y) * width_ + x];
+    }
 
 private:
     // Raises Error when a picture of this size does not fit what is left of the budget.

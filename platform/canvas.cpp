@@ -2,6 +2,7 @@
 #include "platform/canvas.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cstdint>
 #include <cstring>
 #include <mutex>
@@ -41,6 +42,7 @@ bool InsideEllipse(std::int64_t px, std::int64_t py, std::int64_t left, std::int
 }  // namespace
 
 void FillRect(Surface& surface, std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int64_t y1, TColor color) {
+    assert(ClipWithinSurface(surface));
     x0 = std::max<std::int64_t>(x0, surface.ClipLeft);
     y0 = std::max<std::int64_t>(y0, surface.ClipTop);
     x1 = std::min<std::int64_t>(x1, surface.ClipRight);

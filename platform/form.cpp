@@ -3,6 +3,7 @@
 #include "platform/form.h"
 
 #include <algorithm>
+#include <cassert>
 #include <exception>
 
 #include "platform/application.h"
@@ -82,6 +83,8 @@ void Form::RunGuarded(const std::function<void()>& handler) {
 }
 
 void Form::DispatchCreate() {
+    // The backends show the canvas whole, at the size of the client area.
+    assert(ClientWidth == Canvas::kWidth && ClientHeight == Canvas::kHeight && "the client area is the canvas");
     RunGuarded([this] { FormCreate(); });
 }
 

@@ -2,6 +2,8 @@
 #include "scores/score_file.h"
 
 #include <algorithm>
+#include <cassert>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <limits>
@@ -368,6 +370,7 @@ std::string ScoreRecord(std::string_view name, std::int32_t steps) {
     const std::string digits = std::to_string(moves);
     record.append(kRecordMovesWidth - digits.size(), ' ');
     record += digits;
+    assert(record.size() == kRecordNameWidth + kRecordMovesWidth);
     return record;
 }
 

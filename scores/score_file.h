@@ -25,6 +25,14 @@ inline constexpr std::int32_t kRecordMovesMax = 99999;
 // How long a save waits for another game's save to end before it gives up for now: long
 // enough for another game's save of a usual file, short enough not to hold up the window.
 inline constexpr std::chrono::milliseconds kSaveLockPatience{200};
+static_assert(kRecordNameWidth + kRecordMovesWidth <= kScoreLineCapacity, "a record reads back whole");
+static_assert(
+    [] {
+        std::size_t digits = 0;
+        for (std::int32_t n = kRecordMovesMax; n > 0; n /= 10) ++digits;
+        return digits;
+    }() == kRecordMovesWidth,
+    "the largest count fills the move field exactly");
 // A file of more lines than this was not written by the game, which adds at most seven lines a
 // level; it is refused rather than held in memory line by line.
 inline constexpr std::size_t kScoreLinesMax = 1'000'000;

@@ -7,6 +7,7 @@
 #include "platform/picture_scaler.h"
 #include "platform/window_scale.h"
 #include "tests/platform/fake_application.h"
+#include "tests/platform/log_form.h"
 
 namespace velmor::platform {
 namespace {

@@ -3,8 +3,10 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <iterator>
+#include <vector>
 
 #include "draw/animation.h"
 #include "scores/score_file.h"
@@ -38,26 +40,61 @@ TEST(Startup, LoadsLevelOneAndGivesTheNameBoxTheFocus) {
     EXPECT_EQ(g.Pixel(175, 6), platform::clBlack);
 }
 
-TEST(Startup, TheWindowsDesignTimeProperties) {
+TEST(Startup, TheWindowShowsTheWholePictureWithTheNameBoxBesideItsLabel) {
     Game g;
-    const TGameForm& f = *g.form;
+    TGameForm& f = *g.form;
+    // The title bar names the game; the window shows the whole canvas, and it has an icon of
+    // its own even where the game directory holds none.
     EXPECT_EQ(f.Caption, "Velmor");
-    EXPECT_EQ(f.Left, 60);
-    EXPECT_EQ(f.Top, 6);
-    EXPECT_EQ(f.ClientWidth, 692);
-    EXPECT_EQ(f.ClientHeight, 533);
-    EXPECT_EQ(f.Color, platform::clBlack);
+    EXPECT_EQ(f.ClientWidth, platform::Canvas::kWidth);
+    EXPECT_EQ(f.ClientHeight, platform::Canvas::kHeight);
     EXPECT_EQ(f.Icon.Width(), 32);
     EXPECT_EQ(f.Icon.Height(), 32);
-    EXPECT_EQ(f.Edit1.Left, 61);
-    EXPECT_EQ(f.Edit1.Top, 440);
-    EXPECT_EQ(f.Edit1.Width, 106);
-    EXPECT_EQ(f.Edit1.Height, 26);
-    EXPECT_EQ(f.Edit1.Color, platform::clSilver);
-    EXPECT_EQ(f.Edit1.Font.Name, "Courier New");
-    EXPECT_TRUE(f.Edit1.Font.Bold);
+
+    // The name box is what the screen shows above the canvas. It covers nothing the first
+    // repaint drew, lies in the name area (so that a press around it keeps the focus in it),
+    // right of its label "Name:", and shows its text on silver.
+    const std::vector<TColor> screen = f.ComposeScreen();
+    const std::vector<TColor>& canvas = f.Canvas.Pixels();
+    const int width = platform::Canvas::kWidth;
+    int left = width;
+    int top = platform::Canvas::kHeight;
+    int right = -1;
+    int bottom = -1;
+    int boxPixels = 0;
+    int silver = 0;
+    for (std::size_t i = 0; i < screen.size(); ++i) {
+        if (screen[i] == canvas[i]) {
+            continue;
+        }
+        const int x = static_cast<int>(i) % width;
+        const int y = static_cast<int>(i) / width;
+        left = std::min(left, x);
+        right = std::max(right, x);
+        top = std::min(top, y);
+        bottom = std::max(bottom, y);
+        ++boxPixels;
+        silver += screen[i] == platform::clSilver ? 1 : 0;
+        EXPECT_EQ(canvas[i], platform::clBlack) << "the box hides what the panel drew at " << x << ", " << y;
+    }
+    ASSERT_GT(boxPixels, 0);
+    EXPECT_TRUE(game::kNameArea.Contains(left, top)) << left << ", " << top;
+    EXPECT_TRUE(game::kNameArea.Contains(right, bottom)) << right << ", " << bottom;
+    EXPECT_GT(silver, boxPixels / 3);
+    int labelPixels = 0;
+    for (int y = top; y <= bottom; ++y) {
+        for (int x = 0; x < left; ++x) {
+            labelPixels += g.Pixel(x, y) == platform::clAqua ? 1 : 0;
+        }
+    }
+    EXPECT_GT(labelPixels, 20) << "the label stands left of the box";
+
+    // The name is written in letters 16 pixels high, bold, and is kept to the 10 characters
+    // that a score record holds of it.
     EXPECT_EQ(f.Edit1.Font.PixelHeight(), 16);
-    EXPECT_EQ(f.Edit1.MaxLength, 10);
+    EXPECT_TRUE(f.Edit1.Font.Bold);
+    g.app.Type("ABCDEFGHIJKL");
+    EXPECT_EQ(f.Edit1.Text(), "ABCDEFGHIJ");
 }
 
 TEST(Startup, TheIconFileIsUsedWhenTheGameDirectoryHasOne) {

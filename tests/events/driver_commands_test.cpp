@@ -6,7 +6,7 @@
 #include <sstream>
 
 #include "platform/headless/headless_application.h"
-#include "tests/events/event_log_form.h"
+#include "tests/events/started_form.h"
 #include "tests/events/test_files.h"
 #include "tools/headless/driver.h"
 #include "tools/headless/driver_commands.h"

@@ -7,19 +7,14 @@
 #include <vector>
 
 #include "game/level_table.h"
+#include "tests/levels/tiny_levels.h"
 #include "tests/support/scratch_dir.h"
 #include "tools/solver/level_check.h"
 
 namespace velmor::tools {
 namespace {
 
-game::LevelLayout Layout(std::vector<std::string> board, std::vector<std::string> molecule, bool closed = true) {
-    game::LevelLayout l;
-    l.BoardLines = std::move(board);
-    l.MoleculeLines = std::move(molecule);
-    l.BoardClosed = closed;
-    return l;
-}
+using testing::Layout;
 
 std::string Joined(const std::vector<std::string>& problems) {
     std::string all;
