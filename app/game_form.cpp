@@ -55,7 +55,7 @@ TGameForm::TGameForm(platform::Application& app) : platform::Form(app), Edit1(*t
     };
 }
 
-TGameForm::~TGameForm() = default;
+TGameForm::~TGameForm() { SaveWaitingResults(); }
 
 void TGameForm::MakeIcon() {
     std::error_code ec;

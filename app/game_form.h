@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -109,6 +110,11 @@ private:
     // High scores and the victory.
     void LoadScoreTable();
     void SaveScoreFile();
+    // One save that waits at most lockPatience for another game's save to end.
+    void SaveScoreFile(std::chrono::milliseconds lockPatience);
+    // At the end of the game: saves the results a retry still waits to save, so that none is
+    // lost when the player quits while another game holds the lock.
+    void SaveWaitingResults() noexcept;
     void RecordResult();
     // Shows the high-score panel with the table of the level being played, read afresh.
     void OpenScorePanel();
@@ -159,6 +165,9 @@ private:
     // save, ticking only until a save gets the lock.
     std::unique_ptr<platform::Timer> ScoreSaveRetry;
     static constexpr int kScoreSaveRetryInterval = 1000;  // milliseconds
+    // How long the game's last save waits for the lock; another game's save of a usual file
+    // takes a few milliseconds, so this is only reached by a lock that is held on purpose.
+    static constexpr std::chrono::milliseconds kScoreSaveLastPatience{3000};
 };
 
 }  // namespace velmor::app

@@ -3,6 +3,8 @@
 #include "app/game_form.h"
 
 #include <chrono>
+#include <exception>
+#include <iostream>
 #include <memory>
 
 #include "platform/application.h"
@@ -26,8 +28,12 @@ void TGameForm::SaveScoreFile() {
     // While a retry waits for another game to finish saving, the repaints of the panel try once
     // without waiting, so that the window never stalls on a lock that stays held.
     const bool retrying = ScoreSaveRetry && ScoreSaveRetry->Enabled();
-    const scores::SaveOutcome outcome = scores::SaveScoreFile(
-        State, scores::kScoreFileName, retrying ? std::chrono::milliseconds(0) : scores::kSaveLockPatience);
+    SaveScoreFile(retrying ? std::chrono::milliseconds(0) : scores::kSaveLockPatience);
+}
+
+void TGameForm::SaveScoreFile(std::chrono::milliseconds lockPatience) {
+    const bool retrying = ScoreSaveRetry && ScoreSaveRetry->Enabled();
+    const scores::SaveOutcome outcome = scores::SaveScoreFile(State, scores::kScoreFileName, lockPatience);
     // The panel saves on every repaint, so a file that cannot be written would otherwise bring
     // the error box back each time the window is drawn; the player is told once per run.
     if (const auto message = ScoreSaveNotice.Take(outcome)) {
@@ -39,11 +45,30 @@ void TGameForm::SaveScoreFile() {
         if (!ScoreSaveRetry) {
             ScoreSaveRetry = std::make_unique<platform::Timer>(App());
             ScoreSaveRetry->SetInterval(kScoreSaveRetryInterval);
-            ScoreSaveRetry->OnTimer = [this] { SaveScoreFile(); };
+            // The retry itself waits as a first save does: trying without waiting, it could
+            // miss the lock every time another game takes it often.
+            ScoreSaveRetry->OnTimer = [this] { SaveScoreFile(scores::kSaveLockPatience); };
         }
         ScoreSaveRetry->SetEnabled(true);
     } else if (!outcome.Busy && ScoreSaveRetry) {
         ScoreSaveRetry->SetEnabled(false);
+    }
+}
+
+void TGameForm::SaveWaitingResults() noexcept {
+    if (!ScoreSaveRetry || !ScoreSaveRetry->Enabled()) {
+        return;
+    }
+    // The game is ending with results that another game's save kept out of the file: the window
+    // is going anyway, so this last save may wait longer for the lock rather than lose them.
+    try {
+        const scores::SaveOutcome outcome =
+            scores::SaveScoreFile(State, scores::kScoreFileName, kScoreSaveLastPatience);
+        if (!outcome.Saved) {
+            std::cerr << "velmor: the last results could not be saved: " << outcome.Message << "\n";
+        }
+    } catch (const std::exception& e) {
+        std::cerr << "velmor: the last results could not be saved: " << e.what() << "\n";
     }
 }
 

@@ -90,16 +90,26 @@ TEST(ScorePanel, EveryShowingWritesTheFileAndReadsItBack) {
     EXPECT_TRUE(g.app.Errors().empty());
 }
 
+// Leaves the name box, makes the score file and its lock file by showing the panel once, closes
+// the panel and takes the lock as another game would. Returns the lock's descriptor, or -1.
+int HoldTheLockAsAnotherGame(Game& g) {
+    g.CommitName();
+    g.app.Key('H');
+    g.app.Key(game::kKeyEnter);
+    const int lock = ::open((std::string(scores::kScoreFileName) + ".lock").c_str(), O_RDONLY | O_CLOEXEC);
+    if (lock >= 0 && ::flock(lock, LOCK_EX) != 0) {
+        ::close(lock);
+        return -1;
+    }
+    return lock;
+}
+
 TEST(ScorePanel, ALockHeldByAnotherGameIsToldOnceAndTheResultIsSavedWhenItIsFree) {
     Game g;
     TGameForm& f = *g.form;
-    g.CommitName();
-    g.app.Key('H');  // makes the file and its lock file
-    g.app.Key(game::kKeyEnter);
-    const std::string before = ScoreFileOnDisk();
-    const int lock = ::open((std::string(scores::kScoreFileName) + ".lock").c_str(), O_RDONLY | O_CLOEXEC);
+    const int lock = HoldTheLockAsAnotherGame(g);
     ASSERT_GE(lock, 0);
-    ASSERT_EQ(::flock(lock, LOCK_EX), 0);
+    const std::string before = ScoreFileOnDisk();
 
     // A result of level 1 while another game holds the lock: the panel shows it, the file stays.
     f.State.Steps = 9;
@@ -123,6 +133,24 @@ TEST(ScorePanel, ALockHeldByAnotherGameIsToldOnceAndTheResultIsSavedWhenItIsFree
     EXPECT_EQ(ScoreFileOnDisk(), scores::ScoreFileText(saved));
     EXPECT_TRUE(f.State.UnsavedResults.empty());
     EXPECT_EQ(g.app.Errors().size(), 1u);
+}
+
+TEST(ScorePanel, AResultStillWaitingForTheLockIsSavedWhenTheGameEnds) {
+    Game g;
+    TGameForm& f = *g.form;
+    const int lock = HoldTheLockAsAnotherGame(g);
+    ASSERT_GE(lock, 0);
+    f.State.Steps = 9;
+    scores::RecordResult(f.State, "Ann");
+    f.ShowScores();
+    ASSERT_FALSE(f.State.UnsavedResults.empty());
+
+    // The other game lets go and the player quits before the next retry is due.
+    ::close(lock);
+    g.form.reset();
+    std::vector<std::string> saved = scores::FreshScoreLines(4);
+    saved.insert(saved.begin() + 1, scores::ScoreRecord("Ann", 9));
+    EXPECT_EQ(ScoreFileOnDisk(), scores::ScoreFileText(saved));
 }
 
 TEST(ScorePanel, ShowsTheTableOfTheLevelOnTheBoard) {
