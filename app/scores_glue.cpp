@@ -20,7 +20,9 @@ void TGameForm::ReadScoreFile() {
 void TGameForm::LoadScoreTable() { scores::LoadScoreTable(State); }
 
 void TGameForm::SaveScoreFile() {
-    const scores::SaveOutcome outcome = scores::SaveScoreFile(State, scores::kScoreFileName);
+    scores::SaveOutcome outcome;
+    App().SaveSharedFile(scores::kScoreFileName,
+                         [&] { outcome = scores::SaveScoreFile(State, scores::kScoreFileName); });
     // The panel saves on every repaint, so a file that cannot be written would otherwise bring
     // the error box back each time the window is drawn; the player is told once per run.
     if (const auto message = ScoreSaveNotice.Take(outcome)) {

@@ -51,6 +51,12 @@ public:
     virtual std::string ClipboardText() const { return clipboard_; }
     virtual void SetClipboardText(const std::string& utf8) { clipboard_ = utf8; }
 
+    // Runs `save`, which rewrites the file `path` in the current directory, as one step among all
+    // copies of the program that share the file. A backend whose files live somewhere else than
+    // on the disk (a browser's storage) brings the file's newest version in first and stores the
+    // result afterwards. Here the file is the one on the disk, and `save` just runs.
+    virtual void SaveSharedFile(const std::string& /*path*/, const std::function<void()>& save) { save(); }
+
     // Events that arrive between handlers (timer ticks, end of playback) are queued here and
     // run by the loop in order.
     void Post(std::function<void()> event) { posted_.push_back(std::move(event)); }
