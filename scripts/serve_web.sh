@@ -9,5 +9,4 @@ if [ ! -f "$dir/velmor.html" ]; then
   echo "serve_web: there is no page in $dir; scripts/build_web.sh makes it" >&2
   exit 1
 fi
-echo "Velmor: http://127.0.0.1:$port/velmor.html   (Ctrl+C stops the server)"
-exec python3 -m http.server "$port" --bind 127.0.0.1 --directory "$dir"
+exec node "$root/scripts/serve_web.mjs" "$dir" "$port"

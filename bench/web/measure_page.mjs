@@ -2,20 +2,16 @@
 // (a fresh browser profile), as a player opening the page for the first time.
 //   - the first picture: from the navigation to the game's first picture on the canvas, median and
 //     range of ROUNDS loads;
-//   - what travels: every file of the page as served, once as it is and once with the gzip
-//     compression a static web host applies to text and WebAssembly;
+//   - what travels: the bytes of every file of a load, as scripts/serve_web.mjs sends them (with the
+//     gzip compression a static web host applies to text and WebAssembly);
 //   - a slide: the frames per second while an atom slides, from the browser's own frame times, and
 //     the game's work for each frame (its drawing, composing and putting the picture);
 //   - idle: the processor time the page's tasks take over 5 s in which nothing happens.
 //
 // usage: node bench/web/measure_page.mjs   (after scripts/build_web.sh; ROUNDS=5 by default)
-import { gzipSync } from 'node:zlib';
-
 import {
-  PAGE_DIR, cellCentre, launchBrowser, openGame, removeProfile, servePage, solutionKeys, solutionMoves,
+  cellCentre, launchBrowser, openGame, removeProfile, servePage, solutionKeys, solutionMoves,
 } from '../../tests/web/harness.mjs';
-import fs from 'node:fs';
-import path from 'node:path';
 
 const rounds = Number(process.env.ROUNDS || 5);
 
@@ -29,35 +25,23 @@ function summary(values, unit, digits = 0) {
   return `${median(sorted).toFixed(digits)} ${unit} (${sorted[0].toFixed(digits)} to ${sorted[sorted.length - 1].toFixed(digits)})`;
 }
 
-// The bytes of the page's files as a host sends them: text and WebAssembly compressed with gzip at
-// its usual level, the pack as it is (it is compressed already).
-function pageBytes() {
-  let plain = 0;
-  let compressed = 0;
-  const files = [];
-  for (const name of fs.readdirSync(PAGE_DIR).sort()) {
-    const bytes = fs.readFileSync(path.join(PAGE_DIR, name));
-    const sent = /\.(html|js|wasm)$/.test(name) ? gzipSync(bytes, { level: 6 }).length : bytes.length;
-    plain += bytes.length;
-    compressed += sent;
-    files.push(`${name} ${bytes.length} -> ${sent}`);
-  }
-  return { plain, compressed, files };
-}
-
+// Each load's time to the first picture and the bytes the server sent for it.
 async function firstPictures(server) {
   const times = [];
+  const bytes = [];
   for (let round = 0; round < rounds; ++round) {
     const { context, profile } = await launchBrowser();
     try {
+      const before = server.served.bytes;
       const page = await openGame(context, server.url);
       times.push(await page.evaluate(() => VelmorPage.stats.firstPictureMs));
+      bytes.push(server.served.bytes - before);
     } finally {
       await context.close();
       removeProfile(profile);
     }
   }
-  return times;
+  return { times, bytes };
 }
 
 // Level 1 up to its last move, then the last move (an atom sliding two cells) with the browser's
@@ -119,12 +103,10 @@ async function idle(server) {
 
 const server = await servePage();
 try {
-  const bytes = pageBytes();
-  console.log(`page files: ${bytes.files.join(', ')}`);
-  console.log(`transferred: ${bytes.plain} bytes as served, ${bytes.compressed} bytes with a host's gzip (${(bytes.compressed / 1048576).toFixed(2)} MiB)`);
-
-  const times = await firstPictures(server);
+  const { times, bytes } = await firstPictures(server);
   console.log(`first picture after navigation, cold cache: ${summary(times, 'ms')} over ${times.length} loads`);
+  const files = server.served.requests.slice(0, server.served.requests.length / rounds).map((r) => `${r.path} ${r.bytes}`);
+  console.log(`transferred for one load: ${median(bytes)} bytes (${files.join(', ')})`);
 
   const moves = solutionMoves(1);
   const last = moves[moves.length - 1];

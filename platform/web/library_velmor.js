@@ -19,6 +19,11 @@ mergeInto(LibraryManager.library, {
     VelmorPage.windowShown();
   },
 
+  // The display's frame interval in milliseconds, as the page measured it while loading.
+  velmor_web_frame_interval: function () {
+    return VelmorPage.frameInterval();
+  },
+
   velmor_web_hidden: function () {
     return VelmorPage.hidden() ? 1 : 0;
   },

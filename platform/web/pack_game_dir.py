@@ -3,7 +3,8 @@
 
 The page unpacks it into its file system as velmor/ (the game directory) and fonts/. What the game
 reads comes out byte for byte as the desktop's files, but travels small: each 16-bit PCM wave file
-goes as FLAC, which the browser decodes, with the bytes around its samples kept as they are; each
+goes as FLAC, which the browser decodes, with the bytes around its samples kept as they are and the
+CRC-32 of the whole file, by which the page checks what it puts together again; each
 font is cut down to the characters the game can draw (Windows-1251), hinting and metrics kept, so
 that its glyphs are drawn exactly as from the whole file.
 
@@ -22,6 +23,7 @@ import subprocess
 import sys
 import tarfile
 import tempfile
+import zlib
 
 from fontTools import subset
 
@@ -125,6 +127,7 @@ def main():
             entries.append((f"velmor/{name}.flac", flac_of(path, samples, work)))
             entries.append((f"velmor/{name}.head", head))
             entries.append((f"velmor/{name}.tail", tail))
+            entries.append((f"velmor/{name}.crc32", b"%08x" % zlib.crc32(data)))
         for family, bold, name in fonts_of(table):
             entries.append((f"fonts/{name}", subset_font(font_file(family, bold))))
 

@@ -492,6 +492,15 @@ var VelmorPage = (function () {
     var handle = audio.next++;
     var sound = { buffer: null, error: '', playback: null };
     audio.sounds[handle] = sound;
+    // The music the page put together while loading has been decoded already.
+    var crc = crc32(bytes);
+    for (var i = 0; i < restored.length; ++i) {
+      if (restored[i].crc === crc && restored[i].length === bytes.length) {
+        sound.buffer = restored[i].buffer;
+        sound.ready = Promise.resolve();
+        return handle;
+      }
+    }
     var Offline = window.OfflineAudioContext || window.webkitOfflineAudioContext;
     if (!Offline) {
       sound.error = 'this browser plays no sound';
@@ -626,8 +635,10 @@ var VelmorPage = (function () {
     return new TextDecoder().decode(bytes.subarray(offset, end));
   }
 
-  // The files of a ustar archive, written into the page's file system.
-  function untar(bytes) {
+  // The folders and files of a ustar archive: { folders: [path], files: Map(path, bytes) }.
+  function readTar(bytes) {
+    var folders = [];
+    var files = new Map();
     var offset = 0;
     while (offset + 512 <= bytes.length) {
       var name = field(bytes, offset, 100);
@@ -639,79 +650,155 @@ var VelmorPage = (function () {
       offset += 512;
       if (isNaN(size) || offset + size > bytes.length) throw new Error(PACK + ' is damaged');
       if (type === 0x35) {
-        FS.mkdirTree(path.replace(/\/$/, ''));
+        folders.push(path.replace(/\/$/, ''));
       } else if (type === 0x30 || type === 0) {
-        FS.mkdirTree(path.substring(0, path.lastIndexOf('/')) || '/');
-        FS.writeFile(path, bytes.slice(offset, offset + size));
+        folders.push(path.substring(0, path.lastIndexOf('/')) || '/');
+        files.set(path, bytes.subarray(offset, offset + size));
       }
       offset += Math.ceil(size / 512) * 512;
     }
+    return { folders: folders, files: files };
   }
 
-  // Asked for as soon as the page runs, while the browser compiles the program.
-  var packRequest = fetch(PACK).then(function (response) {
-    if (!response.ok) throw new Error(PACK + ': ' + response.status + ' ' + response.statusText);
-    return response.arrayBuffer();
-  }).then(unzip);
-  packRequest.catch(function () {});
+  var crcTable = null;
+
+  function crc32(bytes) {
+    if (!crcTable) {
+      crcTable = new Uint32Array(256);
+      for (var n = 0; n < 256; ++n) {
+        var c = n;
+        for (var k = 0; k < 8; ++k) c = c & 1 ? 0xedb88320 ^ (c >>> 1) : c >>> 1;
+        crcTable[n] = c >>> 0;
+      }
+    }
+    var crc = 0xffffffff;
+    for (var i = 0; i < bytes.length; ++i) crc = crcTable[(crc ^ bytes[i]) & 0xff] ^ (crc >>> 8);
+    return (crc ^ 0xffffffff) >>> 0;
+  }
+
+  // How browsers turn 16-bit samples into the decoder's floats: most divide by 32768; some divide
+  // the positive ones by 32767. The one whose undoing gives the file back is taken.
+  var SAMPLE_SCALES = [
+    function (value) {
+      return Math.round(value * 32768);
+    },
+    function (value) {
+      return Math.round(value * (value > 0 ? 32767 : 32768));
+    },
+  ];
+
+  // The sounds put together while loading, with what the browser decoded, so that the player does
+  // not decode the same file again: { crc, length, buffer }.
+  var restored = [];
 
   // A wave file travels as FLAC with the bytes around its samples (dazodar.wav.flac, .head and
-  // .tail); the browser decodes the samples at the file's own rate, and the file is put together
-  // again byte for byte.
-  function restoreSound(path) {
-    var head = FS.readFile(path + '.head');
-    var tail = FS.readFile(path + '.tail');
-    var flac = FS.readFile(path + '.flac');
+  // .tail) and the CRC-32 of the whole file; the browser decodes the samples at the file's own
+  // rate, and the file is put together again byte for byte.
+  function restoreSound(files, path) {
+    var head = files.get(path + '.head');
+    var tail = files.get(path + '.tail');
+    var flac = files.get(path + '.flac');
+    var expected = parseInt(new TextDecoder().decode(files.get(path + '.crc32')), 16);
+    ['.head', '.tail', '.flac', '.crc32'].forEach(function (part) {
+      files.delete(path + part);
+    });
+    if (!head || !tail || !flac || isNaN(expected)) throw new Error(path + ' is not whole in ' + PACK);
     var header = new DataView(head.buffer, head.byteOffset, head.byteLength);
     var channels = header.getUint16(22, true);
     var rate = header.getUint32(24, true);
     var dataBytes = header.getUint32(head.length - 4, true);
     var Offline = window.OfflineAudioContext || window.webkitOfflineAudioContext;
-    if (!Offline) return Promise.reject(new Error('this browser cannot decode the music'));
+    if (!Offline) throw new Error('this browser cannot decode ' + path);
     return new Promise(function (resolve, reject) {
       new Offline(channels, 1, rate).decodeAudioData(flac.slice().buffer, resolve, reject);
     }).then(function (buffer) {
       if (buffer.numberOfChannels !== channels || buffer.sampleRate !== rate || buffer.length * channels * 2 !== dataBytes) {
-        throw new Error(path + ' cannot be restored from its FLAC');
+        throw new Error(path + ' does not decode to the samples it was made from');
       }
       var file = new Uint8Array(head.length + dataBytes + tail.length);
       file.set(head, 0);
       file.set(tail, head.length + dataBytes);
       var samples = new DataView(file.buffer, head.length, dataBytes);
-      for (var channel = 0; channel < channels; ++channel) {
-        var data = buffer.getChannelData(channel);
-        for (var i = 0; i < data.length; ++i) {
-          var value = Math.round(data[i] * 32768);
-          samples.setInt16((i * channels + channel) * 2, value < -32768 ? -32768 : value > 32767 ? 32767 : value, true);
+      for (var s = 0; s < SAMPLE_SCALES.length; ++s) {
+        var undo = SAMPLE_SCALES[s];
+        for (var channel = 0; channel < channels; ++channel) {
+          var data = buffer.getChannelData(channel);
+          for (var i = 0; i < data.length; ++i) {
+            var value = undo(data[i]);
+            samples.setInt16((i * channels + channel) * 2, value < -32768 ? -32768 : value > 32767 ? 32767 : value, true);
+          }
+        }
+        if (crc32(file) === expected) {
+          files.set(path, file);
+          restored.push({ crc: expected, length: file.length, buffer: buffer });
+          return;
         }
       }
-      FS.writeFile(path, file);
-      FS.unlink(path + '.head');
-      FS.unlink(path + '.tail');
-      FS.unlink(path + '.flac');
+      throw new Error(path + ' cannot be put together from what this browser decodes');
     });
   }
 
-  function restoreSounds(dir) {
-    return Promise.all(FS.readdir(dir).filter(function (name) {
-      return /\.flac$/.test(name);
-    }).map(function (name) {
-      return restoreSound(dir + '/' + name.replace(/\.flac$/, ''));
-    }));
+  // A sound that cannot be put together is left out; the game then says that it cannot open it
+  // and plays without it.
+  function restoreSounds(pack) {
+    var sounds = [];
+    pack.files.forEach(function (bytes, path) {
+      if (/\.flac$/.test(path)) sounds.push(path.replace(/\.flac$/, ''));
+    });
+    return Promise.all(sounds.map(function (path) {
+      return Promise.resolve().then(function () {
+        return restoreSound(pack.files, path);
+      }).catch(function (error) {
+        console.error('velmor: ' + describe(error));
+      });
+    })).then(function () {
+      return pack;
+    });
   }
+
+  // The display's frame interval, measured over a few frames while the page loads, is how long a
+  // picture takes to reach the screen.
+  var frameTimes = [];
+  function measureFrames(time) {
+    frameTimes.push(time);
+    if (frameTimes.length < 8) requestAnimationFrame(measureFrames);
+  }
+  requestAnimationFrame(measureFrames);
+
+  page.frameInterval = function () {
+    var intervals = [];
+    for (var i = 1; i < frameTimes.length; ++i) intervals.push(frameTimes[i] - frameTimes[i - 1]);
+    if (intervals.length < 3) return 1000 / 60;
+    intervals.sort(function (a, b) {
+      return a - b;
+    });
+    return intervals[Math.floor(intervals.length / 2)];
+  };
+
+  // Everything is asked for as soon as the page runs, while the browser compiles the program: the
+  // pack, unpacked with its sounds put together, and the high scores this browser keeps.
+  var packReady = fetch(PACK).then(function (response) {
+    if (!response.ok) throw new Error(PACK + ': ' + response.status + ' ' + response.statusText);
+    return response.arrayBuffer();
+  }).then(unzip).then(readTar).then(restoreSounds);
+  packReady.catch(function () {});
+  var scoresReady = readStored(SCORE_FILE).catch(function (error) {
+    console.warn('velmor: the stored high scores cannot be read: ' + describe(error));
+  });
 
   function load() {
     addRunDependency('velmor-game');
-    packRequest.then(untar).then(function () {
-      return restoreSounds(GAME_DIR);
-    }).then(function () {
-      // The scores this browser keeps replace the empty table of the pack.
-      return readStored(SCORE_FILE).then(function (bytes) {
-        if (bytes) FS.writeFile(GAME_DIR + '/' + SCORE_FILE, bytes);
-      }, function (error) {
-        console.warn('velmor: the stored high scores cannot be read: ' + describe(error));
+    Promise.all([packReady, scoresReady]).then(function (ready) {
+      var pack = ready[0];
+      var scores = ready[1];
+      pack.folders.forEach(function (folder) {
+        FS.mkdirTree(folder);
       });
-    }).then(function () {
+      pack.files.forEach(function (bytes, path) {
+        FS.writeFile(path, bytes);
+      });
+      // The scores this browser keeps replace the empty table of the pack.
+      if (scores) FS.writeFile(GAME_DIR + '/' + SCORE_FILE, scores);
       FS.chdir(GAME_DIR);
       removeRunDependency('velmor-game');
     }).catch(function (error) {
@@ -734,8 +821,12 @@ var VelmorPage = (function () {
     window.addEventListener('resize', function () {
       if (running) fit();
     });
+    // Coming back to the page is coming back from another program; the window shows again, and a
+    // window that shows again is asked to paint.
     window.addEventListener('focus', function () {
-      if (running && !dialogOpen) push({ type: EVENT.Activate, numbers: [1, 0, 0, 0, 0, 0] });
+      if (!running || dialogOpen) return;
+      push({ type: EVENT.Activate, numbers: [1, 0, 0, 0, 0, 0] });
+      push({ type: EVENT.Paint });
     });
     window.addEventListener('blur', function () {
       if (running && !dialogOpen) push({ type: EVENT.Deactivate });

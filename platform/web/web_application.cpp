@@ -9,7 +9,6 @@
 #include <array>
 #include <cstdio>
 #include <cstring>
-#include <limits>
 #include <optional>
 
 #include "platform/canvas.h"
@@ -23,6 +22,7 @@ void velmor_web_caption(const char* text);
 void velmor_web_show(const std::uint32_t* pixels);
 void velmor_web_window_shown();
 int velmor_web_hidden();
+double velmor_web_frame_interval();
 int velmor_web_next_event(int* fields, char* first, int firstSize, char* second, int secondSize);
 void velmor_web_wait(double timeoutMs);
 void velmor_web_error_box(const char* title, const char* text);
@@ -61,8 +61,6 @@ constexpr int kModShift = 1;
 constexpr int kModCtrl = 2;
 constexpr int kModAlt = 4;
 
-// A display refreshing 60 times a second, for when the page is hidden and shows no frames.
-constexpr double kNominalFrameMs = 1000.0 / 60.0;
 // Names and keys are short; a pasted text is cut here, long before the name box's ten characters
 // would matter.
 constexpr int kFirstTextSize = 64;
@@ -257,7 +255,7 @@ double WebApplication::DrawingTimeMs(const std::function<void()>& draw, int runs
         return 0.0;
     }
     // The page shows nothing while this runs, so it stops once it has timed enough runs to tell.
-    constexpr double kLongestMs = 20.0;
+    constexpr double kLongestMs = 10.0;
     draw();
     const double start = emscripten_get_now();
     double elapsed = 0.0;
@@ -270,23 +268,9 @@ double WebApplication::DrawingTimeMs(const std::function<void()>& draw, int runs
     return elapsed / done;
 }
 
-double WebApplication::PresentTimeMs(const Form& form) {
-    if (velmor_web_hidden() != 0) {
-        return kNominalFrameMs;
-    }
-    // The first presentation may find a frame about to be shown; each one after it waits for the
-    // next. The fastest of those is the frame interval.
-    constexpr int kPresents = 3;
-    shownPicture_.clear();
-    Present(form);
-    double fastest = std::numeric_limits<double>::max();
-    for (int i = 0; i < kPresents; ++i) {
-        shownPicture_.clear();
-        const double start = emscripten_get_now();
-        Present(form);
-        fastest = std::min(fastest, emscripten_get_now() - start);
-    }
-    return fastest;
+double WebApplication::PresentTimeMs(const Form& /*form*/) {
+    // Every picture is put in a browser frame of its own, so a presentation lasts one frame.
+    return velmor_web_frame_interval();
 }
 
 void WebApplication::SetClipboardText(const std::string& utf8) {

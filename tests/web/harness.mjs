@@ -3,12 +3,13 @@
 // canvas, and the headless backend's picture of the same game for comparison.
 import { spawnSync } from 'node:child_process';
 import fs from 'node:fs';
-import http from 'node:http';
 import os from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 
 import { chromium } from 'playwright-core';
+
+import { servePage as serveFolder } from '../../scripts/serve_web.mjs';
 
 export const ROOT = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
 export const WIDTH = 692;
@@ -26,49 +27,10 @@ export const CHROMIUM_FLAGS = [
   '--disable-background-networking', '--disable-component-update', '--disable-sync',
 ];
 
-const TYPES = {
-  '.html': 'text/html; charset=utf-8',
-  '.js': 'text/javascript; charset=utf-8',
-  '.mjs': 'text/javascript; charset=utf-8',
-  '.wasm': 'application/wasm',
-  '.png': 'image/png',
-};
-
-// Serves a folder as any static web host would, on a free port of 127.0.0.1. `replace` maps a
-// path of the page ('/velmor-game.pack') to the bytes served in its place. It counts the bytes of
-// every response body it sends.
-export async function servePage(dir = PAGE_DIR, replace = {}) {
-  const served = { bytes: 0, requests: [] };
-  const server = http.createServer((request, response) => {
-    const url = new URL(request.url, 'http://127.0.0.1');
-    const name = decodeURIComponent(url.pathname);
-    let body = replace[name];
-    if (body === undefined) {
-      const file = path.join(dir, path.normalize(name).replace(/^(\.\.[/\\])+/, ''));
-      if (!file.startsWith(dir) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
-        response.writeHead(404, { 'Content-Type': 'text/plain' });
-        response.end('not found');
-        return;
-      }
-      body = fs.readFileSync(file);
-    }
-    served.bytes += body.length;
-    served.requests.push({ path: name, bytes: body.length });
-    response.writeHead(200, {
-      'Content-Type': TYPES[path.extname(name)] || 'application/octet-stream',
-      'Content-Length': body.length,
-      'Cache-Control': 'no-cache',
-    });
-    response.end(body);
-  });
-  await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
-  const { port } = server.address();
-  return {
-    url: `http://127.0.0.1:${port}/velmor.html`,
-    origin: `http://127.0.0.1:${port}`,
-    served,
-    close: () => new Promise((resolve) => server.close(resolve)),
-  };
+// The page's own server (scripts/serve_web.mjs) on a free port; `replace` maps a path of the page
+// to the bytes served in its place.
+export function servePage(dir = PAGE_DIR, replace = {}) {
+  return serveFolder(dir, { replace });
 }
 
 // Chromium with a fresh profile of its own, or the one given (to start the browser again on the
@@ -111,8 +73,8 @@ export async function canvasPixels(page) {
   return new Uint8Array(Buffer.from(base64, 'base64'));
 }
 
-// A PNG file's pixels as RGBA bytes, decoded by the browser without any colour conversion.
-export async function pngPixels(page, file) {
+// A PNG picture's pixels as RGBA bytes, decoded by the browser without any colour conversion.
+export async function pngPixels(page, png) {
   const base64 = await page.evaluate(async (png) => {
     const bytes = Uint8Array.from(atob(png), (c) => c.charCodeAt(0));
     const bitmap = await createImageBitmap(new Blob([bytes], { type: 'image/png' }), {
@@ -125,7 +87,7 @@ export async function pngPixels(page, file) {
     let text = '';
     for (let i = 0; i < data.length; i += 0x8000) text += String.fromCharCode.apply(null, data.subarray(i, i + 0x8000));
     return btoa(text);
-  }, fs.readFileSync(file).toString('base64'));
+  }, png.toString('base64'));
   return new Uint8Array(Buffer.from(base64, 'base64'));
 }
 
@@ -154,18 +116,22 @@ export function makeGameDir() {
   return dir;
 }
 
-// Runs the headless driver's commands in a fresh game directory and returns the picture of the
-// final `shot` as the file's path, with the game directory for further looks.
+// Runs the headless driver's commands in a fresh game directory and returns the PNG of the final
+// picture (the driver's `shot`).
 export function headlessShot(commands) {
   const dir = makeGameDir();
-  const shot = path.join(dir, 'shot.png');
-  const driver = path.join(NATIVE_BUILD, 'tools/headless/velmor-headless');
-  const script = commands.concat([`shot ${shot}`]).join('\n') + '\n';
-  const result = spawnSync(driver, [], { cwd: dir, input: script, encoding: 'utf8' });
-  if (result.status !== 0 || !fs.existsSync(shot)) {
-    throw new Error(`velmor-headless failed (${result.status}): ${result.stderr}`);
+  try {
+    const shot = path.join(dir, 'shot.png');
+    const driver = path.join(NATIVE_BUILD, 'tools/headless/velmor-headless');
+    const script = commands.concat([`shot ${shot}`]).join('\n') + '\n';
+    const result = spawnSync(driver, [], { cwd: dir, input: script, encoding: 'utf8' });
+    if (result.status !== 0 || !fs.existsSync(shot)) {
+      throw new Error(`velmor-headless failed (${result.status}): ${result.stderr}`);
+    }
+    return fs.readFileSync(shot);
+  } finally {
+    fs.rmSync(dir, { recursive: true, force: true });
   }
-  return { shot, dir };
 }
 
 // The driver's commands that play a level's stored solution by keys (scripts/solution_keys.sh).

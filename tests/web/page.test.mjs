@@ -10,7 +10,7 @@ import path from 'node:path';
 import { after, before, test } from 'node:test';
 
 import {
-  HEIGHT, PAGE_DIR, WIDTH, canvasPixels, cellCentre, clickPicture, headlessShot, launchBrowser, openGame, pageKey,
+  HEIGHT, PAGE_DIR, WIDTH, canvasPixels, cellCentre, clickPicture, headlessShot, launchBrowser, makeGameDir, openGame, pageKey,
   pageScoreFile, pictureDifference, pngPixels, pressLayoutKey, removeProfile, servePage, solutionKeys, solutionMoves, storedScoreFile,
 } from './harness.mjs';
 
@@ -19,6 +19,7 @@ let server;
 const replaced = {};
 
 before(async () => {
+  assert.ok(fs.existsSync(path.join(PAGE_DIR, 'velmor.html')), `there is no page in ${PAGE_DIR}; scripts/build_web.sh makes it`);
   server = await servePage(PAGE_DIR, replaced);
 });
 
@@ -53,7 +54,7 @@ async function pressKeys(page, commands) {
 
 async function assertSamePicture(page, commands, what) {
   await waitIdle(page);
-  const { shot } = headlessShot(commands);
+  const shot = headlessShot(commands);
   const difference = pictureDifference(await canvasPixels(page), await pngPixels(page, shot));
   assert.equal(difference, null, `${what}: the page's picture differs from the headless backend's in ${JSON.stringify(difference)}`);
 }
@@ -82,7 +83,7 @@ test('the first picture is the headless backend\'s first picture, pixel for pixe
     await page.waitForFunction(() => window.velmorFirst, null, { timeout: 60000 });
     assert.equal(await page.evaluate(() => velmorFirst.count), 1);
     const first = new Uint8Array(await page.evaluate(() => Array.from(velmorFirst.pixels)));
-    const { shot } = headlessShot([]);
+    const shot = headlessShot([]);
     const difference = pictureDifference(first, await pngPixels(page, shot));
     assert.equal(difference, null, `the first pictures differ in ${JSON.stringify(difference)}`);
     assert.equal(await page.title(), 'Velmor');
@@ -300,6 +301,29 @@ for (const broken of brokenFiles) {
     });
   });
 }
+
+test('the game directory in the page holds the desktop\'s files byte for byte', async () => {
+  await withBrowser(async (context) => {
+    const page = await openGame(context, server.url);
+    const inPage = await page.evaluate(() => Object.fromEntries(FS.readdir('/velmor')
+      .filter((name) => name !== '.' && name !== '..')
+      .map((name) => {
+        const bytes = FS.readFile('/velmor/' + name);
+        let text = '';
+        for (let i = 0; i < bytes.length; i += 0x8000) text += String.fromCharCode.apply(null, bytes.subarray(i, i + 0x8000));
+        return [name, btoa(text)];
+      })));
+    const desktop = makeGameDir();
+    try {
+      assert.deepEqual(Object.keys(inPage).sort(), fs.readdirSync(desktop).sort());
+      for (const name of fs.readdirSync(desktop)) {
+        assert.ok(Buffer.from(inPage[name], 'base64').equals(fs.readFileSync(path.join(desktop, name))), `${name} differs`);
+      }
+    } finally {
+      fs.rmSync(desktop, { recursive: true, force: true });
+    }
+  });
+});
 
 test('Esc ends the game with a page that says so, and the game starts again from it', async () => {
   await withBrowser(async (context) => {
