@@ -676,16 +676,25 @@ var VelmorPage = (function () {
     return (crc ^ 0xffffffff) >>> 0;
   }
 
-  // How browsers turn 16-bit samples into the decoder's floats: most divide by 32768; some divide
-  // the positive ones by 32767. The one whose undoing gives the file back is taken.
-  var SAMPLE_SCALES = [
-    function (value) {
-      return Math.round(value * 32768);
-    },
-    function (value) {
-      return Math.round(value * (value > 0 ? 32767 : 32768));
-    },
-  ];
+  // How browsers turn 16-bit samples into the decoder's floats: some divide by 32768, others divide
+  // the positive ones by 32767. Dividing by 32768 leaves whole multiples of 1/32768, so the first
+  // positive samples tell which one to undo first; the one whose undoing gives the file back is
+  // taken.
+  function undoSymmetric(value) {
+    return Math.round(value * 32768);
+  }
+  function undoAsymmetric(value) {
+    return Math.round(value * (value > 0 ? 32767 : 32768));
+  }
+  function sampleScales(data) {
+    var looked = 0;
+    for (var i = 0; i < data.length && looked < 1000; ++i) {
+      if (data[i] <= 0) continue;
+      looked += 1;
+      if (!Number.isInteger(data[i] * 32768)) return [undoAsymmetric, undoSymmetric];
+    }
+    return [undoSymmetric, undoAsymmetric];
+  }
 
   // The sounds put together while loading, with what the browser decoded, so that the player does
   // not decode the same file again: { crc, length, buffer }.
@@ -719,8 +728,9 @@ var VelmorPage = (function () {
       file.set(head, 0);
       file.set(tail, head.length + dataBytes);
       var samples = new DataView(file.buffer, head.length, dataBytes);
-      for (var s = 0; s < SAMPLE_SCALES.length; ++s) {
-        var undo = SAMPLE_SCALES[s];
+      var scales = sampleScales(buffer.getChannelData(0));
+      for (var s = 0; s < scales.length; ++s) {
+        var undo = scales[s];
         for (var channel = 0; channel < channels; ++channel) {
           var data = buffer.getChannelData(channel);
           for (var i = 0; i < data.length; ++i) {
