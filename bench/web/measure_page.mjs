@@ -4,13 +4,14 @@
 //     range of ROUNDS loads;
 //   - what travels: the bytes of every file of a load, as scripts/serve_web.mjs sends them (with the
 //     gzip compression a static web host applies to text and WebAssembly);
-//   - a slide: the frames per second while an atom slides, from the browser's own frame times, and
-//     the game's work for each frame (its drawing, composing and putting the picture);
+//   - a slide: the frames per second while an atom slides three cells, from the browser's own frame
+//     times, and the game's work for each frame (its drawing and composing the picture, from the
+//     frame's start to the moment it hands the picture to the page);
 //   - idle: the processor time the page's tasks take over 5 s in which nothing happens.
 //
 // usage: node bench/web/measure_page.mjs   (after scripts/build_web.sh; ROUNDS=5 by default)
 import {
-  cellCentre, launchBrowser, openGame, removeProfile, servePage, solutionKeys, solutionMoves,
+  launchBrowser, openGame, removeProfile, servePage,
 } from '../../tests/web/harness.mjs';
 
 const rounds = Number(process.env.ROUNDS || 5);
@@ -44,16 +45,13 @@ async function firstPictures(server) {
   return { times, bytes };
 }
 
-// Level 1 up to its last move, then the last move (an atom sliding two cells) with the browser's
-// frame times and the game's work per frame recorded.
+// On level 1 as it starts, the hydrogen atom of row 2, column 5 slides left across three cells to
+// the wall: the browser's frame times and the game's work for each frame are recorded meanwhile.
 async function slide(server) {
   const { context, profile } = await launchBrowser();
   try {
     const page = await openGame(context, server.url);
-    await page.keyboard.press('Enter');
-    const keys = solutionKeys(1);
-    const names = { Up: 'ArrowUp', Down: 'ArrowDown', Left: 'ArrowLeft', Right: 'ArrowRight' };
-    for (const command of keys.slice(0, -1)) await page.keyboard.press(names[command.split(' ')[1]] || command.split(' ')[1]);
+    for (const key of ['Enter', 'ArrowRight', 'ArrowRight', 'ArrowRight', 'Enter']) await page.keyboard.press(key);
     await page.waitForFunction(() => VelmorPage.idle(), null, { polling: 'raf', timeout: 60000 });
     await page.evaluate(() => {
       VelmorPage.stats.frameWorkMs.length = 0;
@@ -65,16 +63,18 @@ async function slide(server) {
       };
       window.benchWatch = requestAnimationFrame(watch);
     });
-    await page.keyboard.press(names[keys[keys.length - 1].split(' ')[1]]);
-    await page.waitForFunction(() => VelmorPage.stats.musicStarts >= 1, null, { timeout: 60000 });
+    await page.keyboard.press('ArrowLeft');
+    await page.waitForFunction(() => VelmorPage.idle(), null, { polling: 'raf', timeout: 60000 });
     return await page.evaluate(() => {
       cancelAnimationFrame(window.benchWatch);
-      // The frames from the first new picture up to the last one of the slide and the victory.
-      const frames = window.benchFrames.filter((frame) => frame.pictures > window.benchPictures);
+      // The frames from the first picture of the slide to its last.
+      const last = VelmorPage.stats.pictures;
+      const frames = window.benchFrames.filter((frame) => frame.pictures > window.benchPictures && frame.pictures <= last);
+      const end = frames.findIndex((frame) => frame.pictures === last);
+      const slideFrames = frames.slice(0, end + 1);
       const intervals = [];
-      for (let i = 1; i < frames.length; ++i) intervals.push(frames[i].time - frames[i - 1].time);
-      const changed = frames.filter((frame, i) => i > 0 && frame.pictures > frames[i - 1].pictures).length;
-      return { intervals, work: VelmorPage.stats.frameWorkMs.slice(), frames: frames.length, changed };
+      for (let i = 1; i < slideFrames.length; ++i) intervals.push(slideFrames[i].time - slideFrames[i - 1].time);
+      return { intervals, work: VelmorPage.stats.frameWorkMs.slice(), frames: slideFrames.length, pictures: last - window.benchPictures };
     });
   } finally {
     await context.close();
@@ -108,14 +108,12 @@ try {
   const files = server.served.requests.slice(0, server.served.requests.length / rounds).map((r) => `${r.path} ${r.bytes}`);
   console.log(`transferred for one load: ${median(bytes)} bytes (${files.join(', ')})`);
 
-  const moves = solutionMoves(1);
-  const last = moves[moves.length - 1];
-  const start = cellCentre(last.row, last.col);
   const result = await slide(server);
   const fps = 1000 / median(result.intervals);
-  console.log(`slide of level 1's last move (from ${start.x}, ${start.y}): ${result.changed} new pictures in ${result.frames} frames; ` +
+  const work = [...result.work].sort((a, b) => a - b);
+  console.log(`a slide across three cells: ${result.pictures} pictures in ${result.frames} frames; ` +
     `frame interval ${summary(result.intervals, 'ms', 1)}, ${fps.toFixed(1)} frames per second`);
-  console.log(`the game's work per frame: ${summary(result.work, 'ms', 2)} over ${result.work.length} frames`);
+  console.log(`the game's work per frame: ${summary(work, 'ms', 2)}, 90th percentile ${work[Math.floor(work.length * 0.9)].toFixed(2)} ms, over ${work.length} frames`);
 
   const quiet = await idle(server);
   console.log(`idle 5 s: the page's tasks took ${quiet.taskMs.toFixed(1)} ms of processor time (script ${quiet.scriptMs.toFixed(1)} ms)`);
