@@ -8,19 +8,25 @@
 #include "platform/font_files.h"
 
 namespace velmor::platform {
-namespace {
 
-// Loaded once, when the first font is looked up, and kept for the whole run.
-FcConfig* Config() {
-    static const std::unique_ptr<FcConfig, void (*)(FcConfig*)> config(FcInitLoadConfigAndFonts(), FcConfigDestroy);
-    if (!config) throw Error("the font configuration cannot be loaded");
-    return config.get();
-}
+struct FontFileFinder::Impl {
+    FcConfig* Config = nullptr;
 
-}  // namespace
+    ~Impl() {
+        if (Config) FcConfigDestroy(Config);
+    }
+};
 
-std::optional<FontFile> FindFontFile(const std::string& family, bool bold) {
-    FcConfig* config = Config();
+FontFileFinder::FontFileFinder() : impl_(std::make_unique<Impl>()) {}
+
+FontFileFinder::~FontFileFinder() = default;
+
+std::optional<FontFile> FontFileFinder::Find(const std::string& family, bool bold) {
+    if (!impl_->Config) {
+        impl_->Config = FcInitLoadConfigAndFonts();
+        if (!impl_->Config) throw Error("the font configuration cannot be loaded");
+    }
+    FcConfig* config = impl_->Config;
     FcPattern* pattern = FcPatternCreate();
     FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
     FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);

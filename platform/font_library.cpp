@@ -1,4 +1,4 @@
-// Anti-aliased glyph rendering through FreeType, with caches; the font files come from FindFontFile.
+// Anti-aliased glyph rendering through FreeType, with caches; the font files come from FontFileFinder.
 #include "platform/font_library.h"
 
 #include <ft2build.h>
@@ -72,6 +72,7 @@ struct ResolvedFile {
 
 struct FontLibrary::Impl {
     FT_Library Library = nullptr;
+    FontFileFinder Finder;
     std::vector<ResolvedFile> Files;
     std::vector<std::unique_ptr<FaceInstance>> Instances;
     std::vector<Alias> Aliases;
@@ -91,7 +92,7 @@ struct FontLibrary::Impl {
         }
         const std::vector<std::string> candidates = CandidateFamilies(font.Name);
         for (const auto& family : candidates) {
-            if (std::optional<FontFile> file = FindFontFile(family, font.Bold)) {
+            if (std::optional<FontFile> file = Finder.Find(family, font.Bold)) {
                 Files.push_back({std::move(key), std::move(file->Path), file->Index});
                 return Files.back();
             }

@@ -59,14 +59,16 @@ mergeInto(LibraryManager.library, {
     VelmorPage.setClipboard(UTF8ToString(text));
   },
 
-  // Takes the lock that all pages of the game share for the file and puts the file's newest
-  // stored version at `path`. Returns 0, or -1 with the problem in `problem`; the lock is held
-  // either way, until velmor_web_store_unlock.
-  velmor_web_lock_fetch: function (path, problem, problemSize) {
+  // Takes the lock that all pages of the game share for the file, waiting at most `patienceMs`,
+  // and puts the file's newest stored version at `path`. Returns 0; 1 when another page held the
+  // lock all that time (nothing is held or fetched then); or -1 with the problem in `problem`,
+  // the lock held all the same. A lock taken is held until velmor_web_store_unlock.
+  velmor_web_lock_fetch: function (path, patienceMs, problem, problemSize) {
     return Asyncify.handleAsync(function () {
-      return VelmorPage.lockAndFetch(UTF8ToString(path)).then(function (error) {
-        stringToUTF8(error, problem, problemSize);
-        return error ? -1 : 0;
+      return VelmorPage.lockAndFetch(UTF8ToString(path), patienceMs).then(function (result) {
+        if (result === null) return 1;
+        stringToUTF8(result, problem, problemSize);
+        return result ? -1 : 0;
       });
     });
   },

@@ -421,29 +421,48 @@ var VelmorPage = (function () {
   }
 
   // Where a page is not in a secure context (plain http from another machine) the browser offers
-  // no locks; the save then runs without one.
-  function takeLock() {
-    if (!navigator.locks || !navigator.locks.request) return Promise.resolve();
-    return new Promise(function (acquired) {
-      navigator.locks.request(LOCK_NAME, function () {
-        acquired();
+  // no locks; the save then runs without one. Resolves to whether the save may go on: false when
+  // another page held the lock for longer than `patienceMs`.
+  function takeLock(patienceMs) {
+    if (!navigator.locks || !navigator.locks.request) return Promise.resolve(true);
+    return new Promise(function (settle) {
+      var waiting = patienceMs > 0 && typeof AbortController === 'function';
+      var controller = waiting ? new AbortController() : null;
+      var timer = null;
+      var options = waiting ? { signal: controller.signal } : { ifAvailable: true };
+      navigator.locks.request(LOCK_NAME, options, function (lock) {
+        if (timer !== null) clearTimeout(timer);
+        if (!lock) {
+          settle(false);
+          return undefined;
+        }
+        settle(true);
         return new Promise(function (release) {
           releaseLock = release;
         });
-      }).catch(function () {
-        acquired();
+      }).catch(function (error) {
+        if (timer !== null) clearTimeout(timer);
+        settle(!(error && error.name === 'AbortError'));
       });
+      if (waiting) {
+        timer = setTimeout(function () {
+          controller.abort();
+        }, patienceMs);
+      }
     });
   }
 
-  page.lockAndFetch = function (path) {
-    return takeLock().then(function () {
-      return readStored(baseName(path));
-    }).then(function (bytes) {
-      if (bytes) FS.writeFile(path, bytes);
-      return '';
-    }).catch(function (error) {
-      return describe(error);
+  // Resolves to '' when the lock is held and the stored file is in place, to the problem when the
+  // lock is held but the file could not be fetched, and to null when the lock stayed busy.
+  page.lockAndFetch = function (path, patienceMs) {
+    return takeLock(patienceMs).then(function (taken) {
+      if (!taken) return null;
+      return readStored(baseName(path)).then(function (bytes) {
+        if (bytes) FS.writeFile(path, bytes);
+        return '';
+      }).catch(function (error) {
+        return describe(error);
+      });
     });
   };
 

@@ -28,7 +28,7 @@ void velmor_web_wait(double timeoutMs);
 void velmor_web_error_box(const char* title, const char* text);
 void velmor_web_ended();
 void velmor_web_set_clipboard(const char* text);
-int velmor_web_lock_fetch(const char* path, char* problem, int problemSize);
+int velmor_web_lock_fetch(const char* path, double patienceMs, char* problem, int problemSize);
 int velmor_web_store_unlock(const char* path, char* problem, int problemSize);
 }
 
@@ -278,11 +278,17 @@ void WebApplication::SetClipboardText(const std::string& utf8) {
     velmor_web_set_clipboard(utf8.c_str());
 }
 
-void WebApplication::SaveSharedFile(const std::string& path, const std::function<void()>& save) {
+bool WebApplication::SaveSharedFile(const std::string& path, std::chrono::milliseconds patience,
+                                    const std::function<void()>& save) {
     const std::string fullPath = path.empty() || path[0] == '/' ? path : CurrentDirectory() + "/" + path;
     std::array<char, kProblemSize> problem{};
     std::string firstProblem;
-    if (velmor_web_lock_fetch(fullPath.c_str(), problem.data(), kProblemSize) != 0) {
+    const int taken =
+        velmor_web_lock_fetch(fullPath.c_str(), static_cast<double>(patience.count()), problem.data(), kProblemSize);
+    if (taken > 0) {
+        return false;
+    }
+    if (taken < 0) {
         firstProblem = problem.data();
     }
     try {
@@ -299,6 +305,7 @@ void WebApplication::SaveSharedFile(const std::string& path, const std::function
         ShowError("The browser's storage could not keep " + path + ": " + firstProblem +
                   ". The high scores are kept while this page stays open, and every later save tries again.");
     }
+    return true;
 }
 
 void WebApplication::AddPlayer(WebMediaPlayer* player) { players_.push_back(player); }

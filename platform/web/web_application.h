@@ -45,8 +45,10 @@ public:
     // copied is handed to the browser as well.
     void SetClipboardText(const std::string& utf8) override;
     // Brings the newest stored version of the file in under a lock that all pages of the game share,
-    // runs the save, and stores the result in the browser's storage before the lock goes.
-    void SaveSharedFile(const std::string& path, const std::function<void()>& save) override;
+    // runs the save, and stores the result in the browser's storage before the lock goes. A lock
+    // that another page holds for longer than `patience` ends it without a save.
+    bool SaveSharedFile(const std::string& path, std::chrono::milliseconds patience,
+                        const std::function<void()>& save) override;
 
     // Players register themselves so that the loop can hand them the ends of their music.
     void AddPlayer(WebMediaPlayer* player);

@@ -9,7 +9,14 @@
 
 namespace velmor::platform {
 
-std::optional<FontFile> FindFontFile(const std::string& family, bool bold) {
+// The table is all there is to look up.
+struct FontFileFinder::Impl {};
+
+FontFileFinder::FontFileFinder() = default;
+
+FontFileFinder::~FontFileFinder() = default;
+
+std::optional<FontFile> FontFileFinder::Find(const std::string& family, bool bold) {
     for (const WebFontFile& font : kWebFontFiles) {
         if (font.Bold == bold && strcasecmp(std::string(font.Family).c_str(), family.c_str()) == 0) {
             const std::string path = std::string(kWebFontDirectory) + "/" + std::string(font.File);
