@@ -1,7 +1,8 @@
 // Measures the web page in headless Chromium, served from this machine: each load with a cold cache
 // (a fresh browser profile), as a player opening the page for the first time.
 //   - the first picture: from the navigation to the game's first picture on the canvas, median and
-//     range of ROUNDS loads;
+//     range of ROUNDS loads, and when the steps before it were done (the pack fetched and unzipped,
+//     the program compiled, the files in place, the game's startup run);
 //   - what travels: the bytes of every file of a load, as scripts/serve_web.mjs sends them (with the
 //     gzip compression a static web host applies to text and WebAssembly);
 //   - a slide: the frames per second while an atom slides three cells, from the browser's own frame
@@ -10,6 +11,8 @@
 //   - idle: the processor time the page's tasks take over 5 s in which nothing happens.
 //
 // usage: node bench/web/measure_page.mjs   (after scripts/build_web.sh; ROUNDS=5 by default)
+// The machine's load average is printed with the figures: other work stretches every one of them.
+import os from 'node:os';
 import {
   launchBrowser, openGame, removeProfile, servePage,
 } from '../../tests/web/harness.mjs';
@@ -30,19 +33,22 @@ function summary(values, unit, digits = 0) {
 async function firstPictures(server) {
   const times = [];
   const bytes = [];
+  const steps = [];
   for (let round = 0; round < rounds; ++round) {
     const { context, profile } = await launchBrowser();
     try {
       const before = server.served.bytes;
       const page = await openGame(context, server.url);
-      times.push(await page.evaluate(() => VelmorPage.stats.firstPictureMs));
+      const stats = await page.evaluate(() => VelmorPage.stats);
+      times.push(stats.firstPictureMs);
+      steps.push({ ...stats.marks, picture: stats.firstPictureMs });
       bytes.push(server.served.bytes - before);
     } finally {
       await context.close();
       removeProfile(profile);
     }
   }
-  return { times, bytes };
+  return { times, bytes, steps };
 }
 
 // On level 1 as it starts, the hydrogen atom of row 2, column 5 slides left across three cells to
@@ -65,7 +71,9 @@ async function slide(server) {
     });
     await page.keyboard.press('ArrowLeft');
     await page.waitForFunction(() => VelmorPage.idle(), null, { polling: 'raf', timeout: 60000 });
-    return await page.evaluate(() => {
+    return await page.evaluate(async () => {
+      // The frame that shows the last picture is recorded by the watch in the frame after it.
+      await new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve)));
       cancelAnimationFrame(window.benchWatch);
       // The frames from the first picture of the slide to its last.
       const last = VelmorPage.stats.pictures;
@@ -103,8 +111,12 @@ async function idle(server) {
 
 const server = await servePage();
 try {
-  const { times, bytes } = await firstPictures(server);
+  console.log(`load average at the start: ${os.loadavg().map((value) => value.toFixed(2)).join(' ')}`);
+  const { times, bytes, steps } = await firstPictures(server);
   console.log(`first picture after navigation, cold cache: ${summary(times, 'ms')} over ${times.length} loads`);
+  // Where the time of a load goes, as medians of the moments each step was done.
+  const names = ['fetched', 'unzipped', 'compiled', 'files', 'created', 'picture'];
+  console.log(`  medians: ${names.map((name) => `${name} ${median(steps.map((step) => step[name])).toFixed(0)} ms`).join(', ')}`);
   const files = server.served.requests.slice(0, server.served.requests.length / rounds).map((r) => `${r.path} ${r.bytes}`);
   console.log(`transferred for one load: ${median(bytes)} bytes (${files.join(', ')})`);
 
@@ -117,6 +129,7 @@ try {
 
   const quiet = await idle(server);
   console.log(`idle 5 s: the page's tasks took ${quiet.taskMs.toFixed(1)} ms of processor time (script ${quiet.scriptMs.toFixed(1)} ms)`);
+  console.log(`load average at the end: ${os.loadavg().map((value) => value.toFixed(2)).join(' ')}`);
 } finally {
   await server.close();
 }

@@ -84,9 +84,14 @@ mergeInto(LibraryManager.library, {
     });
   },
 
-  // Hands a sound file to the browser to decode; returns its handle.
-  velmor_web_audio_open: function (bytes, length) {
-    return VelmorPage.audioOpen(HEAPU8.slice(bytes, bytes + length));
+  // Whether the page is still putting the sound file at `path` together from its pack.
+  velmor_web_sound_pending: function (path) {
+    return VelmorPage.soundPending(UTF8ToString(path)) ? 1 : 0;
+  },
+
+  // Has the browser read and decode the sound file at `path` in the background; returns its handle.
+  velmor_web_audio_open: function (path) {
+    return VelmorPage.audioOpen(UTF8ToString(path));
   },
 
   // Why the sound cannot play, or an empty text while it can (or is still being decoded).

@@ -44,7 +44,12 @@ var VelmorPage = (function () {
   // What the tests and the measurements read: how many pictures the player was shown and when the
   // first came (since the page's navigation), how long the game worked between one frame and the
   // next (the newest last), and how often the music started.
-  page.stats = { pictures: 0, firstPictureMs: 0, frameWorkMs: [], musicStarts: 0 };
+  page.stats = { pictures: 0, firstPictureMs: 0, frameWorkMs: [], musicStarts: 0, marks: {} };
+
+  // When a step of the loading was done, for the measurements.
+  function mark(name) {
+    page.stats.marks[name] = performance.now();
+  }
 
   function element(id) {
     return document.getElementById(id);
@@ -119,7 +124,11 @@ var VelmorPage = (function () {
     context2d.putImageData(new ImageData(view, WIDTH, HEIGHT), 0, 0);
     // Only what the player can see counts: the startup measures the display on the hidden canvas.
     if (!running) return;
-    if (page.stats.pictures === 0) page.stats.firstPictureMs = performance.now();
+    if (page.stats.pictures === 0) {
+      page.stats.firstPictureMs = performance.now();
+      // The music is put together once the player sees the game, in a task of its own.
+      setTimeout(assembleSounds, 0);
+    }
     page.stats.pictures += 1;
   }
 
@@ -168,6 +177,7 @@ var VelmorPage = (function () {
   }
 
   page.windowShown = function () {
+    mark('created');
     running = true;
     element('status').hidden = true;
     canvas.classList.add('shown');
@@ -505,32 +515,43 @@ var VelmorPage = (function () {
     if (audio.context.state === 'suspended') audio.context.resume().catch(function () {});
   }
 
-  // The sound is decoded while the game starts; a victory that comes before that is done starts
-  // its music once it is.
-  page.audioOpen = function (bytes) {
+  // The full path of a file of the game's file system.
+  function fullPath(path) {
+    return path.charAt(0) === '/' ? path : FS.cwd().replace(/\/$/, '') + '/' + path;
+  }
+
+  // Whether the sound at `path` is one the page is still putting together from its pack: it is
+  // there once that is done.
+  page.soundPending = function (path) {
+    return Object.prototype.hasOwnProperty.call(soundsPending, fullPath(path));
+  };
+
+  // The sound at `path` is read and decoded in the background, after the page has put it together
+  // where it comes from the pack; a victory that comes before that is done starts its music once
+  // it is.
+  page.audioOpen = function (path) {
     var handle = audio.next++;
     var sound = { buffer: null, error: '', playback: null };
     audio.sounds[handle] = sound;
-    // The music the page put together while loading has been decoded already.
-    var crc = crc32(bytes);
-    for (var i = 0; i < restored.length; ++i) {
-      if (restored[i].crc === crc && restored[i].length === bytes.length) {
-        sound.buffer = restored[i].buffer;
-        sound.ready = Promise.resolve();
-        return handle;
+    var full = fullPath(path);
+    sound.ready = (soundsPending[full] || Promise.resolve()).then(function () {
+      var bytes = FS.readFile(full);
+      // The music the page put together has been decoded already.
+      var crc = crc32(bytes);
+      for (var i = 0; i < restored.length; ++i) {
+        if (restored[i].crc === crc && restored[i].length === bytes.length) return restored[i].buffer;
       }
-    }
-    var Offline = window.OfflineAudioContext || window.webkitOfflineAudioContext;
-    if (!Offline) {
-      sound.error = 'this browser plays no sound';
-      return handle;
-    }
-    sound.ready = new Promise(function (resolve, reject) {
-      new Offline(1, 1, 44100).decodeAudioData(bytes.buffer, resolve, reject);
+      var Offline = window.OfflineAudioContext || window.webkitOfflineAudioContext;
+      if (!Offline) throw new Error('this browser plays no sound');
+      return new Promise(function (resolve, reject) {
+        new Offline(1, 1, 44100).decodeAudioData(bytes.buffer, resolve, function (error) {
+          reject(new Error('the browser cannot decode it (' + describe(error) + ')'));
+        });
+      });
     }).then(function (buffer) {
       sound.buffer = buffer;
     }, function (error) {
-      sound.error = 'the browser cannot decode it (' + describe(error) + ')';
+      sound.error = error && error.code === 'ENOENT' ? 'no such file' : describe(error);
     });
     return handle;
   };
@@ -715,7 +736,7 @@ var VelmorPage = (function () {
     return [undoSymmetric, undoAsymmetric];
   }
 
-  // The sounds put together while loading, with what the browser decoded, so that the player does
+  // The sounds put together from the pack, with what the browser decoded, so that the player does
   // not decode the same file again: { crc, length, buffer }.
   var restored = [];
 
@@ -767,23 +788,59 @@ var VelmorPage = (function () {
     });
   }
 
-  // A sound that cannot be put together is left out; the game then says that it cannot open it
-  // and plays without it.
-  function restoreSounds(pack) {
-    var sounds = [];
-    pack.files.forEach(function (bytes, path) {
-      if (/\.flac$/.test(path)) sounds.push(path.replace(/\.flac$/, ''));
-    });
-    return Promise.all(sounds.map(function (path) {
-      return Promise.resolve().then(function () {
-        return restoreSound(pack.files, path);
+  // The sounds of the pack, put together after the first picture so that the game shows first:
+  // { path: promise that settles once the file is there, or is known never to come }. A sound that
+  // cannot be put together is left out; the game then cannot play it.
+  var soundsPending = {};
+  var soundParts = null;
+
+  function assembleSounds() {
+    var files = soundParts;
+    soundParts = null;
+    if (!files) return;
+    Object.keys(soundsPending).forEach(function (path) {
+      Promise.resolve().then(function () {
+        return restoreSound(files, path);
+      }).then(function () {
+        FS.writeFile(path, files.get(path));
+        files.delete(path);
       }).catch(function (error) {
         console.error('velmor: ' + describe(error));
+      }).then(function () {
+        delete soundsPending[path];
+        pendingDone[path]();
       });
-    })).then(function () {
-      return pack;
     });
   }
+
+  var pendingDone = {};
+
+  // Takes the parts of every sound out of the files to unpack now, and notes the sounds as pending.
+  function setSoundsAside(pack) {
+    var parts = new Map();
+    pack.files.forEach(function (bytes, path) {
+      if (!/\.flac$/.test(path)) return;
+      var sound = path.replace(/\.flac$/, '');
+      ['.head', '.tail', '.flac', '.crc32'].forEach(function (part) {
+        if (pack.files.has(sound + part)) parts.set(sound + part, pack.files.get(sound + part));
+      });
+      soundsPending[sound] = new Promise(function (resolve) {
+        pendingDone[sound] = resolve;
+      });
+    });
+    parts.forEach(function (bytes, path) {
+      pack.files.delete(path);
+    });
+    soundParts = parts;
+    return pack;
+  }
+
+  // Settles once every sound of the pack is in place or known to be missing.
+  page.soundsReady = function () {
+    return Promise.all(Object.keys(soundsPending).map(function (path) {
+      return soundsPending[path];
+    }));
+  };
 
   // The display's frame interval, measured over a few frames while the page loads, is how long a
   // picture takes to reach the screen.
@@ -805,17 +862,24 @@ var VelmorPage = (function () {
   };
 
   // Everything is asked for as soon as the page runs, while the browser compiles the program: the
-  // pack, unpacked with its sounds put together, and the high scores this browser keeps.
+  // pack, unpacked (its sounds are put together later), and the high scores this browser keeps.
   var packReady = fetch(PACK).then(function (response) {
     if (!response.ok) throw new Error(PACK + ': ' + response.status + ' ' + response.statusText);
     return response.arrayBuffer();
-  }).then(unzip).then(readTar).then(restoreSounds);
+  }).then(function (buffer) {
+    mark('fetched');
+    return unzip(buffer);
+  }).then(function (bytes) {
+    mark('unzipped');
+    return readTar(bytes);
+  }).then(setSoundsAside);
   packReady.catch(function () {});
   var scoresReady = readStored(SCORE_FILE).catch(function (error) {
     console.warn('velmor: the stored high scores cannot be read: ' + describe(error));
   });
 
   function load() {
+    mark('compiled');
     addRunDependency('velmor-game');
     Promise.all([packReady, scoresReady]).then(function (ready) {
       var pack = ready[0];
@@ -829,6 +893,7 @@ var VelmorPage = (function () {
       // The scores this browser keeps replace the empty table of the pack.
       if (scores) FS.writeFile(GAME_DIR + '/' + SCORE_FILE, scores);
       FS.chdir(GAME_DIR);
+      mark('files');
       removeRunDependency('velmor-game');
     }).catch(function (error) {
       fail(describe(error));

@@ -269,8 +269,13 @@ double WebApplication::DrawingTimeMs(const std::function<void()>& draw, int runs
 }
 
 double WebApplication::PresentTimeMs(const Form& /*form*/) {
-    // Every picture is put in a browser frame of its own, so a presentation lasts one frame.
-    return velmor_web_frame_interval();
+    // Every picture is put in a browser frame of its own. Handed over just after a frame began, it
+    // waits for the next one and then stands for a whole frame before the next picture can replace
+    // it, and whatever is drawn meanwhile is hidden in that wait: one presentation takes up to two
+    // frame intervals of the game's time. On a display of 60 frames a second the pictures thus
+    // pace a slide by themselves (a cell in four frames, 67 ms), and the pauses draw nothing in
+    // vain; on faster displays they still fill what the frames leave.
+    return 2.0 * velmor_web_frame_interval();
 }
 
 void WebApplication::SetClipboardText(const std::string& utf8) {

@@ -38,8 +38,9 @@ public:
     // The browser tells no processor time, so the drawing is timed by the clock, over as many of
     // the runs as fit into a few tens of milliseconds.
     double DrawingTimeMs(const std::function<void()>& draw, int runs) override;
-    // A picture reaches the screen with the browser's next frame: the time of a presentation is the
-    // display's frame interval, which the page measures while it loads.
+    // A picture reaches the screen with the browser's next frame and stands there for a frame: the
+    // time of a presentation is two of the display's frame intervals, which the page measures while
+    // it loads.
     double PresentTimeMs(const Form& form) override;
     // The system clipboard: what a paste brought is kept for the key that asked for it, and text
     // copied is handed to the browser as well.

@@ -7,14 +7,14 @@
 #include <cstring>
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "platform/audio_file.h"
 #include "platform/error.h"
 #include "platform/web/web_application.h"
 
 extern "C" {
-int velmor_web_audio_open(const std::uint8_t* bytes, int length);
+int velmor_web_sound_pending(const char* path);
+int velmor_web_audio_open(const char* path);
 void velmor_web_audio_problem(int handle, char* problem, int problemSize);
 int velmor_web_audio_play(int handle, int serial);
 void velmor_web_audio_stop(int handle);
@@ -27,10 +27,11 @@ namespace {
 
 constexpr int kProblemSize = 512;
 
-// A RIFF file of the WAVE form: "RIFF", its length, "WAVE".
-bool LooksLikeWave(const std::vector<std::uint8_t>& bytes) {
-    return bytes.size() >= 12 && std::memcmp(bytes.data(), "RIFF", 4) == 0 &&
-           std::memcmp(bytes.data() + 8, "WAVE", 4) == 0;
+// A RIFF file of the WAVE form begins with "RIFF", its length and "WAVE".
+constexpr std::size_t kWaveMarkSize = 12;
+
+bool LooksLikeWave(const std::array<std::uint8_t, kWaveMarkSize>& start) {
+    return std::memcmp(start.data(), "RIFF", 4) == 0 && std::memcmp(start.data() + 8, "WAVE", 4) == 0;
 }
 
 }  // namespace
@@ -47,27 +48,28 @@ WebMediaPlayer::~WebMediaPlayer() {
 
 void WebMediaPlayer::OpenFile() {
     const std::string path = ResolveSoundPath(FileName);
-    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"), std::fclose);
-    if (!file) {
-        throw Error(SoundOpenErrorText(FileName, std::strerror(errno)));
+    // A sound that the page is still putting together from its pack is one of the game's own, whole
+    // once it is there; any other file is looked at now. Only its beginning is read here: the
+    // browser reads and decodes the rest while the game goes on, and a file it cannot decode is
+    // told when the music should start.
+    if (velmor_web_sound_pending(path.c_str()) == 0) {
+        const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"), std::fclose);
+        if (!file) {
+            throw Error(SoundOpenErrorText(FileName, std::strerror(errno)));
+        }
+        std::array<std::uint8_t, kWaveMarkSize> start{};
+        const std::size_t got = std::fread(start.data(), 1, start.size(), file.get());
+        if (std::ferror(file.get())) {
+            throw Error(SoundOpenErrorText(FileName, "the file cannot be read"));
+        }
+        if (got == 0) {
+            throw Error(SoundOpenErrorText(FileName, "the file is empty"));
+        }
+        if (got < start.size() || !LooksLikeWave(start)) {
+            throw Error(SoundOpenErrorText(FileName, "the file is not a wave file"));
+        }
     }
-    std::vector<std::uint8_t> bytes;
-    std::array<std::uint8_t, 65536> chunk{};
-    while (const std::size_t got = std::fread(chunk.data(), 1, chunk.size(), file.get())) {
-        bytes.insert(bytes.end(), chunk.begin(), chunk.begin() + static_cast<std::ptrdiff_t>(got));
-    }
-    if (std::ferror(file.get())) {
-        throw Error(SoundOpenErrorText(FileName, "the file cannot be read"));
-    }
-    if (bytes.empty()) {
-        throw Error(SoundOpenErrorText(FileName, "the file is empty"));
-    }
-    // The browser decodes the sound while the game goes on starting; a file that is no wave at all
-    // is told now, one the browser cannot decode when the music should start.
-    if (!LooksLikeWave(bytes)) {
-        throw Error(SoundOpenErrorText(FileName, "the file is not a wave file"));
-    }
-    const int handle = velmor_web_audio_open(bytes.data(), static_cast<int>(bytes.size()));
+    const int handle = velmor_web_audio_open(path.c_str());
     if (handle_ != 0) {
         velmor_web_audio_close(handle_);
     }

@@ -145,6 +145,31 @@ test('level 1 won by keys: every frame of the last slide seen, the music, the re
     const expected = seen.filter((step) => step.offset < 36 * 2).map((step) => step.offset);
     assert.deepEqual(travelled.filter((offset) => offset < 36 * 2), expected, 'steps of the slide never shown');
 
+    // Every picture of the slide shows the atom, never the floor alone where it was, and the atom
+    // never goes back. Its lower part is looked for, which the cursor marker never covers.
+    const places = await page.evaluate(({ top, last }) => {
+      const sprite = window.velmorSprite;
+      const at = (band, offset) => {
+        const y = top - offset;
+        for (let row = 14; row < 36; ++row) {
+          for (let i = 0; i < 36 * 4; ++i) {
+            if (band[((y + row) * 36 * 4) + i] !== sprite[row * 36 * 4 + i]) return false;
+          }
+        }
+        return true;
+      };
+      return window.velmorBands.map((band) => {
+        for (let offset = last; offset >= 0; offset -= 9) if (at(band, offset)) return offset;
+        return -1;
+      });
+    }, { top: cellTop, last: travelled[travelled.length - 1] });
+    const leaves = places.lastIndexOf(0);
+    const arrives = places.indexOf(travelled[travelled.length - 1]);
+    assert.ok(leaves >= 0 && arrives > leaves, `the slide was not watched: ${places.join(' ')}`);
+    const during = places.slice(leaves, arrives + 1);
+    assert.ok(during.every((offset, i) => offset >= 0 && (i === 0 || offset >= during[i - 1])),
+      `a picture of the slide lost the atom or moved it back (pixels above its first place, -1 for none): ${during.join(' ')}`);
+
     // Shift closes the victory screen if the music has not closed it yet, and does nothing on the
     // high-score panel that follows.
     await page.keyboard.press('Shift');
@@ -223,6 +248,46 @@ test('two tabs that win level 1 at the same moment keep both records', async () 
     await pages[1].waitForFunction(() => window.VelmorPage && VelmorPage.stats.pictures > 0, null, { timeout: 60000 });
     const reloaded = await pageScoreFile(pages[1]);
     for (const name of players) assert.ok(reloaded.includes(scoreRecord(name, solutionMoves(1).length)));
+  });
+});
+
+test('a save that finds the lock held by another tab says so once and saves the record once the lock is free', async () => {
+  await withBrowser(async (context) => {
+    const keys = solutionKeys(1);
+    const record = scoreRecord('Patient', solutionMoves(1).length);
+    const holder = await openGame(context, server.url);
+    // Another tab of the game holds the lock of the score file, as in the middle of a save that
+    // does not end.
+    await holder.evaluate(() => new Promise((held) => {
+      navigator.locks.request('velmor-scores', () => {
+        held();
+        return new Promise((release) => {
+          window.releaseScores = release;
+        });
+      });
+    }));
+    const page = await openGame(context, server.url);
+    await page.keyboard.type('Patient');
+    await page.keyboard.press('Enter');
+    await pressKeys(page, keys);
+    await page.waitForFunction(() => VelmorPage.stats.musicStarts >= 1, null, { timeout: 60000 });
+    await page.keyboard.press('Shift');
+    await page.waitForSelector('#dialog:not([hidden])', { timeout: 60000 });
+    assert.match(await page.textContent('#dialog-text'), /could not be saved to VELMORRES\.TXT just now.*tries again/);
+    await page.click('#dialog-ok');
+    // The retries while the lock stays held are quiet, and nothing is stored.
+    await page.waitForTimeout(2500);
+    assert.ok(await page.isHidden('#dialog'), 'a retry told the player again');
+    assert.ok(!(await storedScoreFile(page) || '').includes(record), 'a save went past the lock');
+
+    await holder.evaluate(() => window.releaseScores());
+    // The retry every second saves it.
+    const deadline = Date.now() + 10000;
+    while (!(await storedScoreFile(page) || '').includes(record)) {
+      assert.ok(Date.now() < deadline, 'the record was not saved once the lock was free');
+      await page.waitForTimeout(200);
+    }
+    assert.ok(await page.isHidden('#dialog'));
   });
 });
 
@@ -305,6 +370,8 @@ for (const broken of brokenFiles) {
 test('the game directory in the page holds the desktop\'s files byte for byte', async () => {
   await withBrowser(async (context) => {
     const page = await openGame(context, server.url);
+    // The music is put together after the first picture.
+    await page.evaluate(() => VelmorPage.soundsReady());
     const inPage = await page.evaluate(() => Object.fromEntries(FS.readdir('/velmor')
       .filter((name) => name !== '.' && name !== '..')
       .map((name) => {
