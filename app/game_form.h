@@ -110,8 +110,11 @@ private:
     // High scores and the victory.
     void LoadScoreTable();
     void SaveScoreFile();
-    // One save that waits at most lockPatience for another game's save to end.
+    // One save that waits at most lockPatience for another game's save to end, telling the
+    // player of a failure once and starting or stopping the retry.
     void SaveScoreFile(std::chrono::milliseconds lockPatience);
+    // The save itself, through the application's lock on the shared file.
+    scores::SaveOutcome SaveScoreFileOnce(std::chrono::milliseconds lockPatience);
     // At the end of the game: saves the results a retry still waits to save, so that none is
     // lost when the player quits while another game holds the lock.
     void SaveWaitingResults() noexcept;

@@ -31,9 +31,18 @@ void TGameForm::SaveScoreFile() {
     SaveScoreFile(retrying ? std::chrono::milliseconds(0) : scores::kSaveLockPatience);
 }
 
+scores::SaveOutcome TGameForm::SaveScoreFileOnce(std::chrono::milliseconds lockPatience) {
+    scores::SaveOutcome outcome;
+    if (!App().SaveSharedFile(scores::kScoreFileName, lockPatience,
+                              [&] { outcome = scores::SaveScoreFile(State, scores::kScoreFileName, lockPatience); })) {
+        outcome = scores::LockedOutSave(State, scores::kScoreFileName);
+    }
+    return outcome;
+}
+
 void TGameForm::SaveScoreFile(std::chrono::milliseconds lockPatience) {
     const bool retrying = ScoreSaveRetry && ScoreSaveRetry->Enabled();
-    const scores::SaveOutcome outcome = scores::SaveScoreFile(State, scores::kScoreFileName, lockPatience);
+    const scores::SaveOutcome outcome = SaveScoreFileOnce(lockPatience);
     // The panel saves on every repaint, so a file that cannot be written would otherwise bring
     // the error box back each time the window is drawn; the player is told once per run.
     if (const auto message = ScoreSaveNotice.Take(outcome)) {
@@ -62,8 +71,7 @@ void TGameForm::SaveWaitingResults() noexcept {
     // The game is ending with results that another game's save kept out of the file: the window
     // is going anyway, so this last save may wait longer for the lock rather than lose them.
     try {
-        const scores::SaveOutcome outcome =
-            scores::SaveScoreFile(State, scores::kScoreFileName, kScoreSaveLastPatience);
+        const scores::SaveOutcome outcome = SaveScoreFileOnce(kScoreSaveLastPatience);
         if (!outcome.Saved) {
             std::cerr << "velmor: the last results could not be saved: " << outcome.Message << "\n";
         }

@@ -1,6 +1,7 @@
 // The application object: the message loop, the clock, the error box and the end of the program.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -50,6 +51,18 @@ public:
     // one lives inside the program; a backend with a system clipboard uses that instead.
     virtual std::string ClipboardText() const { return clipboard_; }
     virtual void SetClipboardText(const std::string& utf8) { clipboard_ = utf8; }
+
+    // Runs `save`, which rewrites the file `path` in the current directory, as one step among all
+    // copies of the program that share the file, and returns true; or returns false without
+    // running it when another copy has held the file for longer than `patience`. A backend whose
+    // files live somewhere else than on the disk (a browser's storage) takes a lock of its own for
+    // that, brings the file's newest version in first and stores the result afterwards. Here the
+    // file is the one on the disk, whose save takes the lock beside it, and `save` just runs.
+    virtual bool SaveSharedFile(const std::string& /*path*/, std::chrono::milliseconds /*patience*/,
+                                const std::function<void()>& save) {
+        save();
+        return true;
+    }
 
     // Events that arrive between handlers (timer ticks, end of playback) are queued here and
     // run by the loop in order.

@@ -1,7 +1,6 @@
-// Font lookup through fontconfig and anti-aliased glyph rendering through FreeType, with caches.
+// Anti-aliased glyph rendering through FreeType, with caches; the font files come from FontFileFinder.
 #include "platform/font_library.h"
 
-#include <fontconfig/fontconfig.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
@@ -9,9 +8,11 @@
 #include <array>
 #include <cctype>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "platform/error.h"
+#include "platform/font_files.h"
 #include "platform/text_codec.h"
 
 namespace velmor::platform {
@@ -71,7 +72,7 @@ struct ResolvedFile {
 
 struct FontLibrary::Impl {
     FT_Library Library = nullptr;
-    FcConfig* Config = nullptr;
+    FontFileFinder Finder;
     std::vector<ResolvedFile> Files;
     std::vector<std::unique_ptr<FaceInstance>> Instances;
     std::vector<Alias> Aliases;
@@ -82,40 +83,6 @@ struct FontLibrary::Impl {
             if (instance->Face) FT_Done_Face(instance->Face);
         }
         if (Library) FT_Done_FreeType(Library);
-        if (Config) FcConfigDestroy(Config);
-    }
-
-    // Asks fontconfig for a family and returns the file only when the family it found is the one
-    // asked for: fontconfig always answers with some font, and a silent stand-in with other
-    // metrics would move every text of the window.
-    bool MatchFamily(const std::string& family, bool bold, std::string& file, int& index) {
-        FcPattern* pattern = FcPatternCreate();
-        FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
-        FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
-        FcPatternAddInteger(pattern, FC_SLANT, FC_SLANT_ROMAN);
-        FcConfigSubstitute(Config, pattern, FcMatchPattern);
-        FcDefaultSubstitute(pattern);
-        FcResult result = FcResultNoMatch;
-        FcPattern* match = FcFontMatch(Config, pattern, &result);
-        FcPatternDestroy(pattern);
-        if (!match) return false;
-        bool found = false;
-        FcChar8* matchedFamily = nullptr;
-        for (int i = 0; FcPatternGetString(match, FC_FAMILY, i, &matchedFamily) == FcResultMatch; ++i) {
-            if (Lower(reinterpret_cast<const char*>(matchedFamily)) == Lower(family)) {
-                found = true;
-                break;
-            }
-        }
-        FcChar8* matchedFile = nullptr;
-        if (found && FcPatternGetString(match, FC_FILE, 0, &matchedFile) == FcResultMatch) {
-            file = reinterpret_cast<const char*>(matchedFile);
-            if (FcPatternGetInteger(match, FC_INDEX, 0, &index) != FcResultMatch) index = 0;
-        } else {
-            found = false;
-        }
-        FcPatternDestroy(match);
-        return found;
     }
 
     const ResolvedFile& Resolve(const FontSpec& font) {
@@ -125,10 +92,8 @@ struct FontLibrary::Impl {
         }
         const std::vector<std::string> candidates = CandidateFamilies(font.Name);
         for (const auto& family : candidates) {
-            std::string file;
-            int index = 0;
-            if (MatchFamily(family, font.Bold, file, index)) {
-                Files.push_back({std::move(key), std::move(file), index});
+            if (std::optional<FontFile> file = Finder.Find(family, font.Bold)) {
+                Files.push_back({std::move(key), std::move(file->Path), file->Index});
                 return Files.back();
             }
         }
@@ -220,8 +185,6 @@ FontLibrary& FontLibrary::Instance() {
 
 FontLibrary::FontLibrary() : impl_(std::make_unique<Impl>()) {
     if (FT_Init_FreeType(&impl_->Library) != 0) throw Error("the font renderer cannot be started");
-    impl_->Config = FcInitLoadConfigAndFonts();
-    if (!impl_->Config) throw Error("the font configuration cannot be loaded");
 }
 
 FontLibrary::~FontLibrary() = default;

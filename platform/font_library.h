@@ -1,4 +1,4 @@
-// Fonts by family name through fontconfig, glyphs rendered by FreeType and cached.
+// Fonts by family name (font_files.h finds their files), glyphs rendered by FreeType and cached.
 #pragma once
 
 #include <memory>

@@ -2,9 +2,11 @@
 #include "platform/window_scale.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <locale>
+#include <sstream>
+#include <string>
 
 namespace velmor::platform {
 
@@ -23,9 +25,13 @@ std::optional<double> ParseWindowScale(std::string_view text) {
     if (text.empty() || text.find_first_not_of("0123456789.") != std::string_view::npos) {
         return std::nullopt;
     }
+    // Read in the classic locale, whatever the process's own says about the decimal point; a
+    // stream rather than from_chars, which the web build's C++ library offers for integers only.
+    std::istringstream in{std::string(text)};
+    in.imbue(std::locale::classic());
     double scale = 0.0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), scale, std::chars_format::fixed);
-    if (error != std::errc() || end != text.data() + text.size()) {
+    in >> scale;
+    if (in.fail() || in.peek() != std::char_traits<char>::eof()) {
         return std::nullopt;
     }
     if (!(scale >= kMinWindowScale && scale <= kMaxWindowScale)) {

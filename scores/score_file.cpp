@@ -67,11 +67,12 @@ SaveOutcome Failure(const std::string& path, const std::string& problem) {
         "The high scores could not be saved to " + path + ": " + problem + ". They are kept until the game ends."};
 }
 
-SaveOutcome Busy(const std::string& path) {
+// `holder` says, in brackets, what the other game holds, where that is something the player can see.
+SaveOutcome Busy(const std::string& path, const std::string& holder) {
     return SaveOutcome{false, true,
                        "The high scores could not be saved to " + path +
-                           " just now: another game has been saving it for a while (it holds " + path +
-                           ".lock). They are kept, and the game tries again."};
+                           " just now: another game has been saving it for a while" + holder +
+                           ". They are kept, and the game tries again."};
 }
 
 // How the high-score file is replaced: its readers stop at Ctrl-Z, so a journal may follow one.
@@ -316,7 +317,8 @@ SaveOutcome Save(game::GameState& state, const std::string& path, std::chrono::m
     }
     SafeReplace replace(path, ScoreReplaceOptions(lockPatience));
     if (const ReplaceReport begun = replace.Begin(); !begun.Done()) {
-        return FailedSave(state, begun.Busy() ? Busy(path) : Failure(path, "it " + begun.Problem));
+        return FailedSave(
+            state, begun.Busy() ? Busy(path, " (it holds " + path + ".lock)") : Failure(path, "it " + begun.Problem));
     }
     const ContentReader readNow = [&replace](ContentSink& sink) { return replace.Read(sink); };
 
@@ -481,6 +483,14 @@ SaveOutcome SaveScoreFile(game::GameState& state, const std::string& path, std::
         return Failure(path, "there is not enough memory");
     } catch (const std::exception& e) {
         return Failure(path, e.what());
+    }
+}
+
+SaveOutcome LockedOutSave(game::GameState& state, const std::string& path) {
+    try {
+        return FailedSave(state, Busy(path, ""));
+    } catch (const std::bad_alloc&) {
+        return Failure(path, "there is not enough memory");
     }
 }
 

@@ -128,6 +128,12 @@ std::vector<std::string> MergedScoreLines(std::vector<std::string> lines, const 
 SaveOutcome SaveScoreFile(game::GameState& state, const std::string& path,
                           std::chrono::milliseconds lockPatience = kSaveLockPatience);
 
+// What a save comes to that never began because another game held, for longer than the save
+// would wait, a lock that lives outside the file (a browser's lock shared by its pages): the
+// same as SaveScoreFile's when the lock beside the file stays held. The new lines are kept in
+// ScoreLines and the results stay unsaved, so that a later save may still store them.
+SaveOutcome LockedOutSave(game::GameState& state, const std::string& path);
+
 // Lets the window tell the player about the first failed save of a run and stay quiet about
 // the ones after it, since the panel saves again on every repaint. A save that found the lock
 // held is told once on its own: it is no reason to hide a later failure of another kind.

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Sets the machine up, builds everything and runs every test: the unit and handler tests, and
 # again in a Debug build with the debug checks on and under AddressSanitizer and
-# UndefinedBehaviorSanitizer, the real window under Xvfb, and each fuzz target for a short, fixed
-# number of runs.
+# UndefinedBehaviorSanitizer, the real window under Xvfb, the web page in headless Chromium, and
+# each fuzz target for a short, fixed number of runs.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
@@ -13,6 +13,8 @@ bash scripts/check_format.sh
 jobs=$(nproc)
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build -j"$jobs"
+# The web page, with the pictures and music of the build above; its browser tests run with the rest.
+VELMOR_SETUP_DONE=1 VELMOR_NATIVE_BUILD="$PWD/build" VELMOR_JOBS="$jobs" bash scripts/build_web.sh
 (cd build && ctest --output-on-failure -j"$jobs")
 
 # The unit and handler tests again in a Debug build, with the debug checks (assert) on and under

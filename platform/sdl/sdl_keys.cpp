@@ -3,6 +3,8 @@
 
 #include <array>
 
+#include "platform/virtual_keys.h"
+
 namespace velmor::platform {
 
 namespace {
@@ -176,26 +178,6 @@ std::uint16_t ByPlace(SDL_Scancode scancode) {
     return kPlaceTable[static_cast<std::size_t>(scancode)];
 }
 
-// The OEM code of a key that types this ASCII punctuation character, as the Windows layouts
-// give it whatever the key's place; 0 for other characters.
-std::uint16_t ByPunctuation(SDL_Keycode key) {
-    switch (key) {
-        case ';': return 186;
-        case '=':
-        case '+': return 187;
-        case ',': return 188;
-        case '-': return 189;
-        case '.': return 190;
-        case '/': return 191;
-        case '`': return 192;
-        case '[': return 219;
-        case '\\': return 220;
-        case ']': return 221;
-        case '\'': return 222;
-        default: return 0;
-    }
-}
-
 bool InDigitRow(SDL_Scancode scancode) { return scancode >= SDL_SCANCODE_1 && scancode <= SDL_SCANCODE_0; }
 
 }  // namespace
@@ -228,7 +210,7 @@ std::uint16_t VirtualKeyFromSdl(SDL_Keycode key, SDL_Scancode scancode) {
     if (InDigitRow(scancode)) {
         return ByPlace(scancode);
     }
-    if (const std::uint16_t vk = ByPunctuation(key)) {
+    if (const std::uint16_t vk = OemCodeOfPunctuation(static_cast<char32_t>(key))) {
         return vk;
     }
     // National letters, the ISO key and every other key: by place.

@@ -6,10 +6,9 @@
 
 #include <SDL.h>
 
-namespace velmor::platform {
+#include "platform/virtual_keys.h"
 
-// The code Windows reports for a key it has no virtual-key code for.
-inline constexpr std::uint16_t kUnknownVirtualKey = 255;
+namespace velmor::platform {
 
 // The virtual-key code of a key, never 0: every physical key gets the code a Windows keyboard
 // driver gives it. Letters and digits go by their Latin meaning (so the key that types "q" on
@@ -20,12 +19,6 @@ inline constexpr std::uint16_t kUnknownVirtualKey = 255;
 // places with the OEM codes of the US layout. A key without any code gets 255.
 std::uint16_t VirtualKeyFromSdl(SDL_Keycode key, SDL_Scancode scancode);
 
-// The key-downs one key press makes, in order (its key-ups come in the reverse order): one code,
-// or Ctrl then Alt for AltGr, as Windows reports it.
-struct VirtualKeys {
-    std::array<std::uint16_t, 2> Codes{};
-    int Count = 0;
-};
 VirtualKeys VirtualKeysFromSdl(SDL_Keycode key, SDL_Scancode scancode);
 
 }  // namespace velmor::platform

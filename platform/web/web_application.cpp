@@ -1,0 +1,327 @@
+// The browser's loop: the page's queued events handed to the form one at a time, pictures put on the
+// canvas frame by frame, and the shared score file kept in the browser's storage.
+#include "platform/web/web_application.h"
+
+#include <emscripten.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <cstring>
+#include <optional>
+
+#include "platform/canvas.h"
+#include "platform/text_codec.h"
+#include "platform/timer.h"
+#include "platform/web/web_keys.h"
+#include "platform/web/web_media_player.h"
+
+extern "C" {
+void velmor_web_caption(const char* text);
+void velmor_web_show(const std::uint32_t* pixels);
+void velmor_web_window_shown();
+int velmor_web_hidden();
+double velmor_web_frame_interval();
+int velmor_web_next_event(int* fields, char* first, int firstSize, char* second, int secondSize);
+void velmor_web_wait(double timeoutMs);
+void velmor_web_error_box(const char* title, const char* text);
+void velmor_web_ended();
+void velmor_web_set_clipboard(const char* text);
+int velmor_web_lock_fetch(const char* path, double patienceMs, char* problem, int problemSize);
+int velmor_web_store_unlock(const char* path, char* problem, int problemSize);
+}
+
+namespace velmor::platform {
+
+namespace {
+
+// What the page queues; velmor_page.js numbers its events the same way.
+enum class EventType {
+    None = 0,
+    KeyDown = 1,
+    KeyUp = 2,
+    MouseDown = 3,
+    MouseUp = 4,
+    MouseMove = 5,
+    // The text a paste brought from the system clipboard, queued just before the key that pastes.
+    Clipboard = 6,
+    Activate = 7,
+    Deactivate = 8,
+    Paint = 9,
+    MusicEnded = 10,
+    // The page was hidden or shown again: nothing to handle, but timers may have fallen due.
+    Wake = 11,
+    // Text that reaches the focused box without a key (the browser's own Paste command).
+    Paste = 12,
+};
+
+// The modifier bits of a mouse event.
+constexpr int kModShift = 1;
+constexpr int kModCtrl = 2;
+constexpr int kModAlt = 4;
+
+// Names and keys are short; a pasted text is cut here, long before the name box's ten characters
+// would matter.
+constexpr int kFirstTextSize = 64;
+constexpr int kSecondTextSize = 4096;
+constexpr int kProblemSize = 512;
+
+struct PageEvent {
+    EventType Type = EventType::None;
+    std::array<int, 6> Numbers{};
+    std::array<char, kFirstTextSize> First{};
+    std::array<char, kSecondTextSize> Second{};
+};
+
+ShiftState ShiftFromBits(int bits) {
+    ShiftState shift;
+    shift.Shift = (bits & kModShift) != 0;
+    shift.Ctrl = (bits & kModCtrl) != 0;
+    shift.Alt = (bits & kModAlt) != 0;
+    return shift;
+}
+
+std::optional<MouseButton> ButtonFromPage(int button) {
+    // The DOM numbers the main button 0, the middle one 1 and the secondary one 2.
+    switch (button) {
+        case 0: return MouseButton::Left;
+        case 1: return MouseButton::Middle;
+        case 2: return MouseButton::Right;
+        default: return std::nullopt;
+    }
+}
+
+}  // namespace
+
+WebApplication::WebApplication() {
+    // The runtime starts with a umask that leaves every new file unreadable; the score file must be
+    // read back after it is written.
+    umask(022);
+}
+
+WebApplication::~WebApplication() = default;
+
+void WebApplication::Run(Form& form) {
+    form_ = &form;
+    velmor_web_caption(form.Caption.c_str());
+    // A hidden page shows nothing, so no pixel of it can be read back from the screen either.
+    form.Canvas.PointVisible = [](int, int) { return velmor_web_hidden() == 0; };
+    form.DispatchCreate();
+    if (Terminated()) {
+        return;
+    }
+    velmor_web_caption(form.Caption.c_str());
+    velmor_web_window_shown();
+    shown_ = true;
+    form.FocusFirstControl();
+    form.DispatchPaint();
+    while (!Terminated()) {
+        RunPosted(form);
+        FireDueTimers(form, NowMs());
+        RunPosted(form);
+        if (Terminated()) {
+            break;
+        }
+        if (!HandleNextEvent(form)) {
+            WaitForEvent();
+        }
+    }
+}
+
+void WebApplication::WaitForEvent() {
+    std::optional<std::uint64_t> wakeAt;
+    for (Timer* timer : Timers()) {
+        std::optional<std::uint64_t> due = timer->NextDue();
+        if (due && (!wakeAt || *due < *wakeAt)) {
+            wakeAt = due;
+        }
+    }
+    if (!wakeAt) {
+        velmor_web_wait(-1.0);
+        return;
+    }
+    const std::uint64_t now = NowMs();
+    velmor_web_wait(*wakeAt > now ? static_cast<double>(*wakeAt - now) : 0.0);
+}
+
+bool WebApplication::HandleNextEvent(Form& form) {
+    PageEvent event;
+    event.Type = static_cast<EventType>(velmor_web_next_event(event.Numbers.data(), event.First.data(), kFirstTextSize,
+                                                              event.Second.data(), kSecondTextSize));
+    const std::array<int, 6>& n = event.Numbers;
+    switch (event.Type) {
+        case EventType::None: return false;
+        case EventType::KeyDown:
+        case EventType::KeyUp: {
+            // Numbers: Shift, Ctrl, Alt, Meta held; the texts: the key's place and its meaning.
+            const std::string code(event.First.data());
+            const std::string key(event.Second.data());
+            ShiftState shift;
+            shift.Shift = n[0] != 0;
+            shift.Ctrl = n[1] != 0;
+            shift.Alt = n[2] != 0;
+            const VirtualKeys keys = WebVirtualKeysOf(code, key);
+            if (event.Type == EventType::KeyUp) {
+                for (int i = keys.Count - 1; i >= 0 && !Terminated(); --i) {
+                    form.DispatchKeyUp(keys.Codes[static_cast<std::size_t>(i)], shift);
+                }
+                return true;
+            }
+            // A key held down repeats its key-down, and each repetition is a new press.
+            for (int i = 0; i < keys.Count && !Terminated(); ++i) {
+                form.DispatchKeyDown(keys.Codes[static_cast<std::size_t>(i)], shift);
+            }
+            const std::optional<char> typed = WebTypedCharacter(key, keys.Codes[0], shift.Ctrl, shift.Alt, n[3] != 0);
+            if (typed && !Terminated()) {
+                // What the key-down set off is handled before the character, as on the desktop.
+                RunPosted(form);
+                if (!Terminated()) {
+                    form.DispatchChar(*typed);
+                }
+            }
+            return true;
+        }
+        case EventType::MouseDown:
+        case EventType::MouseUp: {
+            // Numbers: x and y on the form's picture, the button, the clicks, the modifier bits.
+            const std::optional<MouseButton> button = ButtonFromPage(n[2]);
+            if (!button) {
+                return true;
+            }
+            if (event.Type == EventType::MouseDown) {
+                form.DispatchMouseDown(*button, ShiftFromBits(n[4]), n[0], n[1], std::max(1, n[3]));
+            } else {
+                form.DispatchMouseUp(*button, ShiftFromBits(n[4]), n[0], n[1]);
+            }
+            return true;
+        }
+        case EventType::MouseMove: form.DispatchMouseMove(n[0], n[1]); return true;
+        case EventType::Clipboard: clipboard_ = event.Second.data(); return true;
+        case EventType::Paste:
+            // The box holds Windows-1251 text; what the code page cannot hold is left out.
+            form.DispatchPaste(Utf8ToCp1251(event.Second.data()));
+            return true;
+        // Numbers: whether the focus comes back from another program (1) or from a box of ours (0).
+        case EventType::Activate: form.DispatchActivate(n[0] != 0); return true;
+        case EventType::Deactivate: form.DispatchDeactivate(); return true;
+        case EventType::Paint: form.DispatchPaint(); return true;
+        case EventType::MusicEnded:
+            // Numbers: the player's sound and the playback it ended.
+            for (WebMediaPlayer* player : std::vector<WebMediaPlayer*>(players_)) {
+                player->MusicEnded(n[0], n[1]);
+            }
+            return true;
+        case EventType::Wake: return true;
+    }
+    return true;
+}
+
+void WebApplication::Terminate() {
+    if (Terminated()) {
+        return;
+    }
+    Application::Terminate();
+    velmor_web_ended();
+}
+
+std::uint64_t WebApplication::NowMs() const { return static_cast<std::uint64_t>(emscripten_get_now()); }
+
+void WebApplication::Present(const Form& form) {
+    form.ComposeScreen(screen_);
+    // TColor is 0x00BBGGRR: in memory red, green, blue and a zero that the canvas reads as alpha.
+    for (std::uint32_t& pixel : screen_) {
+        pixel |= 0xFF000000u;
+    }
+    // A handler that changed nothing on screen does not wait for a frame.
+    if (screen_ == shownPicture_) {
+        return;
+    }
+    shownPicture_.swap(screen_);
+    velmor_web_show(shownPicture_.data());
+}
+
+void WebApplication::ShowError(const std::string& text) {
+    // Kept in the browser's console as well, where a player reporting a problem can copy it from.
+    std::fprintf(stderr, "velmor: %s\n", text.c_str());
+    const std::string title = form_ == nullptr || form_->Caption.empty() ? std::string("Error") : form_->Caption;
+    velmor_web_error_box(title.c_str(), text.c_str());
+}
+
+std::unique_ptr<MediaPlayer> WebApplication::CreateMediaPlayer() { return std::make_unique<WebMediaPlayer>(*this); }
+
+double WebApplication::DrawingTimeMs(const std::function<void()>& draw, int runs) {
+    if (runs <= 0) {
+        return 0.0;
+    }
+    // The page shows nothing while this runs, so it stops once it has timed enough runs to tell.
+    constexpr double kLongestMs = 10.0;
+    draw();
+    const double start = emscripten_get_now();
+    double elapsed = 0.0;
+    int done = 0;
+    while (done < runs && elapsed < kLongestMs) {
+        draw();
+        ++done;
+        elapsed = emscripten_get_now() - start;
+    }
+    return elapsed / done;
+}
+
+double WebApplication::PresentTimeMs(const Form& /*form*/) {
+    // Every picture is put in a browser frame of its own. Handed over just after a frame began, it
+    // waits for the next one and then stands for a whole frame before the next picture can replace
+    // it, and whatever is drawn meanwhile is hidden in that wait: one presentation takes up to two
+    // frame intervals of the game's time. On a display of 60 frames a second the pictures thus
+    // pace a slide by themselves (a cell in four frames, 67 ms), and the pauses draw nothing in
+    // vain; on faster displays they still fill what the frames leave.
+    return 2.0 * velmor_web_frame_interval();
+}
+
+void WebApplication::SetClipboardText(const std::string& utf8) {
+    Application::SetClipboardText(utf8);
+    velmor_web_set_clipboard(utf8.c_str());
+}
+
+bool WebApplication::SaveSharedFile(const std::string& path, std::chrono::milliseconds patience,
+                                    const std::function<void()>& save) {
+    const std::string fullPath = path.empty() || path[0] == '/' ? path : CurrentDirectory() + "/" + path;
+    std::array<char, kProblemSize> problem{};
+    std::string firstProblem;
+    const int taken =
+        velmor_web_lock_fetch(fullPath.c_str(), static_cast<double>(patience.count()), problem.data(), kProblemSize);
+    if (taken > 0) {
+        return false;
+    }
+    if (taken < 0) {
+        firstProblem = problem.data();
+    }
+    try {
+        save();
+    } catch (...) {
+        velmor_web_store_unlock(fullPath.c_str(), problem.data(), kProblemSize);
+        throw;
+    }
+    if (velmor_web_store_unlock(fullPath.c_str(), problem.data(), kProblemSize) != 0 && firstProblem.empty()) {
+        firstProblem = problem.data();
+    }
+    if (!firstProblem.empty() && !storageProblemTold_) {
+        storageProblemTold_ = true;
+        ShowError("The browser's storage could not keep " + path + ": " + firstProblem +
+                  ". The high scores are kept while this page stays open, and every later save tries again.");
+    }
+    return true;
+}
+
+void WebApplication::AddPlayer(WebMediaPlayer* player) { players_.push_back(player); }
+
+void WebApplication::RemovePlayer(WebMediaPlayer* player) {
+    players_.erase(std::remove(players_.begin(), players_.end(), player), players_.end());
+}
+
+void ShowWebStartupError(const std::string& text) {
+    std::fprintf(stderr, "velmor: %s\n", text.c_str());
+    velmor_web_error_box("Velmor", text.c_str());
+}
+
+}  // namespace velmor::platform
