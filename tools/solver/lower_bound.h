@@ -25,7 +25,7 @@ inline constexpr int kVectorsMax = (14 * 13 + kLanes - 1) / kLanes;
 
 // A distance that cannot be covered, and the cost of the lanes past the last placement. It is
 // larger than any bound the search works to, and forty of them still fit in a lane.
-inline constexpr int kFar = 256;
+inline constexpr int kFar = kUnreachable;
 
 // Set bits of every byte, for the assignments' masks of up to eight atoms, without asking the
 // processor for an instruction that older ones lack.

@@ -1,16 +1,20 @@
 // velmor-solve: solves the levels of a level file optimally and checks that they keep the limits.
 #include <algorithm>
-#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "tools/solver/level_check.h"
+#include "tools/solver/level_survey.h"
+#include "tools/solver/problem.h"
+#include "tools/solver/report_json.h"
+#include "tools/solver/simple_bound.h"
 #include "tools/solver/solutions_file.h"
 #include "tools/solver/solver.h"
 
@@ -19,20 +23,48 @@ namespace {
 using namespace velmor::tools;
 
 void Usage() {
-    std::cerr << "usage: velmor-solve [FILE] [--level N] [--check] [--astar] [--weight W] [--nodes N] [--threads N]\n"
-                 "                    [--solutions OUT] [--against FILE] [--bound]\n"
+    std::cerr << "usage: velmor-solve [FILE] [--level N] [--check] [--all-rules] [--astar] [--weight W] [--nodes N]\n"
+                 "                    [--threads N] [--solutions OUT] [--against FILE] [--bound] [--detours] [--json]\n"
+                 "                    [--first N]\n"
                  "  FILE           the level file (default DAZODAR.TXT in the current directory)\n"
                  "  --level N      solve level N only\n"
                  "  --check        check every level's limits and solve all; exit 1 on any problem\n"
+                 "  --all-rules    --check, and the rules of a finished set of levels as well: every level\n"
+                 "                 proven, enough detours and distinct moves, the curve, boards unlike\n"
                  "  --astar        search with A* instead of IDA*\n"
                  "  --weight W     weighted A* (W from 1 to 8): a solution found quickly, not proven shortest\n"
                  "  --against FILE compare with stored solutions: each must win with its last move, in\n"
                  "                 exactly the optimal number of moves; a level stored with a lower bound\n"
                  "                 instead must not be solved, and the search must prove that bound\n"
                  "  --bound        only print each level's lower bound at its start\n"
+                 "  --detours      print each level's simple bound and detours too\n"
+                 "  --json         print one JSON object a line for each level (and, with --check or\n"
+                 "                 --against, one for the file) instead of text\n"
+                 "  --first N      the file's first level is level N of the game (default 1)\n"
                  "  --nodes N      give up on a level after N nodes (default 50000000; 0 for no limit)\n"
                  "  --threads N    levels solved at the same time (default: one per core)\n"
                  "  --solutions OUT  write each level's optimal moves to OUT\n";
+}
+
+// The line of --detours: the simple bound, the detours and how many of the moves are distinct.
+void PrintDetours(const LevelReport& level) {
+    if (!level.SimpleBound) {
+        std::printf("  no placement of the molecule can be reached\n");
+        return;
+    }
+    std::printf("  simple bound %d, ", *level.SimpleBound);
+    if (level.Detours()) {
+        std::printf("%d detours", *level.Detours());
+    } else if (level.DetoursAtLeast()) {
+        std::printf("at least %d detours", *level.DetoursAtLeast());
+    } else {
+        std::printf("detours unknown");
+    }
+    const std::vector<velmor::game::Move>& moves = level.Solution();
+    if (!moves.empty()) {
+        std::printf("; %zu of %zu moves distinct", moves.size() - RepeatedMoves(moves).size(), moves.size());
+    }
+    std::printf("\n");
 }
 
 bool ParseNumber(const char* text, unsigned long long& out) {
@@ -55,7 +87,11 @@ int main(int argc, char** argv) {
     std::string againstPath;
     int onlyLevel = 0;
     bool check = false;
+    bool allRules = false;
     bool boundOnly = false;
+    bool detours = false;
+    bool json = false;
+    int firstNumber = 1;
     unsigned threads = std::max(1u, std::thread::hardware_concurrency());
     SolveOptions options;
     // A level that cannot be solved but has moves to make would keep IDA* busy for ages; the
@@ -67,6 +103,16 @@ int main(int argc, char** argv) {
         const bool hasValue = i + 1 < argc;
         if (arg == "--check") {
             check = true;
+        } else if (arg == "--all-rules") {
+            check = true;
+            allRules = true;
+        } else if (arg == "--detours") {
+            detours = true;
+        } else if (arg == "--json") {
+            json = true;
+        } else if (arg == "--first" && hasValue && ParseNumber(argv[i + 1], n) && n >= 1 && n <= 255) {
+            firstNumber = static_cast<int>(n);
+            ++i;
         } else if (arg == "--against" && hasValue) {
             againstPath = argv[++i];
         } else if (arg == "--bound") {
@@ -109,9 +155,9 @@ int main(int argc, char** argv) {
         return 2;
     }
     const int levelCount = static_cast<int>(file.Levels.size());
-    if (onlyLevel > levelCount) {
+    if (onlyLevel != 0 && (onlyLevel < firstNumber || onlyLevel >= firstNumber + levelCount)) {
         std::cerr << "velmor-solve: " << path << ": there is no level " << onlyLevel << " (the file holds "
-                  << levelCount << ")\n";
+                  << levelCount << (firstNumber == 1 ? "" : ", from level " + std::to_string(firstNumber)) << ")\n";
         return 2;
     }
 
@@ -122,11 +168,16 @@ int main(int argc, char** argv) {
         // stand are rated with the same tables.
         std::unique_ptr<BoundProbe> probe;
         std::vector<std::string> probeWalls, probeMolecule;
-        for (int n = 1; n <= levelCount; ++n) {
+        for (int i = 0; i < levelCount; ++i) {
+            const int n = firstNumber + i;
             if (onlyLevel != 0 && n != onlyLevel) continue;
-            const velmor::game::LevelLayout& level = file.Levels[static_cast<std::size_t>(n - 1)];
+            const velmor::game::LevelLayout& level = file.Levels[static_cast<std::size_t>(i)];
             if (!CanSearch(level)) {
-                std::printf("level %d: cannot be searched\n", n);
+                if (json) {
+                    std::printf("%s\n", BoundJson(n, level, std::nullopt, std::nullopt).c_str());
+                } else {
+                    std::printf("level %d: cannot be searched\n", n);
+                }
                 continue;
             }
             std::vector<std::string> walls = level.BoardLines;
@@ -138,48 +189,31 @@ int main(int argc, char** argv) {
                 probeWalls = std::move(walls);
                 probeMolecule = level.MoleculeLines;
             }
-            std::printf("level %d: lower bound %d\n", n, probe->Of(StateOfLevel(level)));
+            const int bound = probe->Of(StateOfLevel(level));
+            if (json) {
+                const std::optional<int> lower = bound < kUnreachable ? std::optional<int>(bound) : std::nullopt;
+                std::printf("%s\n", BoundJson(n, level, lower, SimpleBound(PrepareProblem(level))).c_str());
+            } else {
+                std::printf("level %d: lower bound %d\n", n, bound);
+            }
         }
         return 0;
     }
 
-    std::vector<std::string> failures;
-    std::vector<int> toSolve;
-    std::vector<std::vector<std::string>> levelProblems(static_cast<std::size_t>(levelCount));
-    if (check) {
-        for (const std::string& p : CheckLevelFile(file)) failures.push_back(path + ": " + p);
-    }
-    for (int n = 1; n <= levelCount; ++n) {
-        if (onlyLevel != 0 && n != onlyLevel) continue;
-        levelProblems[static_cast<std::size_t>(n - 1)] = CheckLevel(file.Levels[static_cast<std::size_t>(n - 1)]);
-        for (const std::string& p : levelProblems[static_cast<std::size_t>(n - 1)]) {
-            failures.push_back(path + ": level " + std::to_string(n) + ": " + p);
-        }
-        // A level whose walls do not hold its atoms cannot be searched safely.
-        const bool searchable = CanSearch(file.Levels[static_cast<std::size_t>(n - 1)]);
-        if (searchable) toSolve.push_back(n);
-    }
-
     StoredSolutions stored;
-    if (!againstPath.empty()) {
-        stored = ReadSolutions(againstPath);
-        failures.insert(failures.end(), stored.Problems.begin(), stored.Problems.end());
-    }
-
-    std::vector<SolveResult> results(static_cast<std::size_t>(levelCount));
-    std::atomic<std::size_t> next{0};
-    const auto worker = [&] {
-        for (std::size_t i = next++; i < toSolve.size(); i = next++) {
-            const int n = toSolve[i];
-            results[static_cast<std::size_t>(n - 1)] =
-                SolveLevel(file.Levels[static_cast<std::size_t>(n - 1)], options);
-        }
-    };
-    std::vector<std::thread> pool;
-    for (unsigned t = 1; t < std::min<unsigned>(threads, static_cast<unsigned>(toSolve.size())); ++t)
-        pool.emplace_back(worker);
-    worker();
-    for (std::thread& t : pool) t.join();
+    if (!againstPath.empty()) stored = ReadSolutions(againstPath);
+    SurveyOptions survey;
+    survey.Solve = options;
+    survey.Threads = threads;
+    survey.OnlyLevel = onlyLevel;
+    survey.FirstNumber = firstNumber;
+    survey.Stored = againstPath.empty() ? nullptr : &stored;
+    FileReport report = SurveyLevels(path, file, survey);
+    CheckMode mode;
+    mode.Check = check;
+    mode.Against = !againstPath.empty();
+    mode.AllRules = allRules;
+    JudgeLevels(file, mode, report, stored.Problems);
 
     std::ofstream solutions;
     if (!solutionsPath.empty()) {
@@ -193,18 +227,26 @@ int main(int argc, char** argv) {
                   << "# A level too long to prove has the best solution found and a line \"<level> bound <N>\",\n"
                   << "# N being the lower bound on its moves that velmor-solve --check proves.\n";
     }
-    double totalSeconds = 0.0;
-    unsigned long long totalNodes = 0;
-    for (int n : toSolve) {
-        const SolveResult& r = results[static_cast<std::size_t>(n - 1)];
-        const velmor::game::LevelLayout& level = file.Levels[static_cast<std::size_t>(n - 1)];
-        const std::string where = path + ": level " + std::to_string(n) + ": ";
-        totalSeconds += r.Seconds;
-        totalNodes += r.Nodes;
-        // The level's stored solution and, for a level too long to prove, its stored lower bound.
-        StoredRating rating;
-        if (const auto it = stored.Moves.find(n); it != stored.Moves.end()) rating.Moves = &it->second;
-        if (const auto it = stored.Bounds.find(n); it != stored.Bounds.end()) rating.Bound = it->second;
+    int searched = 0;
+    for (const LevelReport& level : report.Levels) {
+        if (json) std::printf("%s\n", LevelJson(level).c_str());
+        if (!level.Searched) continue;
+        ++searched;
+        const SolveResult& r = level.Result;
+        const int n = level.Number;
+        // A level too long to prove within the limits is rated by the bound the search has just
+        // proven, with the best solution found kept.
+        const bool ratedByBound = r.Status == SolveStatus::GaveUp && level.StoredMoves != nullptr &&
+                                  level.StoredBound && r.LowerBound >= *level.StoredBound;
+        if (solutions.is_open()) {
+            if (r.Status == SolveStatus::Solved || r.Status == SolveStatus::Found) {
+                solutions << SolutionLine(n, r.Moves) << "\n";
+                if (r.Status == SolveStatus::Found) solutions << BoundLine(n, r.LowerBound) << "\n";
+            } else if (ratedByBound) {
+                solutions << SolutionLine(n, *level.StoredMoves) << "\n" << BoundLine(n, r.LowerBound) << "\n";
+            }
+        }
+        if (json) continue;
         std::printf("level %d: ", n);
         if (r.Status == SolveStatus::Solved || r.Status == SolveStatus::Found) {
             if (r.Status == SolveStatus::Solved) {
@@ -216,43 +258,44 @@ int main(int argc, char** argv) {
             }
             for (const velmor::game::Move& m : r.Moves) std::printf(" %s", velmor::game::FormatMove(m).c_str());
             std::printf("\n");
-            if (solutions.is_open()) {
-                solutions << SolutionLine(n, r.Moves) << "\n";
-                if (r.Status == SolveStatus::Found) solutions << BoundLine(n, r.LowerBound) << "\n";
-            }
-            if (check && r.Moves.empty()) failures.push_back(where + "already solved at the start");
-            if (check && againstPath.empty()) {
-                const std::string quarter = QuarterRuleProblem(level, r.Moves);
-                if (!quarter.empty()) failures.push_back(where + quarter);
-            }
         } else if (r.Status == SolveStatus::Unsolvable) {
             std::printf("unsolvable, %llu nodes, %.3f s\n", static_cast<unsigned long long>(r.Nodes), r.Seconds);
-            if (check) failures.push_back(where + "unsolvable");
         } else {
             std::printf("gave up at a lower bound of %d moves, %llu nodes, %.3f s\n", r.LowerBound,
                         static_cast<unsigned long long>(r.Nodes), r.Seconds);
-            if (rating.Moves != nullptr && rating.Bound && r.LowerBound >= *rating.Bound) {
-                // Too long to prove within the limits: rated by the bound the search has just
-                // proven, with the best solution found kept.
+            if (ratedByBound) {
                 std::printf("  rated by its proven lower bound; best solution stored: %zu moves\n",
-                            rating.Moves->size());
-                if (solutions.is_open())
-                    solutions << SolutionLine(n, *rating.Moves) << "\n" << BoundLine(n, r.LowerBound) << "\n";
-            } else if (check && againstPath.empty()) {
-                failures.push_back(where + "not solved within the limits");
+                            level.StoredMoves->size());
             }
         }
-        if (againstPath.empty()) continue;
-        for (const std::string& p : RatingProblems(level, r, rating)) {
-            failures.push_back(againstPath + ": level " + std::to_string(n) + ": " + p);
+        if (detours || check) PrintDetours(level);
+    }
+    if (!json && searched > 1) {
+        std::printf("total: %d levels, %llu nodes, %.3f s of search, %.0f nodes per second\n", searched,
+                    static_cast<unsigned long long>(report.Nodes), report.Seconds,
+                    report.Seconds > 0 ? static_cast<double>(report.Nodes) / report.Seconds : 0.0);
+    }
+    if (json && (check || !againstPath.empty())) std::printf("%s\n", FileJson(report).c_str());
+
+    // The problems of every rule this run enforces, each naming the file it is about.
+    for (const LevelReport& level : report.Levels) {
+        for (const RuleVerdict& v : level.Rules) {
+            if (!v.Enforced) continue;
+            const std::string& about = v.Rule == "stored_solution" ? againstPath : path;
+            for (const std::string& p : v.Problems)
+                std::cerr << "velmor-solve: " << about << ": level " << level.Number << ": " << p << "\n";
         }
     }
-    if (toSolve.size() > 1) {
-        std::printf("total: %zu levels, %llu nodes, %.3f s of search, %.0f nodes per second\n", toSolve.size(),
-                    totalNodes, totalSeconds, totalSeconds > 0 ? static_cast<double>(totalNodes) / totalSeconds : 0.0);
+    for (const RuleVerdict& v : report.Rules) {
+        if (!v.Enforced) continue;
+        // The solutions file's problems name their file and line already.
+        for (const std::string& p : v.Problems)
+            std::cerr << "velmor-solve: " << (v.Rule == "solutions_file" ? "" : path + ": ") << p << "\n";
     }
-    for (const std::string& f : failures) std::cerr << "velmor-solve: " << f << "\n";
-    if (!failures.empty()) return 1;
-    if (check) std::printf("all levels keep the limits and are solved, or rated by a proven lower bound\n");
+    if (!Passes(report)) return 1;
+    if (check && !json) {
+        std::printf(allRules ? "all levels keep every rule of a finished set of levels\n"
+                             : "all levels keep the limits and are solved, or rated by a proven lower bound\n");
+    }
     return 0;
 }

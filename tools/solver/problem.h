@@ -14,6 +14,10 @@ namespace velmor::tools {
 
 inline constexpr int kMaxAtoms = 40;
 
+// A number of moves that stands for "cannot be done at all": more than any search goes to, yet
+// small enough that forty of them still add up in 16 bits.
+inline constexpr int kUnreachable = 256;
+
 // The atoms whose costs the lower bound adds up separately. Most groups are one kind, whose
 // atoms are given to the kind's targets at the least total distance. A pair group is two atoms
 // (the two of one kind, or the only atoms of two kinds) whose joint cost can be read from a table

@@ -1,0 +1,65 @@
+// Searching a file's levels in parallel and gathering each one's facts.
+#include "tools/solver/level_survey.h"
+
+#include <atomic>
+#include <thread>
+#include <vector>
+
+#include "game/game_state.h"
+#include "tools/solver/problem.h"
+#include "tools/solver/simple_bound.h"
+
+namespace velmor::tools {
+
+FileReport SurveyLevels(const std::string& path, const LevelFileContents& file, const SurveyOptions& options) {
+    FileReport report;
+    report.Path = path;
+    report.FirstNumber = options.FirstNumber;
+    report.LevelCount = static_cast<int>(file.Levels.size());
+    for (std::size_t i = 0; i < file.Levels.size(); ++i) {
+        const int number = options.FirstNumber + static_cast<int>(i);
+        if (options.OnlyLevel != 0 && number != options.OnlyLevel) continue;
+        LevelReport level;
+        level.Number = number;
+        level.Layout = &file.Levels[i];
+        level.Rows = static_cast<int>(level.Layout->BoardLines.size());
+        level.Columns = level.Rows == 0 ? 0 : static_cast<int>(level.Layout->BoardLines[0].size());
+        for (const std::string& row : level.Layout->BoardLines) {
+            for (char code : row) level.Atoms += game::IsAtom(static_cast<std::uint8_t>(code)) ? 1 : 0;
+        }
+        // A level whose walls do not hold its atoms cannot be searched safely.
+        level.Searched = CanSearch(*level.Layout);
+        if (options.Stored != nullptr) {
+            if (const auto it = options.Stored->Moves.find(number); it != options.Stored->Moves.end())
+                level.StoredMoves = &it->second;
+            if (const auto it = options.Stored->Bounds.find(number); it != options.Stored->Bounds.end())
+                level.StoredBound = it->second;
+        }
+        report.Levels.push_back(std::move(level));
+    }
+
+    std::atomic<std::size_t> next{0};
+    const auto worker = [&] {
+        for (std::size_t i = next++; i < report.Levels.size(); i = next++) {
+            LevelReport& level = report.Levels[i];
+            if (!level.Searched) continue;
+            const Problem pb = PrepareProblem(*level.Layout);
+            level.Placements = pb.PlacementCount;
+            level.SimpleBound = SimpleBound(pb);
+            level.Result = SolveLevel(*level.Layout, options.Solve);
+        }
+    };
+    std::vector<std::thread> pool;
+    const unsigned threads = std::max(1u, options.Threads);
+    for (unsigned t = 1; t < std::min<unsigned>(threads, static_cast<unsigned>(report.Levels.size())); ++t)
+        pool.emplace_back(worker);
+    worker();
+    for (std::thread& t : pool) t.join();
+    for (const LevelReport& level : report.Levels) {
+        report.Nodes += level.Result.Nodes;
+        report.Seconds += level.Result.Seconds;
+    }
+    return report;
+}
+
+}  // namespace velmor::tools

@@ -1,0 +1,27 @@
+// Searching the levels of a file, one per core, and gathering what the report and the rules need.
+#pragma once
+
+#include <string>
+
+#include "tools/solver/level_check.h"
+#include "tools/solver/level_report.h"
+#include "tools/solver/solutions_file.h"
+#include "tools/solver/solver.h"
+
+namespace velmor::tools {
+
+struct SurveyOptions {
+    SolveOptions Solve;
+    unsigned Threads = 1;  // levels searched at the same time
+    int OnlyLevel = 0;     // the game's number of the one level to look at; 0 for every level
+    int FirstNumber = 1;   // the game's number of the file's first level
+    // The stored solutions to compare with (--against), or none.
+    const StoredSolutions* Stored = nullptr;
+};
+
+// Searches the chosen levels of a file (those whose walls hold their atoms) and fills in what is
+// known of each: its size, atoms and placements, the search's result, its simple bound and its
+// stored solution. The rules are judged afterwards (JudgeLevels).
+FileReport SurveyLevels(const std::string& path, const LevelFileContents& file, const SurveyOptions& options);
+
+}  // namespace velmor::tools
