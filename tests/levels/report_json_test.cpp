@@ -51,6 +51,7 @@ TEST(ReportJson, EachLevelAndTheFileAsTheirPartsSayThem) {
     const Problem pb = PrepareProblem(stopper);
     const int simple = *SimpleBound(pb);
     EXPECT_EQ(first["level"], 35);
+    EXPECT_EQ(first["name"], "35.FORMALDEHYD");
     EXPECT_EQ(first["board"], stopper.BoardLines);
     EXPECT_EQ(first["molecule"], stopper.MoleculeLines);
     EXPECT_EQ(first["rows"], 6);
@@ -85,6 +86,7 @@ TEST(ReportJson, EachLevelAndTheFileAsTheirPartsSayThem) {
 
     const json second = json::parse(LevelJson(report.Levels[1]));
     EXPECT_EQ(second["level"], 36);
+    EXPECT_EQ(second["name"], "36.ACETONE");
     EXPECT_EQ(second["status"], "not_searched");
     EXPECT_TRUE(second["optimum"].is_null());
     EXPECT_TRUE(second["simple_bound"].is_null());
@@ -103,6 +105,19 @@ TEST(ReportJson, EachLevelAndTheFileAsTheirPartsSayThem) {
     EXPECT_EQ(whole["mirror_symmetric"], 2);
     EXPECT_EQ(whole["most_alike"]["levels"], json({35, 36}));
     EXPECT_EQ(whole["ok"], false);
+}
+
+// The name is the side panel's: both lines of a two-line name, and none where the game names no
+// level.
+TEST(ReportJson, NamesEachLevelAsTheSidePanelDoes) {
+    const game::LevelLayout level = testing::Layout({"11111", "12L31", "11111"}, {"2L3"});
+    const struct {
+        int Number;
+        json Name;
+    } cases[] = {{1, "1.WATER"}, {10, "10.METHANE SOURNESS"}, {44, "44.GLYCERIN"}, {45, nullptr}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(json::parse(BoundJson(c.Number, level, std::nullopt, std::nullopt))["name"], c.Name) << c.Number;
+    }
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "game/game_state.h"
+#include "game/level_table.h"
 #include "tools/solver/level_check.h"
 
 namespace velmor::tools {
@@ -63,6 +64,15 @@ void AddRules(json& out, const std::vector<RuleVerdict>& rules) {
 // file still gets its report.
 std::string Line(const json& out) { return out.dump(-1, ' ', false, json::error_handler_t::replace); }
 
+// The level's name on the side panel, its two lines joined by a blank; null for a number the
+// game names no level for. The level design scripts write it into the level file's header lines.
+json NameOf(int number) {
+    const game::LevelEntry* entry = game::LevelEntryOf(number);
+    if (entry == nullptr) return nullptr;
+    return entry->UpperName == nullptr ? std::string(entry->LowerName)
+                                       : std::string(entry->UpperName) + " " + entry->LowerName;
+}
+
 json Layout(const game::LevelLayout& level) {
     json out;
     out["board"] = level.BoardLines;
@@ -76,6 +86,7 @@ std::string LevelJson(const LevelReport& level) {
     const SolveResult& r = level.Result;
     json out;
     out["level"] = level.Number;
+    out["name"] = NameOf(level.Number);
     out.update(Layout(*level.Layout));
     out["rows"] = level.Rows;
     out["columns"] = level.Columns;
@@ -131,6 +142,7 @@ std::string BoundJson(int number, const game::LevelLayout& level, std::optional<
                       std::optional<int> simpleBound) {
     json out;
     out["level"] = number;
+    out["name"] = NameOf(number);
     out.update(Layout(level));
     out["lower_bound"] = OrNull(lowerBound);
     out["simple_bound"] = OrNull(simpleBound);
