@@ -14,6 +14,7 @@ packages=(
   desktop-file-utils appstream man-db groff-base dpkg-dev file
   nlohmann-json3-dev
   clang libclang-rt-dev clang-format
+  python3
 )
 
 missing=()
