@@ -3,6 +3,7 @@
 
 #include <array>
 #include <bit>
+#include <cassert>
 #include <cstdint>
 
 #if defined(__SSE2__) && defined(__x86_64__)
@@ -19,6 +20,10 @@ inline constexpr int kCells = 256;
 // The four directions in the order the search tries them: up, down, left, right.
 inline constexpr std::array<int, 4> kDelta = {-kStride, kStride, -1, 1};
 
+// The code takes a cell's row and column apart with shifts by 4 and masks of 15, and keeps a
+// line's cells in 16 bits of a RaySet, with the edge beyond them as bit 16 of a 32-bit mask.
+static_assert(kStride == 16 && kCells == kStride * kStride, "a cell is row * 16 + column in one byte");
+
 constexpr int CellOf(int row, int col) { return (row - 1) * kStride + (col - 1); }
 constexpr int RowOf(int cell) { return cell / kStride + 1; }
 constexpr int ColOf(int cell) { return cell % kStride + 1; }
@@ -27,6 +32,7 @@ constexpr int ColOf(int cell) { return cell % kStride + 1; }
 // from there may stop: 16 bits for each direction, in the order of kDelta, bit k of direction d
 // standing for the cell of the line that RayBit(d, cell) numbers k.
 using RaySet = std::uint64_t;
+static_assert(sizeof(RaySet) * 8 == 4 * kStride, "a RaySet holds one line of 16 cells for each direction");
 
 // How the cells of a line are numbered for direction `dir`: a slide in that direction always
 // moves towards higher bits. Up and down run along the column, left and right along the row.
@@ -80,10 +86,12 @@ public:
     // The search takes and frees a cell for every move it plays, so these are kept inline
     // where the compiler would otherwise call them.
     [[gnu::always_inline]] void Take(int cell) {
+        assert(!Taken(cell));
         for (int dir = 0; dir < 4; ++dir) Line(dir, cell) |= 1u << RayBit(dir, cell);
     }
 
     [[gnu::always_inline]] void Free(int cell) {
+        assert(Taken(cell));
         for (int dir = 0; dir < 4; ++dir) Line(dir, cell) &= ~(1u << RayBit(dir, cell));
     }
 
@@ -93,6 +101,7 @@ public:
     [[gnu::always_inline]] int SlideStop(int from, int dir) const {
         const std::size_t at = static_cast<std::size_t>(dir * kCells + from);
         const unsigned ahead = lines_[kRays.Line[at]] >> (kRays.Bit[at] + 1);
+        assert(ahead != 0);
         return from + std::countr_zero(ahead) * kDelta[static_cast<std::size_t>(dir)];
     }
 
@@ -139,6 +148,7 @@ private:
 
     // Bit RayBit(dir, cell) of a line is set when the cell is taken; see RayLine.
     alignas(16) std::array<std::uint32_t, 64> lines_;
+    static_assert(kStride + 1 <= 32, "a line's cells and the edge beyond them fit its mask");
 };
 
 }  // namespace velmor::tools
