@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <new>
 #include <type_traits>
 #include <vector>
 
@@ -74,20 +75,21 @@ public:
         }
         assignments_.assign(std::size_t{1} << kAssignmentBits, {});
         pairGroup_.assign(pb.Groups.size(), 0);
-        pairLineFirst_.assign(pb.Groups.size(), 0);
+        pairStopsFirst_.assign(pb.Groups.size(), 0);
         if (!table.HasPairTables()) return;
-        // Each pair's lines: by placement, the partner's cell (as a floor index) and which of the
-        // two stands still.
-        std::size_t lines = 0;
+        // Each pair's entries: by placement, then the cells of its two atoms as floor indexes.
+        const std::size_t floors = static_cast<std::size_t>(pb.FloorCount);
+        std::size_t entries = 0;
         for (std::size_t group = 0; group < pb.Groups.size(); ++group) {
             pairGroup_[group] = table.UsesPairTable(static_cast<int>(group));
             if (!pairGroup_[group]) continue;
-            pairLineFirst_[group] = lines;
-            lines += static_cast<std::size_t>(pb.PlacementCount) * static_cast<std::size_t>(pb.FloorCount) * 2;
+            pairStopsFirst_[group] = entries;
+            entries += static_cast<std::size_t>(pb.PlacementCount) * floors * floors;
         }
-        // Most lines are never needed, so the stops are left unwritten until they are.
-        pairStops_ = std::make_unique_for_overwrite<RaySet[]>(lines * static_cast<std::size_t>(pb.FloorCount));
-        pairStopsReady_.assign(lines, 0);
+        // Most entries are never needed: zero pages from the system stand for entries not worked
+        // out yet, and cost no memory until they are written.
+        pairStops_.reset(static_cast<PairStops*>(std::calloc(std::max<std::size_t>(1, entries), sizeof(PairStops))));
+        if (!pairStops_) throw std::bad_alloc();
     }
 
     // The moves of `position` that may keep within `room` moves of the round's bound; `h` is the
@@ -105,8 +107,9 @@ private:
     static constexpr int kTightPlacementsMax = 8;
     static constexpr int kRelevantMax = 8;
     // The table of assignments below: 2^kAssignmentBits entries of under 200 bytes, shared by all
-    // kinds and placements, of which a search uses few at a time.
-    static constexpr int kAssignmentBits = 14;
+    // kinds and placements, of which a search uses few at a time; small enough to stay in the
+    // processor's second cache, where it costs less than a larger table's rarer recomputations.
+    static constexpr int kAssignmentBits = 12;
 
     // How a child is judged before it is played: not at all (the bound leaves two moves to
     // spare), by its whole bound, by the stops of its atom's targets, or by its pair's table.
@@ -154,8 +157,17 @@ private:
         for (int r = 0; r < count; ++r) stops |= pb_.StopsWithin(list[r].Target, from, list[r].Threshold);
         return stops;
     }
-    RaySet PairNearerStops(const SearchPosition& position, int group, int p, int slot, int partner);
-    [[gnu::noinline]] void FillPairStops(int group, int p, int partner, bool stillIsFirst, std::size_t line);
+    // For a pair group with both atoms where they stand: the stops of each atom's slides that
+    // lower the pair's cost. Bit 63 stands for no cell (there is no column 16), and marks an
+    // entry as worked out.
+    struct PairStops {
+        RaySet First;
+        RaySet Second;
+    };
+    static constexpr RaySet kWorkedOut = RaySet{1} << 63;
+    static_assert(16 * 3 + RayBit(3, 15) == 63, "bit 63 is the cell of column 16 to the right");
+    PairStops PairNearerStops(const SearchPosition& position, int group, int p);
+    [[gnu::noinline]] void FillPairStops(int group, int p, int first, int second, PairStops& entry);
 
     // The directions in which a slide of atom `slot` stops on one of `allowed`, which leaves
     // out the atom's own cell.
@@ -204,11 +216,12 @@ private:
     std::vector<Assignment> assignments_;
     // Whether each group's cost comes from a pair table.
     std::vector<std::uint8_t> pairGroup_;
-    // PairNearerStops' answers: a line of stops for every floor cell of the moving atom, where
-    // each pair's lines begin, and whether a line has been worked out.
-    std::vector<std::size_t> pairLineFirst_;
-    std::unique_ptr<RaySet[]> pairStops_;
-    std::vector<std::uint8_t> pairStopsReady_;
+    // PairNearerStops' answers, and where each pair group's begin.
+    std::vector<std::size_t> pairStopsFirst_;
+    struct FreeStops {
+        void operator()(PairStops* stops) const { std::free(stops); }
+    };
+    std::unique_ptr<PairStops[], FreeStops> pairStops_;
 };
 
 template <bool kGameSlide>
@@ -308,38 +321,39 @@ void ChildJudge<kGameSlide>::NoteRelevantTargets(const SearchPosition& position,
     }
 }
 
-// For a pair with no move to spare: the stops on which a slide of the pair's atom `slot` lowers
-// the pair's cost in placement p while its partner stands on `partner`. Any cell of a slide's way
-// is one move from its start, so such a stop is exactly one move nearer. The stops are worked
-// out for every cell of the moving atom at once, the first time the search needs them for that
-// partner.
+// For a pair with no move to spare: the stops on which a slide of each of the pair's atoms lowers
+// the pair's cost in placement p while its partner stands still. Any cell of a slide's way is one
+// move from its start, so such a stop is exactly one move nearer. An entry is worked out the first
+// time the search meets its two cells.
 template <bool kGameSlide>
-RaySet ChildJudge<kGameSlide>::PairNearerStops(const SearchPosition& position, int group, int p, int slot,
-                                               int partner) {
-    const int still = slot == pb_.Groups[group].First ? 0 : 1;
-    const std::size_t line = pairLineFirst_[static_cast<std::size_t>(group)] +
-                             (static_cast<std::size_t>(p) * pb_.FloorCount + pb_.FloorIndex[partner]) * 2 +
-                             static_cast<std::size_t>(still);
-    if (!pairStopsReady_[line]) FillPairStops(group, p, partner, still != 0, line);
-    return pairStops_[line * static_cast<std::size_t>(pb_.FloorCount) + pb_.FloorIndex[position.Cell(slot)]];
+auto ChildJudge<kGameSlide>::PairNearerStops(const SearchPosition& position, int group, int p) -> PairStops {
+    const AtomGroup& gr = pb_.Groups[group];
+    const std::size_t floors = static_cast<std::size_t>(pb_.FloorCount);
+    const int first = position.Cell(gr.First);
+    const int second = position.Cell(gr.First + 1);
+    PairStops& entry =
+        pairStops_[pairStopsFirst_[static_cast<std::size_t>(group)] +
+                   (static_cast<std::size_t>(p) * floors + pb_.FloorIndex[first]) * floors + pb_.FloorIndex[second]];
+    if ((entry.First & kWorkedOut) == 0) FillPairStops(group, p, first, second, entry);
+    return PairStops{entry.First & ~kWorkedOut, entry.Second};
 }
 
-// Works out one line of PairNearerStops: kept out of the search's own code, which seldom runs it.
+// Works out one entry of PairNearerStops: kept out of the search's own code, which seldom runs it.
 template <bool kGameSlide>
-void ChildJudge<kGameSlide>::FillPairStops(int group, int p, int partner, bool stillIsFirst, std::size_t line) {
-    const PlacementTable::PairLine costs = table_.PairLineOf(group, p, partner, stillIsFirst);
-    RaySet* stops = &pairStops_[line * static_cast<std::size_t>(pb_.FloorCount)];
-    for (int f = 0; f < pb_.FloorCount; ++f) {
-        const int from = pb_.FloorCell[f];
-        RaySet nearer = 0;
-        for (int dir = 0; dir < 4 && from != partner; ++dir) {
-            for (int c = from + kDelta[dir]; c >= 0 && c < kCells && !pb_.Wall[c] && c != partner; c += kDelta[dir]) {
-                if (costs.Moves(pb_, c) < costs.Moves(pb_, from)) nearer |= RaySet{1} << (16 * dir + RayBit(dir, c));
+void ChildJudge<kGameSlide>::FillPairStops(int group, int p, int first, int second, PairStops& entry) {
+    // The stops of the atom on `from` that bring the pair nearer, its partner standing on `still`.
+    const auto nearer = [&](int from, int still, bool stillIsFirst) {
+        const PlacementTable::PairLine costs = table_.PairLineOf(group, p, still, stillIsFirst);
+        RaySet stops = 0;
+        for (int dir = 0; dir < 4; ++dir) {
+            for (int c = from + kDelta[dir]; c >= 0 && c < kCells && !pb_.Wall[c] && c != still; c += kDelta[dir]) {
+                if (costs.Moves(pb_, c) < costs.Moves(pb_, from)) stops |= RaySet{1} << (16 * dir + RayBit(dir, c));
             }
         }
-        stops[f] = nearer;
-    }
-    pairStopsReady_[line] = 1;
+        return stops;
+    };
+    entry.First = nearer(first, second, false) | kWorkedOut;
+    entry.Second = nearer(second, first, true);
 }
 
 template <bool kGameSlide>
@@ -358,7 +372,7 @@ int ChildJudge<kGameSlide>::Children(SearchPosition& position, int room, int h, 
     // of the atom's group in placement `pairPlacement` (the partner stands on `partner`, and the
     // pair's cost may change by at most `pairThreshold`); with Judge::Whole, by their whole bound.
     const auto tryAtom = [&](auto judgeBy, int i, unsigned targetDirs, int pairPlacement, int partner,
-                             int pairThreshold) {
+                             int pairThreshold) __attribute__((always_inline)) {
         constexpr Judge judge = decltype(judgeBy)::value;
         const int from = position.Cell(i);
         const int group = pb_.AtomGroupOf[i];
@@ -407,24 +421,21 @@ int ChildJudge<kGameSlide>::Children(SearchPosition& position, int room, int h, 
     // cannot touch theirs, so every slide of theirs commutes with the last move and Commutes
     // would leave it out. In a judged position, where `best` already allows for that, they are
     // passed over whole.
+    // The way's columns in bits 0 to 15 and its rows in bits 16 to 31: a move up or down
+    // covers one column and a span of rows, a move left or right one row and a span of columns.
     int commuteBefore = 0;
-    int lineShift = 0, posShift = 0, wayLine = 0, wayFirst = 0, wayLength = 0;
+    std::uint32_t way = 0;
     if (judged && last.Atom > 0) {
         commuteBefore = last.Atom;
-        const bool vertical = last.Dir < 2;
-        lineShift = vertical ? 0 : 4;  // the column of a move up or down, else the row
-        posShift = vertical ? 4 : 0;   // and the place along it
         const int stop = last.To + kDelta[last.Dir];
-        wayLine = (last.From >> lineShift) & 15;
-        const int a = (last.From >> posShift) & 15;
-        const int b = (stop >> posShift) & 15;
-        wayFirst = std::min(a, b);
-        wayLength = std::max(a, b) - wayFirst;
+        const int fromRow = last.From >> 4, fromCol = last.From & 15;
+        const int stopRow = stop >> 4, stopCol = stop & 15;
+        const auto span = [](int a, int b) { return ((2u << std::max(a, b)) - 1u) & ~((1u << std::min(a, b)) - 1u); };
+        way = span(fromCol, stopCol) | span(fromRow, stopRow) << 16;
     }
-    const auto commutesWhole = [&](int i) {
+    const auto commutesWhole = [commuteBefore, way, &position](int i) {
         const int cell = position.Cell(i);
-        return i < commuteBefore && ((cell >> lineShift) & 15) != wayLine &&
-               static_cast<unsigned>(((cell >> posShift) & 15) - wayFirst) > static_cast<unsigned>(wayLength);
+        return i < commuteBefore && ((way >> (cell & 15)) & 1u) == 0 && ((way >> (16 + (cell >> 4))) & 1u) == 0;
     };
 
     // The placements within one move of the best, when there are few enough to look at one by
@@ -474,13 +485,12 @@ int ChildJudge<kGameSlide>::Children(SearchPosition& position, int room, int h, 
                 if (slack == 0) {
                     // With no move to spare the pair's cost must fall, which its stops say as they
                     // do for a target.
+                    const PairStops stops = PairNearerStops(position, group, p);
                     for (int i = gr.First; i < gr.First + 2; ++i) {
-                        if (commutesWhole(i)) continue;
-                        const int partner = position.Cell(i == gr.First ? gr.First + 1 : gr.First);
-                        if (const unsigned dirs =
-                                TargetDirs(position, i, PairNearerStops(position, group, p, i, partner))) {
+                        const RaySet atomStops = i == gr.First ? stops.First : stops.Second;
+                        if (atomStops == 0 || commutesWhole(i)) continue;
+                        if (const unsigned dirs = TargetDirs(position, i, atomStops))
                             tryAtom(JudgeBy<Judge::Targets>{}, i, dirs, 0, 0, 0);
-                        }
                     }
                     continue;
                 }

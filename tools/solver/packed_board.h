@@ -5,6 +5,7 @@
 #include <bit>
 #include <cassert>
 #include <cstdint>
+#include <cstring>
 
 #if defined(__SSE2__) && defined(__x86_64__)
 #include <emmintrin.h>
@@ -84,15 +85,15 @@ public:
     bool Taken(int cell) const { return (Line(3, cell) >> (cell & 15)) & 1u; }
 
     // The search takes and frees a cell for every move it plays, so these are kept inline
-    // where the compiler would otherwise call them.
+    // where the compiler would otherwise call them. Either flips the cell's four bits.
     [[gnu::always_inline]] void Take(int cell) {
         assert(!Taken(cell));
-        for (int dir = 0; dir < 4; ++dir) Line(dir, cell) |= 1u << RayBit(dir, cell);
+        Flip(cell);
     }
 
     [[gnu::always_inline]] void Free(int cell) {
         assert(Taken(cell));
-        for (int dir = 0; dir < 4; ++dir) Line(dir, cell) &= ~(1u << RayBit(dir, cell));
+        Flip(cell);
     }
 
     // Where whatever stands on `from` stops when sent in direction `dir` (an index into kDelta):
@@ -134,7 +135,21 @@ public:
 
 private:
     std::uint32_t Line(int dir, int cell) const { return lines_[RayLine(dir, cell)]; }
-    std::uint32_t& Line(int dir, int cell) { return lines_[RayLine(dir, cell)]; }
+
+    // A column's two lines (up, down) lie side by side, and so do a row's (left, right): each
+    // pair is one 64-bit word, and a cell's bits in it are one mask.
+    [[gnu::always_inline]] void Flip(int cell) {
+        static_assert(RayLine(1, 0) == RayLine(0, 0) + 1 && RayLine(3, 0) == RayLine(2, 0) + 1,
+                      "each direction's line lies beside its opposite's");
+        const auto flip = [this](std::size_t first, std::uint32_t low, std::uint32_t high) {
+            std::uint64_t word;
+            std::memcpy(&word, &lines_[first], sizeof word);
+            word ^= low | static_cast<std::uint64_t>(high) << 32;
+            std::memcpy(&lines_[first], &word, sizeof word);
+        };
+        flip(RayLine(0, cell), 1u << RayBit(0, cell), 1u << RayBit(1, cell));
+        flip(RayLine(2, cell), 1u << RayBit(2, cell), 1u << RayBit(3, cell));
+    }
 
     // For every cell, by direction: the bits of the cells ahead of it, the edge's included.
     alignas(16) static constexpr std::array<std::array<std::uint32_t, 4>, kCells> kAhead = [] {

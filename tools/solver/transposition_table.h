@@ -34,15 +34,16 @@ public:
     void Prefetch(std::uint64_t hash) const { __builtin_prefetch(&entries_[hash & mask_]); }
 
     // Called as the search goes on, with the number of positions searched so far: about one
-    // entry for every two positions is enough that few useful bounds are overwritten, while a
-    // smaller table stays more in the caches. Its entries are only remembered bounds, so
-    // starting a larger table empty, even in the middle of a round, loses nothing but time.
+    // entry for every position is enough that few useful bounds are overwritten, while a smaller
+    // table stays more in the caches (on a virtual machine a read from a large table costs as
+    // much as the rest of a position's work). The entries move to the larger table, since the
+    // bounds they hold would cost as many positions to find again.
     void GrowFor(std::uint64_t positions) {
         if (positions < growAt_) return;
-        growAt_ = 4 * positions;
+        growAt_ = 2 * positions;
         int bits = bits_;
-        while (bits < maxBits_ && (std::uint64_t{1} << bits) < positions / 2) ++bits;
-        if (bits > bits_) Resize(bits);
+        while (bits < maxBits_ && (std::uint64_t{1} << bits) < positions) ++bits;
+        if (bits > bits_) Grow(bits);
     }
 
 private:
@@ -55,6 +56,21 @@ private:
     static constexpr int kBoundBits = 16;
     static constexpr std::uint64_t kBoundMask = (std::uint64_t{1} << kBoundBits) - 1;
     static_assert(sizeof(Entry) == 8, "an entry is one 64-bit word");
+
+    // Moves every entry to a table of 2^bits entries. An entry keeps the high bits of its hash
+    // and its place in the table the low ones, so the whole hash is known again.
+    void Grow(int bits) {
+        static_assert(kBoundBits <= 16, "the first table's places give the hash's bound bits back");
+        std::unique_ptr<Entry[], Free> old = std::move(entries_);
+        const std::uint64_t oldSize = mask_ + 1;
+        Resize(bits);
+        for (std::uint64_t i = 0; i < oldSize; ++i) {
+            const std::uint64_t packed = old[i].Packed;
+            if (packed == 0) continue;
+            const std::uint64_t hash = (packed & ~kBoundMask) | (i & kBoundMask);
+            entries_[hash & mask_].Packed = packed;
+        }
+    }
 
     void Resize(int bits) {
         // The table is read at random, one entry per position, so with small pages nearly every
