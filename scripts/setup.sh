@@ -11,7 +11,7 @@ packages=(
   libcairo2-dev libsndfile1-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xdotool imagemagick x11-utils xfonts-base jwm
-  desktop-file-utils appstream man-db groff-base dpkg-dev file
+  desktop-file-utils appstream man-db groff-base dpkg-dev file time
   nlohmann-json3-dev
   clang libclang-rt-dev clang-format
   python3

@@ -58,6 +58,12 @@ struct LevelReport {
         if (!SimpleBound || !Optimum()) return std::nullopt;
         return *Optimum() - *SimpleBound;
     }
+    // A level too long to prove within the limits, rated by the bound the search has just
+    // proven, with the best solution found kept.
+    bool RatedByBound() const {
+        return Searched && Result.Status == SolveStatus::GaveUp && StoredMoves != nullptr && StoredBound &&
+               Result.LowerBound >= *StoredBound;
+    }
     std::optional<int> DetoursAtLeast() const {
         if (!SimpleBound || !Searched || Result.Status == SolveStatus::Unsolvable) return std::nullopt;
         return std::max(Result.LowerBound, Optimum().value_or(0)) - *SimpleBound;

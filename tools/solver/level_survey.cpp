@@ -2,6 +2,7 @@
 #include "tools/solver/level_survey.h"
 
 #include <atomic>
+#include <memory>
 #include <thread>
 #include <vector>
 
@@ -60,6 +61,36 @@ FileReport SurveyLevels(const std::string& path, const LevelFileContents& file, 
         report.Seconds += level.Result.Seconds;
     }
     return report;
+}
+
+std::vector<StartBound> StartBounds(const LevelFileContents& file, const SurveyOptions& options, bool simple) {
+    std::vector<StartBound> bounds;
+    // The bound's tables depend only on the walls and the molecule, so levels that differ from
+    // the one before only in where the atoms stand are rated with the same tables.
+    std::unique_ptr<BoundProbe> probe;
+    std::vector<std::string> probeWalls, probeMolecule;
+    for (std::size_t i = 0; i < file.Levels.size(); ++i) {
+        StartBound bound;
+        bound.Number = options.FirstNumber + static_cast<int>(i);
+        bound.Layout = &file.Levels[i];
+        if (options.OnlyLevel != 0 && bound.Number != options.OnlyLevel) continue;
+        bound.Searchable = CanSearch(*bound.Layout);
+        if (bound.Searchable) {
+            std::vector<std::string> walls = bound.Layout->BoardLines;
+            for (std::string& row : walls) {
+                for (char& cell : row) cell = cell == '1' ? '1' : '0';
+            }
+            if (!probe || walls != probeWalls || bound.Layout->MoleculeLines != probeMolecule) {
+                probe = std::make_unique<BoundProbe>(*bound.Layout);
+                probeWalls = std::move(walls);
+                probeMolecule = bound.Layout->MoleculeLines;
+            }
+            bound.LowerBound = probe->Of(StateOfLevel(*bound.Layout));
+            if (simple) bound.SimpleBound = SimpleBound(PrepareProblem(*bound.Layout));
+        }
+        bounds.push_back(bound);
+    }
+    return bounds;
 }
 
 }  // namespace velmor::tools

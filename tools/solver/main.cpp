@@ -1,10 +1,9 @@
-// velmor-solve: solves the levels of a level file optimally and checks that they keep the limits.
+// velmor-solve: solves the levels of a level file optimally and checks that they keep the rules.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
-#include <memory>
 #include <optional>
 #include <string>
 #include <thread>
@@ -14,7 +13,6 @@
 #include "tools/solver/level_survey.h"
 #include "tools/solver/problem.h"
 #include "tools/solver/report_json.h"
-#include "tools/solver/simple_bound.h"
 #include "tools/solver/solutions_file.h"
 #include "tools/solver/solver.h"
 
@@ -46,6 +44,110 @@ void Usage() {
                  "  --solutions OUT  write each level's optimal moves to OUT\n";
 }
 
+struct Arguments {
+    std::string Path = "DAZODAR.TXT";
+    std::string SolutionsPath;
+    std::string AgainstPath;
+    CheckMode Mode;
+    bool BoundOnly = false;
+    bool Detours = false;
+    bool Json = false;
+    SurveyOptions Survey;
+};
+
+bool ParseNumber(const char* text, unsigned long long& out) {
+    char* end = nullptr;
+    out = std::strtoull(text, &end, 10);
+    return end != text && *end == '\0';
+}
+
+bool ParseWeight(const char* text, double& out) {
+    char* end = nullptr;
+    out = std::strtod(text, &end);
+    return end != text && *end == '\0' && out >= 1.0 && out <= 8.0;
+}
+
+// Reads the command line; none, with the exit status in `status`, when the program is to end
+// at once (after --help, or on a bad option).
+std::optional<Arguments> ParseArguments(int argc, char** argv, int& status) {
+    Arguments args;
+    SolveOptions& options = args.Survey.Solve;
+    args.Survey.Threads = std::max(1u, std::thread::hardware_concurrency());
+    // A level that cannot be solved but has moves to make would keep IDA* busy for ages; the
+    // default limit ends such a search after a minute or two with a clear message instead.
+    options.NodeLimit = 50'000'000;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        unsigned long long n = 0;
+        const bool hasValue = i + 1 < argc;
+        if (arg == "--check") {
+            args.Mode.Check = true;
+        } else if (arg == "--all-rules") {
+            args.Mode.Check = true;
+            args.Mode.AllRules = true;
+        } else if (arg == "--detours") {
+            args.Detours = true;
+        } else if (arg == "--json") {
+            args.Json = true;
+        } else if (arg == "--first" && hasValue && ParseNumber(argv[i + 1], n) && n >= 1 && n <= 255) {
+            args.Survey.FirstNumber = static_cast<int>(n);
+            ++i;
+        } else if (arg == "--against" && hasValue) {
+            args.AgainstPath = argv[++i];
+            args.Mode.Against = true;
+        } else if (arg == "--bound") {
+            args.BoundOnly = true;
+        } else if (arg == "--astar") {
+            options.AStar = true;
+        } else if (arg == "--weight" && hasValue && ParseWeight(argv[i + 1], options.Weight)) {
+            ++i;
+        } else if (arg == "--level" && hasValue && ParseNumber(argv[i + 1], n) && n >= 1 && n <= 255) {
+            args.Survey.OnlyLevel = static_cast<int>(n);
+            ++i;
+        } else if (arg == "--nodes" && hasValue && ParseNumber(argv[i + 1], n)) {
+            options.NodeLimit = n;
+            ++i;
+        } else if (arg == "--threads" && hasValue && ParseNumber(argv[i + 1], n) && n >= 1 && n <= 64) {
+            args.Survey.Threads = static_cast<unsigned>(n);
+            ++i;
+        } else if (arg == "--solutions" && hasValue) {
+            args.SolutionsPath = argv[++i];
+        } else if (arg == "--help" || arg == "-h") {
+            Usage();
+            status = 0;
+            return std::nullopt;
+        } else if (!arg.empty() && arg[0] != '-') {
+            args.Path = arg;
+        } else {
+            std::cerr << "velmor-solve: unknown or incomplete option " << arg << "\n";
+            Usage();
+            status = 2;
+            return std::nullopt;
+        }
+    }
+    if ((args.Mode.Check || args.Mode.Against) && options.Weight > 1.0) {
+        std::cerr << "velmor-solve: --check and --against compare with proven optima and cannot use --weight\n";
+        status = 2;
+        return std::nullopt;
+    }
+    return args;
+}
+
+// --bound: each level's lower bound at its start, as text or JSON.
+void PrintStartBounds(const LevelFileContents& file, const Arguments& args) {
+    for (const StartBound& b : StartBounds(file, args.Survey, args.Json)) {
+        if (args.Json) {
+            const std::optional<int> lower =
+                b.Searchable && b.LowerBound < kUnreachable ? std::optional<int>(b.LowerBound) : std::nullopt;
+            std::printf("%s\n", BoundJson(b.Number, *b.Layout, lower, b.SimpleBound).c_str());
+        } else if (!b.Searchable) {
+            std::printf("level %d: cannot be searched\n", b.Number);
+        } else {
+            std::printf("level %d: lower bound %d\n", b.Number, b.LowerBound);
+        }
+    }
+}
+
 // The line of --detours: the simple bound, the detours and how many of the moves are distinct.
 void PrintDetours(const LevelReport& level) {
     if (!level.SimpleBound) {
@@ -67,221 +169,58 @@ void PrintDetours(const LevelReport& level) {
     std::printf("\n");
 }
 
-bool ParseNumber(const char* text, unsigned long long& out) {
-    char* end = nullptr;
-    out = std::strtoull(text, &end, 10);
-    return end != text && *end == '\0';
-}
-
-}  // namespace
-
-bool ParseWeight(const char* text, double& out) {
-    char* end = nullptr;
-    out = std::strtod(text, &end);
-    return end != text && *end == '\0' && out >= 1.0 && out <= 8.0;
-}
-
-int main(int argc, char** argv) {
-    std::string path = "DAZODAR.TXT";
-    std::string solutionsPath;
-    std::string againstPath;
-    int onlyLevel = 0;
-    bool check = false;
-    bool allRules = false;
-    bool boundOnly = false;
-    bool detours = false;
-    bool json = false;
-    int firstNumber = 1;
-    unsigned threads = std::max(1u, std::thread::hardware_concurrency());
-    SolveOptions options;
-    // A level that cannot be solved but has moves to make would keep IDA* busy for ages; the
-    // default limit ends such a search after a minute or two with a clear message instead.
-    options.NodeLimit = 50'000'000;
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        unsigned long long n = 0;
-        const bool hasValue = i + 1 < argc;
-        if (arg == "--check") {
-            check = true;
-        } else if (arg == "--all-rules") {
-            check = true;
-            allRules = true;
-        } else if (arg == "--detours") {
-            detours = true;
-        } else if (arg == "--json") {
-            json = true;
-        } else if (arg == "--first" && hasValue && ParseNumber(argv[i + 1], n) && n >= 1 && n <= 255) {
-            firstNumber = static_cast<int>(n);
-            ++i;
-        } else if (arg == "--against" && hasValue) {
-            againstPath = argv[++i];
-        } else if (arg == "--bound") {
-            boundOnly = true;
-        } else if (arg == "--astar") {
-            options.AStar = true;
-        } else if (arg == "--weight" && hasValue && ParseWeight(argv[i + 1], options.Weight)) {
-            ++i;
-        } else if (arg == "--level" && hasValue && ParseNumber(argv[i + 1], n) && n >= 1 && n <= 255) {
-            onlyLevel = static_cast<int>(n);
-            ++i;
-        } else if (arg == "--nodes" && hasValue && ParseNumber(argv[i + 1], n)) {
-            options.NodeLimit = n;
-            ++i;
-        } else if (arg == "--threads" && hasValue && ParseNumber(argv[i + 1], n) && n >= 1 && n <= 64) {
-            threads = static_cast<unsigned>(n);
-            ++i;
-        } else if (arg == "--solutions" && hasValue) {
-            solutionsPath = argv[++i];
-        } else if (arg == "--help" || arg == "-h") {
-            Usage();
-            return 0;
-        } else if (!arg.empty() && arg[0] != '-') {
-            path = arg;
+// A searched level as text: the result, the moves, and with --detours or --check its detours.
+void PrintLevel(const LevelReport& level, bool detours) {
+    const SolveResult& r = level.Result;
+    const auto nodes = static_cast<unsigned long long>(r.Nodes);
+    std::printf("level %d: ", level.Number);
+    if (r.Status == SolveStatus::Solved || r.Status == SolveStatus::Found) {
+        if (r.Status == SolveStatus::Solved) {
+            std::printf("%zu moves, %llu nodes, %.3f s\n ", r.Moves.size(), nodes, r.Seconds);
         } else {
-            std::cerr << "velmor-solve: unknown or incomplete option " << arg << "\n";
-            Usage();
-            return 2;
+            std::printf("found %zu moves, not proven shortest (lower bound %d), %llu nodes, %.3f s\n ", r.Moves.size(),
+                        r.LowerBound, nodes, r.Seconds);
+        }
+        for (const velmor::game::Move& m : r.Moves) std::printf(" %s", velmor::game::FormatMove(m).c_str());
+        std::printf("\n");
+    } else if (r.Status == SolveStatus::Unsolvable) {
+        std::printf("unsolvable, %llu nodes, %.3f s\n", nodes, r.Seconds);
+    } else {
+        std::printf("gave up at a lower bound of %d moves, %llu nodes, %.3f s\n", r.LowerBound, nodes, r.Seconds);
+        if (level.RatedByBound()) {
+            std::printf("  rated by its proven lower bound; best solution stored: %zu moves\n",
+                        level.StoredMoves->size());
         }
     }
+    if (detours) PrintDetours(level);
+}
 
-    if ((check || !againstPath.empty()) && options.Weight > 1.0) {
-        std::cerr << "velmor-solve: --check and --against compare with proven optima and cannot use --weight\n";
-        return 2;
-    }
-
-    const LevelFileContents file = ReadLevelFile(path);
-    if (!file.Error.empty()) {
-        std::cerr << "velmor-solve: " << file.Error << "\n";
-        return 2;
-    }
-    const int levelCount = static_cast<int>(file.Levels.size());
-    if (onlyLevel != 0 && (onlyLevel < firstNumber || onlyLevel >= firstNumber + levelCount)) {
-        std::cerr << "velmor-solve: " << path << ": there is no level " << onlyLevel << " (the file holds "
-                  << levelCount << (firstNumber == 1 ? "" : ", from level " + std::to_string(firstNumber)) << ")\n";
-        return 2;
-    }
-
-    if (boundOnly) {
-        // The search's lower bound at the start of each level, which the level design scripts
-        // use to rate many candidate boards quickly. The bound's tables depend only on the walls
-        // and the molecule, so levels that differ from the one before only in where the atoms
-        // stand are rated with the same tables.
-        std::unique_ptr<BoundProbe> probe;
-        std::vector<std::string> probeWalls, probeMolecule;
-        for (int i = 0; i < levelCount; ++i) {
-            const int n = firstNumber + i;
-            if (onlyLevel != 0 && n != onlyLevel) continue;
-            const velmor::game::LevelLayout& level = file.Levels[static_cast<std::size_t>(i)];
-            if (!CanSearch(level)) {
-                if (json) {
-                    std::printf("%s\n", BoundJson(n, level, std::nullopt, std::nullopt).c_str());
-                } else {
-                    std::printf("level %d: cannot be searched\n", n);
-                }
-                continue;
-            }
-            std::vector<std::string> walls = level.BoardLines;
-            for (std::string& row : walls) {
-                for (char& cell : row) cell = cell == '1' ? '1' : '0';
-            }
-            if (!probe || walls != probeWalls || level.MoleculeLines != probeMolecule) {
-                probe = std::make_unique<BoundProbe>(level);
-                probeWalls = std::move(walls);
-                probeMolecule = level.MoleculeLines;
-            }
-            const int bound = probe->Of(StateOfLevel(level));
-            if (json) {
-                const std::optional<int> lower = bound < kUnreachable ? std::optional<int>(bound) : std::nullopt;
-                std::printf("%s\n", BoundJson(n, level, lower, SimpleBound(PrepareProblem(level))).c_str());
-            } else {
-                std::printf("level %d: lower bound %d\n", n, bound);
-            }
-        }
-        return 0;
-    }
-
-    StoredSolutions stored;
-    if (!againstPath.empty()) stored = ReadSolutions(againstPath);
-    SurveyOptions survey;
-    survey.Solve = options;
-    survey.Threads = threads;
-    survey.OnlyLevel = onlyLevel;
-    survey.FirstNumber = firstNumber;
-    survey.Stored = againstPath.empty() ? nullptr : &stored;
-    FileReport report = SurveyLevels(path, file, survey);
-    CheckMode mode;
-    mode.Check = check;
-    mode.Against = !againstPath.empty();
-    mode.AllRules = allRules;
-    JudgeLevels(file, mode, report, stored.Problems);
-
-    std::ofstream solutions;
-    if (!solutionsPath.empty()) {
-        solutions.open(solutionsPath, std::ios::binary);
-        if (!solutions) {
-            std::cerr << "velmor-solve: cannot write " << solutionsPath << "\n";
-            return 2;
-        }
-        solutions << "# The optimal solution of each level of " << path << ", found by velmor-solve.\n"
-                  << "# level, number of moves, then the moves: r<row>c<column><U|D|L|R>.\n"
-                  << "# A level too long to prove has the best solution found and a line \"<level> bound <N>\",\n"
-                  << "# N being the lower bound on its moves that velmor-solve --check proves.\n";
-    }
-    int searched = 0;
+// --solutions: each level's optimal moves or, for a level rated by its lower bound, the stored
+// solution and the bound proven now.
+void WriteSolutions(std::ostream& solutions, const std::string& path, const FileReport& report) {
+    solutions << "# The optimal solution of each level of " << path << ", found by velmor-solve.\n"
+              << "# level, number of moves, then the moves: r<row>c<column><U|D|L|R>.\n"
+              << "# A level too long to prove has the best solution found and a line \"<level> bound <N>\",\n"
+              << "# N being the lower bound on its moves that velmor-solve --check proves.\n";
     for (const LevelReport& level : report.Levels) {
-        if (json) std::printf("%s\n", LevelJson(level).c_str());
-        if (!level.Searched) continue;
-        ++searched;
         const SolveResult& r = level.Result;
-        const int n = level.Number;
-        // A level too long to prove within the limits is rated by the bound the search has just
-        // proven, with the best solution found kept.
-        const bool ratedByBound = r.Status == SolveStatus::GaveUp && level.StoredMoves != nullptr &&
-                                  level.StoredBound && r.LowerBound >= *level.StoredBound;
-        if (solutions.is_open()) {
-            if (r.Status == SolveStatus::Solved || r.Status == SolveStatus::Found) {
-                solutions << SolutionLine(n, r.Moves) << "\n";
-                if (r.Status == SolveStatus::Found) solutions << BoundLine(n, r.LowerBound) << "\n";
-            } else if (ratedByBound) {
-                solutions << SolutionLine(n, *level.StoredMoves) << "\n" << BoundLine(n, r.LowerBound) << "\n";
-            }
-        }
-        if (json) continue;
-        std::printf("level %d: ", n);
+        if (!level.Searched) continue;
         if (r.Status == SolveStatus::Solved || r.Status == SolveStatus::Found) {
-            if (r.Status == SolveStatus::Solved) {
-                std::printf("%zu moves, %llu nodes, %.3f s\n ", r.Moves.size(),
-                            static_cast<unsigned long long>(r.Nodes), r.Seconds);
-            } else {
-                std::printf("found %zu moves, not proven shortest (lower bound %d), %llu nodes, %.3f s\n ",
-                            r.Moves.size(), r.LowerBound, static_cast<unsigned long long>(r.Nodes), r.Seconds);
-            }
-            for (const velmor::game::Move& m : r.Moves) std::printf(" %s", velmor::game::FormatMove(m).c_str());
-            std::printf("\n");
-        } else if (r.Status == SolveStatus::Unsolvable) {
-            std::printf("unsolvable, %llu nodes, %.3f s\n", static_cast<unsigned long long>(r.Nodes), r.Seconds);
-        } else {
-            std::printf("gave up at a lower bound of %d moves, %llu nodes, %.3f s\n", r.LowerBound,
-                        static_cast<unsigned long long>(r.Nodes), r.Seconds);
-            if (ratedByBound) {
-                std::printf("  rated by its proven lower bound; best solution stored: %zu moves\n",
-                            level.StoredMoves->size());
-            }
+            solutions << SolutionLine(level.Number, r.Moves) << "\n";
+            if (r.Status == SolveStatus::Found) solutions << BoundLine(level.Number, r.LowerBound) << "\n";
+        } else if (level.RatedByBound()) {
+            solutions << SolutionLine(level.Number, *level.StoredMoves) << "\n"
+                      << BoundLine(level.Number, r.LowerBound) << "\n";
         }
-        if (detours || check) PrintDetours(level);
     }
-    if (!json && searched > 1) {
-        std::printf("total: %d levels, %llu nodes, %.3f s of search, %.0f nodes per second\n", searched,
-                    static_cast<unsigned long long>(report.Nodes), report.Seconds,
-                    report.Seconds > 0 ? static_cast<double>(report.Nodes) / report.Seconds : 0.0);
-    }
-    if (json && (check || !againstPath.empty())) std::printf("%s\n", FileJson(report).c_str());
+}
 
-    // The problems of every rule this run enforces, each naming the file it is about.
+// The problems of every rule this run enforces, each naming the file it is about.
+void PrintProblems(const FileReport& report, const Arguments& args) {
     for (const LevelReport& level : report.Levels) {
         for (const RuleVerdict& v : level.Rules) {
             if (!v.Enforced) continue;
-            const std::string& about = v.Rule == "stored_solution" ? againstPath : path;
+            const std::string& about = v.Rule == "stored_solution" ? args.AgainstPath : args.Path;
             for (const std::string& p : v.Problems)
                 std::cerr << "velmor-solve: " << about << ": level " << level.Number << ": " << p << "\n";
         }
@@ -290,12 +229,76 @@ int main(int argc, char** argv) {
         if (!v.Enforced) continue;
         // The solutions file's problems name their file and line already.
         for (const std::string& p : v.Problems)
-            std::cerr << "velmor-solve: " << (v.Rule == "solutions_file" ? "" : path + ": ") << p << "\n";
+            std::cerr << "velmor-solve: " << (v.Rule == "solutions_file" ? "" : args.Path + ": ") << p << "\n";
     }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    int status = 0;
+    std::optional<Arguments> parsed = ParseArguments(argc, argv, status);
+    if (!parsed) return status;
+    Arguments& args = *parsed;
+
+    const LevelFileContents file = ReadLevelFile(args.Path);
+    if (!file.Error.empty()) {
+        std::cerr << "velmor-solve: " << file.Error << "\n";
+        return 2;
+    }
+    const int levelCount = static_cast<int>(file.Levels.size());
+    const int first = args.Survey.FirstNumber;
+    const int only = args.Survey.OnlyLevel;
+    if (only != 0 && (only < first || only >= first + levelCount)) {
+        std::cerr << "velmor-solve: " << args.Path << ": there is no level " << only << " (the file holds "
+                  << levelCount << (first == 1 ? "" : ", from level " + std::to_string(first)) << ")\n";
+        return 2;
+    }
+    if (args.BoundOnly) {
+        PrintStartBounds(file, args);
+        return 0;
+    }
+
+    // The solutions file is opened before the search, so that a path that cannot be written
+    // costs no search.
+    std::ofstream solutions;
+    if (!args.SolutionsPath.empty()) {
+        solutions.open(args.SolutionsPath, std::ios::binary);
+        if (!solutions) {
+            std::cerr << "velmor-solve: cannot write " << args.SolutionsPath << "\n";
+            return 2;
+        }
+    }
+    StoredSolutions stored;
+    if (args.Mode.Against) {
+        stored = ReadSolutions(args.AgainstPath);
+        args.Survey.Stored = &stored;
+    }
+    FileReport report = SurveyLevels(args.Path, file, args.Survey);
+    JudgeLevels(file, args.Mode, report, stored.Problems);
+
+    int searched = 0;
+    for (const LevelReport& level : report.Levels) {
+        if (args.Json) {
+            std::printf("%s\n", LevelJson(level).c_str());
+        } else if (level.Searched) {
+            PrintLevel(level, args.Detours || args.Mode.Check);
+        }
+        searched += level.Searched ? 1 : 0;
+    }
+    if (!args.Json && searched > 1) {
+        std::printf("total: %d levels, %llu nodes, %.3f s of search, %.0f nodes per second\n", searched,
+                    static_cast<unsigned long long>(report.Nodes), report.Seconds,
+                    report.Seconds > 0 ? static_cast<double>(report.Nodes) / report.Seconds : 0.0);
+    }
+    if (args.Json && (args.Mode.Check || args.Mode.Against)) std::printf("%s\n", FileJson(report).c_str());
+    if (solutions.is_open()) WriteSolutions(solutions, args.Path, report);
+    PrintProblems(report, args);
     if (!Passes(report)) return 1;
-    if (check && !json) {
-        std::printf(allRules ? "all levels keep every rule of a finished set of levels\n"
-                             : "all levels keep the limits and are solved, or rated by a proven lower bound\n");
+    if (args.Mode.Check && !args.Json) {
+        std::printf(args.Mode.AllRules
+                        ? "all levels keep every rule of a finished set of levels\n"
+                        : "all levels keep the limits and are solved, or rated by a proven lower bound\n");
     }
     return 0;
 }

@@ -70,8 +70,8 @@ int CheapestAssignment(const std::vector<std::vector<int>>& cost) {
 
 std::optional<int> SimpleBound(const Problem& pb) {
     if (!pb.Feasible) return std::nullopt;
-    // A cell an atom cannot reach costs more than every reachable assignment together.
-    constexpr int kNoWay = 1 << 16;
+    // A cell an atom cannot reach costs more than any assignment of cells the atoms can reach.
+    constexpr int kNoWay = kUnreachable * kMaxAtoms;
     std::optional<int> best;
     for (int p = 0; p < pb.PlacementCount; ++p) {
         int total = 0;
@@ -85,7 +85,7 @@ std::optional<int> SimpleBound(const Problem& pb) {
             for (int t = 0; t < n; ++t) {
                 for (int a = 0; a < m; ++a) {
                     const int d = pb.Distance(targets[t], pb.StartCell[static_cast<std::size_t>(pb.KindFirst[k] + a)]);
-                    cost[static_cast<std::size_t>(t)][static_cast<std::size_t>(a)] = d == 255 ? kNoWay : d;
+                    cost[static_cast<std::size_t>(t)][static_cast<std::size_t>(a)] = d >= kUnreachable ? kNoWay : d;
                 }
             }
             total += CheapestAssignment(cost);
