@@ -19,7 +19,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
             if (i + 1 >= args.size()) throw UsageError(option + " needs a value");
             return args[++i];
         };
-        const bool flag = option == "--help" || option == "-h" || option == "--version";
+        const bool flag = option == "--help" || option == "-h" || option == "--version" || option == "--reset-data";
         if (flag && value) {
             throw UsageError(option + " takes no value");
         }
@@ -27,6 +27,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
             line.Help = true;
         } else if (option == "--version") {
             line.Version = true;
+        } else if (option == "--reset-data") {
+            line.ResetData = true;
         } else if (option == "--dir") {
             const std::string dir = takeValue();
             if (dir.empty()) throw UsageError("--dir needs a folder");
@@ -34,7 +36,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
         } else if (option == "--scale") {
             const std::string text = takeValue();
             line.Scale = platform::ParseWindowScale(text);
-            if (!line.Scale) throw UsageError("--scale takes a whole number from 1 to 4, not \"" + text + "\"");
+            if (!line.Scale) throw UsageError("--scale takes a number from 0.5 to 8, not \"" + text + "\"");
         } else {
             throw UsageError("unknown argument \"" + args[i] + "\"");
         }
@@ -43,14 +45,18 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
 }
 
 std::string UsageText() {
-    return "usage: velmor [--dir DIR] [--scale N]\n"
+    return "usage: velmor [--dir DIR] [--scale F] [--reset-data]\n"
            "\n"
            "Slide the atoms on the board until they form the molecule shown beside it.\n"
            "\n"
            "  --dir DIR    play in DIR; when it holds no level file it is made and filled\n"
            "               with the game's data first\n"
-           "  --scale N    show every pixel as an N x N block, N from 1 to 4 (default: the\n"
-           "               largest that fits the screen, or $VELMOR_SCALE)\n"
+           "  --scale F    open the window F times the picture's size, F from 0.5 to 8,\n"
+           "               for example 2 or 1.5 (default: $VELMOR_SCALE, or the largest\n"
+           "               size that fits the screen); the window can be resized\n"
+           "  --reset-data put the installed data files back in the game folder (DIR with\n"
+           "               --dir, else the per-user one) in place of your own, keeping the\n"
+           "               high scores, and quit\n"
            "  --help       show this text\n"
            "  --version    show the version\n"
            "\n"

@@ -17,13 +17,15 @@ public:
 
 struct CommandLine {
     std::optional<std::filesystem::path> Dir;
-    std::optional<int> Scale;
+    std::optional<double> Scale;
     bool Help = false;
     bool Version = false;
+    bool ResetData = false;
 };
 
-// Reads the arguments after the program's name: --dir DIR, --scale N (1 to 4), --help and
-// --version, each option also as --option=VALUE; a later option overrides an earlier one.
+// Reads the arguments after the program's name: --dir DIR, --scale F (0.5 to 8), --reset-data,
+// --help and --version, each option also as --option=VALUE; a later option overrides an earlier
+// one.
 // Raises UsageError for anything else.
 CommandLine ParseCommandLine(const std::vector<std::string>& args);
 

@@ -38,23 +38,75 @@ std::filesystem::path UserGameDirectory(const std::optional<std::string>& xdgDat
 // The first candidate that holds the level file, if any.
 std::optional<std::filesystem::path> FindDataDirectory(const std::vector<std::filesystem::path>& candidates);
 
-// Creates `dir` when needed and copies into it every file of `dataDir` that is missing there or
-// differs from the installed one. A score file that is already there is never touched: it holds
-// the player's results. Each file is written beside its final name and renamed into place, so
-// an interrupted copy leaves no half file. Returns the names of the files copied. Raises
-// GameDirectoryError naming the folder or file that could not be made or written.
-std::vector<std::string> FillGameDirectory(const std::filesystem::path& dir, const std::filesystem::path& dataDir);
+// What a fill does with a data file that differs from the installed one because the player
+// changed it.
+enum class FillMode {
+    // An ordinary start: the player's file stays and is played.
+    KeepPlayersFiles,
+    // --reset-data: the installed file replaces it.
+    PutInstalledBack,
+};
+
+// What a fill did, by file name.
+struct FillReport {
+    // Put in from the installed data: missing before, or the copy of an older installation.
+    std::vector<std::string> Copied;
+    // The player's own files, kept in place of the installed ones.
+    std::vector<std::string> Kept;
+    // Those of Kept that the player has not been told about yet (or not since the installed
+    // file last changed).
+    std::vector<std::string> NotYetTold;
+};
+
+// The name of the record, kept in a filled folder, of what the fill put there.
+inline constexpr const char* kInstalledRecordName = ".installed-files";
+
+// Creates `dir` when needed and brings every file of `dataDir` into it:
+//  - a file that is missing is copied;
+//  - the score file, when it is there, is never touched: it holds the player's results;
+//  - a file that differs from the installed one is replaced when it is the fill's own copy of an
+//    older installation, and kept when the player changed it (see FillMode). The record
+//    kInstalledRecordName tells the two apart; without an entry there, a file newer than the
+//    installed one counts as the player's.
+// Copies are made under a fresh name beside the final one, created exclusively with the
+// permissions the umask allows, flushed and renamed into place, so that an interrupted fill
+// leaves no half file under a real name; the partial files of a fill that was killed are removed
+// by the next one. Fills of the same folder take turns. Raises GameDirectoryError naming the
+// folder or file that could not be made or written and why (a full disk is called that).
+FillReport FillGameDirectory(const std::filesystem::path& dir, const std::filesystem::path& dataDir,
+                             FillMode mode = FillMode::KeepPlayersFiles);
+
+// The game directory to play in, and what filling it found.
+struct ChosenGameDirectory {
+    std::filesystem::path Path;
+    FillReport Fill;
+};
 
 // The game directory to play in, filled when it is the per-user folder or an empty named one:
 //  - --dir DIR: DIR as it is when it holds the level file, else DIR filled from the data;
 //  - else the current directory when it holds the level file;
 //  - else the per-user game directory, filled from the data.
 // Raises GameDirectoryError when none can be had.
-std::filesystem::path ChooseGameDirectory(const GameDirectorySources& sources);
+ChosenGameDirectory ChooseGameDirectory(const GameDirectorySources& sources);
+
+// --reset-data: fills the folder the game fills (DIR with --dir, else the per-user folder) with
+// the installed files in place of the player's own; the score file stays as it is.
+ChosenGameDirectory ResetGameDirectory(const GameDirectorySources& sources);
+
+// What the player is told about the files of `names` in `dir` that the game plays instead of the
+// installed ones.
+std::string PlayersFilesNotice(const std::filesystem::path& dir, const std::vector<std::string>& names);
 
 // The sources as this process sees them: its environment, its current directory, and the data
 // folder installed beside the program (found from the program's own path) or at the place the
 // build was configured to install to.
 GameDirectorySources SourcesOfThisProcess(const std::optional<std::filesystem::path>& explicitDir);
+
+// The steps of a fill where a test can make a system call fail.
+enum class FillStep { Create, Write, Flush, Rename };
+// Called before each step with the file it is about to act on; a nonzero result makes the step
+// fail with that error number. nullptr removes it. For tests only.
+using FillStepHook = int (*)(FillStep step, const std::filesystem::path& file);
+void SetFillStepHook(FillStepHook hook);
 
 }  // namespace velmor::app

@@ -1,7 +1,9 @@
 // The game window: its design-time properties, the startup sequence, the repaint and the level start.
 #include "app/game_form.h"
 
+#include <cassert>
 #include <cmath>
+#include <cstdint>
 #include <filesystem>
 
 #include "game/asset_files.h"
@@ -12,6 +14,11 @@
 
 namespace velmor::app {
 
+// The game lays its window out for the platform's framebuffer: the window shows all of it, and
+// everything the game draws lies on it.
+static_assert(game::kClientWidth == platform::Canvas::kWidth && game::kClientHeight == platform::Canvas::kHeight,
+              "the game's client area is the size of the platform's framebuffer");
+
 TGameForm::TGameForm(platform::Application& app) : platform::Form(app), Edit1(*this), Timer1(app) {
     Caption = "Velmor";
     Left = 60;
@@ -21,10 +28,10 @@ TGameForm::TGameForm(platform::Application& app) : platform::Form(app), Edit1(*t
     Color = platform::clBlack;
     MakeIcon();
 
-    Edit1.Left = 61;
-    Edit1.Top = 440;
-    Edit1.Width = 106;
-    Edit1.Height = 26;
+    Edit1.Left = game::kNameBox.Left;
+    Edit1.Top = game::kNameBox.Top;
+    Edit1.Width = game::kNameBox.Width();
+    Edit1.Height = game::kNameBox.Height();
     Edit1.Color = platform::clSilver;
     Edit1.Font.Name = "Courier New";
     Edit1.Font.Size = 12;  // 16 pixels high at 96 pixels per inch
@@ -53,8 +60,12 @@ TGameForm::~TGameForm() = default;
 void TGameForm::MakeIcon() {
     std::error_code ec;
     if (std::filesystem::exists(game::kIconFileName, ec)) {
+        // The icon is shown at most 256 pixels wide; a picture of more than 1024 x 1024 is not
+        // worth the memory and the time it takes to decode.
+        constexpr std::int64_t kIconMemoryMax = 1024 * 1024 * 4;
+        platform::PictureBudget budget(kIconMemoryMax);
         try {
-            Icon.LoadFromFile(game::kIconFileName);
+            Icon.LoadFromFile(game::kIconFileName, budget);
             return;
         } catch (const platform::Error&) {
             // A broken icon file is no reason to stop the game; the drawn one stands in for it.
@@ -131,6 +142,14 @@ void TGameForm::ReportLevelFile(const game::TextFileReport& report) {
         App().ShowError(std::string(game::kLevelFileName) + " " + report.Problem +
                         ". The levels cannot be read from it, so the board stays empty.");
     }
+}
+
+void TGameForm::StepChooser(std::uint16_t key) {
+    assert((key == game::kKeyPgUp || key == game::kKeyPgDn) && "the chooser steps by PgUp or PgDn");
+    // Only the chooser's number changes; the level on the board stays until a level start.
+    State.ChosenLevel = key == game::kKeyPgUp ? game::ChooserStepUp(State.ChosenLevel, State.LevelCount)
+                                              : game::ChooserStepDown(State.ChosenLevel, State.LevelCount);
+    DrawBoard();
 }
 
 void TGameForm::StartLevel() {

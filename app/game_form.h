@@ -9,6 +9,7 @@
 
 #include "game/asset_files.h"
 #include "game/game_state.h"
+#include "game/layout.h"
 #include "game/slide.h"
 #include "game/text_lines.h"
 #include "platform/bitmap.h"
@@ -38,8 +39,9 @@ public:
     std::array<platform::Bitmap, game::kSpritesCount + 1> Sprites;
     platform::Bitmap FinishBitmap;
 
-    // The pixels saved from under the cursor marker, [i][j] with i across and j down, 1 to 10.
-    std::array<std::array<platform::TColor, 11>, 11> CursorBackground{};
+    // The pixels saved from under the cursor marker, [i][j] with i across and j down, 1 to
+    // kMarkerBlock (10).
+    std::array<std::array<platform::TColor, game::kMarkerBlock + 1>, game::kMarkerBlock + 1> CursorBackground{};
 
     // Window events.
     void FormCreate() override;
@@ -87,7 +89,9 @@ private:
     void Timer1Timer();
     void MediaPlayer1Notify(int playRequest, platform::NotifyValue value);
 
-    // Level start and loading.
+    // Level start and loading, and the chooser of the level to start: PgUp steps it up, PgDn
+    // down, each round to the other end, and the board is redrawn with the new number.
+    void StepChooser(std::uint16_t key);
     void StartLevel();
     void LoadLevel();
 
@@ -95,6 +99,8 @@ private:
     void JumpCursor();
     void SlideAtom();
     void PlaceCursor();
+    // Drops the selected atom: the marker turns lime and nothing is selected.
+    void DropAtom();
     // A left or middle press on the board: select, deselect, slide or move the cursor.
     void PressOnBoard(int x, int y);
     // Moves the keyboard focus from the name box to the window.
@@ -104,6 +110,8 @@ private:
     void LoadScoreTable();
     void SaveScoreFile();
     void RecordResult();
+    // Shows the high-score panel with the table of the level being played, read afresh.
+    void OpenScorePanel();
     // Closes the high-score panel and shows the board again.
     void CloseScorePanel();
     // What follows the completion of a molecule: the banner, the record and the victory screen.
@@ -125,11 +133,19 @@ private:
 
     // Drawing helpers.
     void DrawCursorMarker(int row, int col, platform::TColor colour);
+    // A box of the layout: outlined with the pen, filled with the brush.
+    void DrawBox(const game::Box& box);
+    // Sets what the side panel leaves on a canvas for the drawings that follow it and rely on it
+    // (the cursor marker's outline, the pause, the high-score panel, the banner at a victory):
+    // font "Arial", size 18, regular, black, on a lime brush.
+    static void LeavePanelSettings(platform::Canvas& canvas);
     // The six frames and pauses that carry an atom from `cell` a cell on in `dir`.
     void AnimateSlideStep(std::uint8_t atom, game::CellPos cell, game::Direction dir);
     void DrawScorePanel();
-    // The victory banner and the lime marker, drawn the moment a molecule is completed.
-    void DrawVictoryBanner();
+    // The victory banner " V i c t o r y ! " at (10, 265), in size 19 on red, with the font's name,
+    // colour and style as they stand: the side panel draws it bold, the victory sequence in the
+    // regular style the side panel left behind.
+    void DrawBanner();
     // The cleared window with the two victory pictures.
     void DrawVictoryScreen();
 
@@ -139,6 +155,10 @@ private:
     platform::TColor SavedPixel = 0;
     // Remembers that the player was told of a failed save, so the repaints that save again stay quiet.
     scores::SaveFailureNotice ScoreSaveNotice;
+    // Saves again while another game holds the high-score file's lock; made at the first such
+    // save, ticking only until a save gets the lock.
+    std::unique_ptr<platform::Timer> ScoreSaveRetry;
+    static constexpr int kScoreSaveRetryInterval = 1000;  // milliseconds
 };
 
 }  // namespace velmor::app

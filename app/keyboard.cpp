@@ -34,9 +34,7 @@ void TGameForm::FormKeyDown(std::uint16_t& key, platform::ShiftState /*shift*/) 
         return;
     }
     if (key == game::kKeyPgUp || key == game::kKeyPgDn) {
-        State.ChosenLevel = key == game::kKeyPgUp ? game::ChooserStepUp(State.ChosenLevel, State.LevelCount)
-                                                  : game::ChooserStepDown(State.ChosenLevel, State.LevelCount);
-        DrawBoard();
+        StepChooser(key);
         return;
     }
     if (key == game::kKeySpace) {
@@ -51,9 +49,7 @@ void TGameForm::FormKeyDown(std::uint16_t& key, platform::ShiftState /*shift*/) 
     }
     if (State.Selected == 1 && State.CtrlHeld == 0) {
         if (key == game::kKeyEnter) {
-            // The lime dot covers the yellow one exactly, so the saved background stays valid.
-            DrawCursorMarker(State.CursorRow, State.CursorCol, platform::clLime);
-            State.Selected = 0;
+            DropAtom();
         } else {
             SlideAtom();
         }
@@ -74,9 +70,7 @@ void TGameForm::FormKeyPress(char& key) {
     const auto ch = static_cast<unsigned char>(key);
     // 0xF0 and 0xD0 are the Cyrillic letter er, which the Russian layout puts on the H key.
     if (ch == 'h' || ch == 'H' || ch == 0xF0 || ch == 0xD0) {
-        State.ScoreLevel = State.Level;
-        LoadScoreTable();
-        ShowScores();
+        OpenScorePanel();
     }
 }
 
@@ -84,12 +78,6 @@ void TGameForm::FormKeyUp(std::uint16_t& key, platform::ShiftState /*shift*/) {
     if (key == game::kKeyCtrl) {
         State.CtrlHeld = 0;
     }
-}
-
-void TGameForm::ApplicationDeactivated() {
-    // The release of a Ctrl held while the player switches to another program never reaches us.
-    // Forgetting it here keeps the arrows sliding atoms instead of jumping when the player returns.
-    State.CtrlHeld = 0;
 }
 
 void TGameForm::JumpCursor() {

@@ -15,25 +15,49 @@ namespace {
 
 constexpr const char* kTitle = "Velmor";
 
-// The game plays in its current directory; this makes the chosen game directory current.
+constexpr const char* kAdvice = ".\nStart velmor in a folder that holds the game's files, or name one with --dir DIR.";
+
+// The game plays in its current directory; this makes the chosen game directory current, after
+// telling the player once about each file of theirs it plays instead of the installed one.
 // Returns false, after saying why, when there is none to play in.
 bool EnterGameDirectory(const velmor::app::CommandLine& line) {
     namespace fs = std::filesystem;
     try {
-        const fs::path dir = velmor::app::ChooseGameDirectory(velmor::app::SourcesOfThisProcess(line.Dir));
+        const velmor::app::ChosenGameDirectory chosen =
+            velmor::app::ChooseGameDirectory(velmor::app::SourcesOfThisProcess(line.Dir));
+        if (!chosen.Fill.NotYetTold.empty()) {
+            velmor::platform::ShowStartupNotice(kTitle,
+                                                velmor::app::PlayersFilesNotice(chosen.Path, chosen.Fill.NotYetTold));
+        }
         std::error_code error;
-        fs::current_path(dir, error);
+        fs::current_path(chosen.Path, error);
         if (error) {
             velmor::platform::ShowStartupError(
-                kTitle, "cannot play in the game folder " + dir.string() + ": " + error.message());
+                kTitle, "cannot play in the game folder " + chosen.Path.string() + ": " + error.message());
             return false;
         }
         return true;
     } catch (const velmor::app::GameDirectoryError& e) {
-        velmor::platform::ShowStartupError(
-            kTitle, std::string(e.what()) +
-                        ".\nStart velmor in a folder that holds the game's files, or name one with --dir DIR.");
+        velmor::platform::ShowStartupError(kTitle, std::string(e.what()) + kAdvice);
         return false;
+    }
+}
+
+// --reset-data: puts the installed files back and says which, on the terminal it was typed in.
+int ResetData(const velmor::app::CommandLine& line) {
+    try {
+        const velmor::app::ChosenGameDirectory reset =
+            velmor::app::ResetGameDirectory(velmor::app::SourcesOfThisProcess(line.Dir));
+        if (reset.Fill.Copied.empty()) {
+            std::cout << "velmor: " << reset.Path.string() << " already holds the installed data files\n";
+        }
+        for (const std::string& name : reset.Fill.Copied) {
+            std::cout << "velmor: put back the installed " << name << " in " << reset.Path.string() << "\n";
+        }
+        return 0;
+    } catch (const velmor::app::GameDirectoryError& e) {
+        std::cerr << "velmor: " << e.what() << "\n";
+        return 1;
     }
 }
 
@@ -54,6 +78,9 @@ int main(int argc, char** argv) {
     if (line.Version) {
         std::cout << "velmor " << VELMOR_VERSION << "\n";
         return 0;
+    }
+    if (line.ResetData) {
+        return ResetData(line);
     }
     if (!EnterGameDirectory(line)) {
         return 1;

@@ -10,22 +10,10 @@
 namespace velmor::app {
 namespace {
 
-// A click area with inclusive bounds, one pixel inside the rectangle drawn around it.
-struct Region {
-    int left;
-    int top;
-    int right;
-    int bottom;
-
-    bool Contains(int x, int y) const { return x >= left && x <= right && y >= top && y <= bottom; }
-};
-
-constexpr Region kNameArea{1, 436, 171, 472};
-constexpr Region kHighScoresBox{51, 479, 169, 504};
-constexpr Region kOkBox{346, 356, 414, 389};
-constexpr Region kChooserUp{112, 169, 126, 183};
-constexpr Region kChooserDown{112, 185, 126, 199};
-constexpr Region kStartBox{93, 229, 157, 254};
+// The click areas of the boxes that the side panel and the high-score panel draw.
+constexpr game::ClickArea kHighScoresArea = game::ClickAreaOf(game::kHighScoresBox);
+constexpr game::ClickArea kOkArea = game::ClickAreaOf(game::kOkBox);
+constexpr game::ClickArea kStartArea = game::ClickAreaOf(game::kStartBox);
 
 // The board cell under a point, (coordinate - origin) / 36 truncated toward zero and kept as its
 // low byte like the game's other byte fields. The arithmetic is in floating point, so that no
@@ -46,7 +34,7 @@ void TGameForm::FormMouseDown(platform::MouseButton button, platform::ShiftState
         CloseVictoryScreen();
         return;
     }
-    if (kNameArea.Contains(x, y)) {
+    if (game::kNameArea.Contains(x, y)) {
         // Around the name box a press must not take the focus from it, so the player can click
         // near the box while typing without leaving it.
         Edit1.SetEnabled(true);
@@ -58,30 +46,27 @@ void TGameForm::FormMouseDown(platform::MouseButton button, platform::ShiftState
     FocusHandover();
     State.NameCommitted = 1;
 
-    if (State.ScorePanelShown == 0 && kHighScoresBox.Contains(x, y)) {
-        State.ScoreLevel = State.Level;
-        LoadScoreTable();
-        ShowScores();
+    if (State.ScorePanelShown == 0 && kHighScoresArea.Contains(x, y)) {
+        OpenScorePanel();
         return;
     }
-    if (State.ScorePanelShown == 1 && kOkBox.Contains(x, y)) {
+    if (State.ScorePanelShown == 1 && kOkArea.Contains(x, y)) {
         CloseScorePanel();
         return;
     }
     if (State.ScorePanelShown == 1) {
         return;
     }
-    if (kChooserUp.Contains(x, y)) {
-        State.ChosenLevel = game::ChooserStepUp(State.ChosenLevel, State.LevelCount);
-        DrawBoard();
+    // The chooser's buttons do what PgUp and PgDn do.
+    if (game::kChooserUpArea.Contains(x, y)) {
+        StepChooser(game::kKeyPgUp);
         return;
     }
-    if (kChooserDown.Contains(x, y)) {
-        State.ChosenLevel = game::ChooserStepDown(State.ChosenLevel, State.LevelCount);
-        DrawBoard();
+    if (game::kChooserDownArea.Contains(x, y)) {
+        StepChooser(game::kKeyPgDn);
         return;
     }
-    if (kStartBox.Contains(x, y)) {
+    if (kStartArea.Contains(x, y)) {
         StartLevel();
         return;
     }
@@ -136,8 +121,7 @@ void TGameForm::PressOnBoard(int x, int y) {
             State.CursorCol = col;
         }
     } else if (State.KeyCode == game::kKeyEnter) {
-        DrawCursorMarker(State.CursorRow, State.CursorCol, platform::clLime);
-        State.Selected = 0;
+        DropAtom();
     } else {
         // The pressed cell gives only the direction; the atom slides until it is blocked.
         SlideAtom();

@@ -1,5 +1,7 @@
-// The name box's key handlers, the blank-name rule and the handing of the focus to the window.
+// The name box's key and paste handlers, the blank-name rule and the handing of the focus to the window.
 #include "app/game_form.h"
+
+#include "scores/record.h"
 
 namespace velmor::app {
 
@@ -35,6 +37,12 @@ void TGameForm::Edit1KeyUp(std::uint16_t& key) {
     if (key == game::kKeyCtrl) {
         State.CtrlHeld = 0;
     }
+}
+
+void TGameForm::Edit1Paste(std::string& text) {
+    // Pasted text skips the key-press filter; without this a name could begin with "*" and turn
+    // its record into a section header, or carry a line break into the file.
+    text = scores::RecordName(text);
 }
 
 }  // namespace velmor::app

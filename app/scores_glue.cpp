@@ -2,6 +2,9 @@
 // high-score panel's showing and closing.
 #include "app/game_form.h"
 
+#include <chrono>
+#include <memory>
+
 #include "platform/application.h"
 #include "scores/record.h"
 #include "scores/score_file.h"
@@ -20,11 +23,27 @@ void TGameForm::ReadScoreFile() {
 void TGameForm::LoadScoreTable() { scores::LoadScoreTable(State); }
 
 void TGameForm::SaveScoreFile() {
-    const scores::SaveOutcome outcome = scores::SaveScoreFile(State, scores::kScoreFileName);
+    // While a retry waits for another game to finish saving, the repaints of the panel try once
+    // without waiting, so that the window never stalls on a lock that stays held.
+    const bool retrying = ScoreSaveRetry && ScoreSaveRetry->Enabled();
+    const scores::SaveOutcome outcome = scores::SaveScoreFile(
+        State, scores::kScoreFileName, retrying ? std::chrono::milliseconds(0) : scores::kSaveLockPatience);
     // The panel saves on every repaint, so a file that cannot be written would otherwise bring
     // the error box back each time the window is drawn; the player is told once per run.
     if (const auto message = ScoreSaveNotice.Take(outcome)) {
         App().ShowError(*message);
+    }
+    // Results that another game's save kept from the file are saved again shortly, so that
+    // they do not wait for the next victory or showing of the panel.
+    if (outcome.Busy && !retrying) {
+        if (!ScoreSaveRetry) {
+            ScoreSaveRetry = std::make_unique<platform::Timer>(App());
+            ScoreSaveRetry->SetInterval(kScoreSaveRetryInterval);
+            ScoreSaveRetry->OnTimer = [this] { SaveScoreFile(); };
+        }
+        ScoreSaveRetry->SetEnabled(true);
+    } else if (!outcome.Busy && ScoreSaveRetry) {
+        ScoreSaveRetry->SetEnabled(false);
     }
 }
 
@@ -34,6 +53,12 @@ void TGameForm::ShowScores() {
     SaveScoreFile();
 }
 
+void TGameForm::OpenScorePanel() {
+    State.ScoreLevel = State.Level;
+    LoadScoreTable();
+    ShowScores();
+}
+
 void TGameForm::CloseScorePanel() {
     State.ScorePanelShown = 0;
     ClearWindow();
@@ -41,11 +66,5 @@ void TGameForm::CloseScorePanel() {
 }
 
 void TGameForm::RecordResult() { scores::RecordResult(State, Edit1.Text()); }
-
-void TGameForm::Edit1Paste(std::string& text) {
-    // Pasted text skips the key-press filter; without this a name could begin with "*" and turn
-    // its record into a section header, or carry a line break into the file.
-    text = scores::RecordName(text);
-}
 
 }  // namespace velmor::app

@@ -1,6 +1,8 @@
 // The slide move: the selected atom travels until the next cell is not floor, animated cell by cell.
 #include "app/game_form.h"
 
+#include <cassert>
+
 #include "game/match.h"
 #include "game/slide.h"
 
@@ -16,6 +18,10 @@ void TGameForm::SlideAtom() {
     if (path.Length > 0 && State.Solved == 0) {
         ++State.Steps;
     }
+    // The cells below are written by index. The atom stops on floor, which lies inside the level:
+    // every cell outside it reads as wall.
+    assert((path.Length == 0 || game::BoardCell(State, path.Stop().Row, path.Stop().Col) == game::kFloor) &&
+           "a slide stays inside the level");
     for (int k = 1; k <= path.Length; ++k) {
         const game::CellPos cell = path.At(k - 1);
         const game::CellPos next = path.At(k);

@@ -8,7 +8,9 @@
 namespace velmor::app {
 
 void TGameForm::RunVictorySequence() {
-    DrawVictoryBanner();
+    // The banner keeps the font name, colour and style that the side panel left on the canvas.
+    DrawBanner();
+    DrawCursorMarker(State.CursorRow, State.CursorCol, platform::clLime);
     RecordResult();
     ShowVictoryScreen();
 }
@@ -64,12 +66,6 @@ void TGameForm::MediaPlayer1Notify(int playRequest, platform::NotifyValue value)
     const bool ownPlayback = VictoryPlayRequest != 0 && playRequest == VictoryPlayRequest;
     if (State.VictoryShown == 1 && ownPlayback && value != platform::NotifyValue::Failure) {
         CloseVictoryScreen();
-    }
-}
-
-void TGameForm::FormDeactivate() {
-    if (MediaPlayer1) {
-        MediaPlayer1->Close();
     }
 }
 

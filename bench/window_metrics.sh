@@ -10,7 +10,7 @@
 #   for example: bench/window_metrics.sh /usr/games/sgt-net
 #   (a GTK puzzle from Debian's packages: apt-get install sgt-puzzles)
 # Environment: VELMOR_BIN (default build/app/velmor), ROUNDS (default 5), SCREEN (default 1024x768,
-# where the game's window takes scale 1).
+# where the game's window opens at 1.37 times its picture; VELMOR_SCALE=1 keeps it at 692 x 533).
 #
 # The window is looked for every few milliseconds (xdotool's own --sync looks only twice a
 # second). The processor time is the sum of every thread's scheduler time (nanoseconds), so that

@@ -29,7 +29,7 @@ std::int64_t PauseCounterReading(double stepMs, double presentMs) {
     if (!(stepMs > 0.0)) {
         return 0;
     }
-    const double steps = std::max(0.0, (kPauseMs - presentMs) / stepMs);
+    const double steps = std::max(0.0, (kPauseMs - presentMs * kPresentsPerPause) / stepMs);
     // Far beyond any real machine's count, and well inside the reading's range.
     const double cappedSteps = std::min(steps, 1.0e6);
     return static_cast<std::int64_t>(std::floor(cappedSteps)) * static_cast<std::int64_t>(kCounterPerStep);
@@ -44,8 +44,7 @@ void TGameForm::hwTimerGetCounter() {
     // One step is timed as the pause draws it, with the font the side panel leaves behind; a
     // scratch canvas keeps the window's own picture and settings out of the measurement.
     platform::Canvas scratch;
-    scratch.Font.Name = "Arial";
-    scratch.Font.Size = 18;
+    LeavePanelSettings(scratch);
     scratch.Font.Color = platform::clBlack;
     scratch.Brush.Color = platform::clBlack;
     const double stepMs = App().DrawingTimeMs([&scratch] { scratch.TextOut(kMarkX, kMarkY, kMark); }, kTimedSteps);
@@ -65,20 +64,25 @@ void TGameForm::AnimationPause() {
 }
 
 void TGameForm::AnimateSlideStep(std::uint8_t atom, game::CellPos cell, game::Direction dir) {
-    // Each floor drawing erases the atom's previous picture; a pause follows every drawing.
+    // Each floor drawing erases the atom's previous picture; a pause follows every drawing. The
+    // floor alone is never shown: it reaches the screen together with the atom's next picture,
+    // so the atom stays in sight all the way.
     const int x = game::CellLeft(cell.Col);
     const int y = game::CellTop(cell.Row);
     const int dx = game::ColStep(dir) * kFrameShift;
     const int dy = game::RowStep(dir) * kFrameShift;
     DrawCell(game::kFloor, x, y);
+    HoldFrame();
     AnimationPause();
     DrawCell(atom, x + dx, y + dy);
     AnimationPause();
     DrawCell(game::kFloor, x + dx, y + dy);
+    HoldFrame();
     AnimationPause();
     DrawCell(atom, x + 2 * dx, y + 2 * dy);
     AnimationPause();
     DrawCell(game::kFloor, x + 2 * dx, y + 2 * dy);
+    HoldFrame();
     AnimationPause();
     DrawCell(atom, x + 3 * dx, y + 3 * dy);
     AnimationPause();

@@ -2,6 +2,8 @@
 // the clearing of the window.
 #include "app/game_form.h"
 
+#include <cassert>
+#include <cstdint>
 #include <string>
 
 #include "game/asset_files.h"
@@ -14,16 +16,23 @@ void TGameForm::LoadBitmaps() {
     // Every bitmap object exists (empty) from the form's construction on, so one that fails to load
     // simply draws nothing. All files are tried, in their fixed order, even after a failure: a
     // single missing picture should cost the player that picture and no other. One error box names
-    // every file that failed, one a line, up to ten of them, and counts the rest.
-    constexpr int kNamedMax = 10;
+    // every file that failed: the first ten one a line with the problem, the rest in a list.
+    constexpr int kExplainedMax = 10;
+    // The game's own pictures take a few megabytes; a folder of huge ones must not hold up the
+    // start for long or take gigabytes, so whatever goes past this is refused before decoding.
+    constexpr std::int64_t kPictureMemoryMax = 64 << 20;
+    platform::PictureBudget budget(kPictureMemoryMax);
     std::string message;
+    std::string others;
     int failures = 0;
     auto load = [&](platform::Bitmap& bitmap, const std::string& file) {
         try {
-            bitmap.LoadFromFile(file);
+            bitmap.LoadFromFile(file, budget);
         } catch (const platform::Error& e) {
-            if (failures++ < kNamedMax) {
+            if (failures++ < kExplainedMax) {
                 message += (message.empty() ? "" : "\n") + std::string(e.what());
+            } else {
+                others += (others.empty() ? "" : ", ") + file;
             }
         }
     };
@@ -33,8 +42,9 @@ void TGameForm::LoadBitmaps() {
     load(ButtonBitmap, game::kButtonFileName);
     load(TitleBitmap, game::kTitleFileName);
     load(FinishBitmap, game::kFinishFileName);
-    if (failures > kNamedMax) {
-        message += "\n(and " + std::to_string(failures - kNamedMax) + " more picture files could not be loaded)";
+    if (failures > kExplainedMax) {
+        message += "\n(and " + std::to_string(failures - kExplainedMax) +
+                   " more picture files could not be loaded: " + others + ")";
     }
     if (failures > 0) {
         throw platform::Error(message);
@@ -43,6 +53,7 @@ void TGameForm::LoadBitmaps() {
 
 void TGameForm::DrawCell(std::uint8_t code, int x, int y) {
     const int number = game::SpriteNumberOf(code);
+    assert(number < game::kSpriteFileCount && "a cell sprite is one of Sprites[1] to Sprites[42]");
     if (number >= 0) {
         Canvas.Draw(x, y, Sprites[static_cast<std::size_t>(number) + 1]);
     }
@@ -65,9 +76,10 @@ void TGameForm::DrawBoard() {
 }
 
 void TGameForm::ClearWindow() {
-    // Wider and taller than the client area, as the game has always cleared it.
     Canvas.Brush.Color = platform::clBlack;
-    Canvas.Rectangle(0, 0, 800, 600);
+    DrawBox(game::kClearedArea);
 }
+
+void TGameForm::DrawBox(const game::Box& box) { Canvas.Rectangle(box.Left, box.Top, box.Right, box.Bottom); }
 
 }  // namespace velmor::app

@@ -45,6 +45,12 @@ void TGameForm::DrawCursorMarker(int row, int col, platform::TColor colour) {
                    game::MarkerTop(row) + game::kMarkerSize);
 }
 
+void TGameForm::DropAtom() {
+    // The lime dot covers the yellow one exactly, so the saved background stays valid.
+    DrawCursorMarker(State.CursorRow, State.CursorCol, platform::clLime);
+    State.Selected = 0;
+}
+
 void TGameForm::PlaceCursor() {
     CaptureCursorBackground(State.CursorRow, State.CursorCol);
     DrawCursorMarker(State.CursorRow, State.CursorCol, State.Selected == 0 ? platform::clLime : platform::clYellow);

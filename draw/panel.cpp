@@ -1,9 +1,11 @@
 // The side panel: title, move count, level chooser, the level's name and molecule picture, the banner.
 #include "app/game_form.h"
 
+#include <cassert>
 #include <string>
 
 #include "game/asset_files.h"
+#include "game/cell_sprites.h"
 #include "game/layout.h"
 #include "game/level_table.h"
 
@@ -33,8 +35,8 @@ void TGameForm::DrawPanel() {
 
     // Step 4: the start box and the high-scores box, white frames on black.
     cv.Pen.Color = platform::clWhite;
-    cv.Rectangle(92, 228, 158, 255);
-    cv.Rectangle(50, 478, 170, 505);
+    DrawBox(game::kStartBox);
+    DrawBox(game::kHighScoresBox);
     cv.Pen.Color = platform::clBlack;
 
     // Step 5: their labels.
@@ -95,29 +97,32 @@ void TGameForm::DrawPanel() {
     cv.Font.Size = 20;
     cv.TextOut(90, 88, std::to_string(State.Steps));
 
-    // Step 14: the settings that the marker, the pause and the score panel find afterwards,
-    // size 18 among them.
-    cv.Font.Bold = false;
-    cv.Font.Name = "Arial";
-    cv.Font.Size = 18;
-    cv.Brush.Color = platform::clLime;
-    cv.Font.Color = platform::clBlack;
+    // Step 14: the settings that the marker, the pause and the score panel find afterwards.
+    LeavePanelSettings(cv);
 
     // Step 15: the banner after a victory.
     if (State.VictoryBanner) {
-        cv.Font.Size = 19;
-        cv.Brush.Color = platform::clRed;
         cv.Font.Bold = true;
-        cv.TextOut(10, 265, " V i c t o r y ! ");
+        DrawBanner();
         cv.Font.Bold = false;
         cv.Brush.Color = platform::clLime;
     }
 
     // Step 16: the molecule picture.
     if (entry != nullptr) {
-        cv.Draw(entry->PictureX, game::kMoleculePictureTop,
-                Sprites[static_cast<std::size_t>(game::SpritesIndexOfPicture(entry->Picture))]);
+        const int picture = game::SpritesIndexOfPicture(entry->Picture);
+        assert(picture > game::kSpriteFileCount && picture <= game::kSpritesCount &&
+               "every level shows one of the molecule pictures");
+        cv.Draw(entry->PictureX, game::kMoleculePictureTop, Sprites[static_cast<std::size_t>(picture)]);
     }
+}
+
+void TGameForm::LeavePanelSettings(platform::Canvas& canvas) {
+    canvas.Font.Bold = false;
+    canvas.Font.Name = "Arial";
+    canvas.Font.Size = 18;
+    canvas.Brush.Color = platform::clLime;
+    canvas.Font.Color = platform::clBlack;
 }
 
 }  // namespace velmor::app

@@ -3,6 +3,8 @@
 
 #include <string>
 
+#include "game/layout.h"
+
 namespace velmor::app {
 
 void TGameForm::DrawScorePanel() {
@@ -12,7 +14,7 @@ void TGameForm::DrawScorePanel() {
     Canvas.Pen.Color = platform::clBlack;
 
     Canvas.Brush.Color = platform::clGray;
-    Canvas.Rectangle(206, 40, 553, 410);
+    DrawBox(game::kScorePanelBox);
     Canvas.Font.Size = 18;
     Canvas.Font.Name = "Courier new";
     Canvas.Font.Bold = true;
@@ -27,7 +29,7 @@ void TGameForm::DrawScorePanel() {
         ++i;
         Canvas.TextOut(242, 37 * i + 60, " " + entry + " ");
     }
-    Canvas.Rectangle(345, 355, 415, 390);
+    DrawBox(game::kOkBox);
     Canvas.Font.Size = 18;
     Canvas.TextOut(366, 360, "Ok");
     Canvas.Font.Bold = false;

@@ -1,4 +1,4 @@
-// The victory's pictures: the banner at the moment a molecule is completed, and the victory screen.
+// The victory's pictures: the banner, and the victory screen.
 #include "app/game_form.h"
 
 #include "game/layout.h"
@@ -10,12 +10,10 @@ constexpr const char* kVictoryBanner = " V i c t o r y ! ";
 
 }  // namespace
 
-void TGameForm::DrawVictoryBanner() {
-    // The banner keeps the font name, colour and style that the side panel left on the canvas.
+void TGameForm::DrawBanner() {
     Canvas.Font.Size = 19;
     Canvas.Brush.Color = platform::clRed;
     Canvas.TextOut(10, 265, kVictoryBanner);
-    DrawCursorMarker(State.CursorRow, State.CursorCol, platform::clLime);
 }
 
 void TGameForm::DrawVictoryScreen() {

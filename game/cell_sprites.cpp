@@ -2,12 +2,15 @@
 #include "game/cell_sprites.h"
 
 #include <array>
+#include <cassert>
 
 namespace velmor::game {
 namespace {
 
 // Sprite numbers 36 to 41 are punctuation, in this order.
 constexpr std::array<std::uint8_t, 6> kPunctuation = {'!', '"', '%', '$', '-', '&'};
+// The ten digits, the 26 letters and the punctuation: one sprite file each.
+static_assert(10 + 26 + kPunctuation.size() == kSpriteFileCount, "every sprite file draws one cell code");
 
 }  // namespace
 
@@ -40,6 +43,7 @@ std::uint8_t CodeOfSprite(int number) {
 }
 
 std::string SpriteFileName(int number) {
+    assert(number >= 0 && number < kSpriteFileCount && "a sprite file's number has two digits");
     std::string name = "ab00.bmp";
     name[2] = static_cast<char>('0' + number / 10);
     name[3] = static_cast<char>('0' + number % 10);

@@ -19,6 +19,11 @@ inline constexpr int kBoardColsMax = 15;
 inline constexpr int kMoleculeRowsMax = 8;
 inline constexpr int kMoleculeColsMax = 8;
 
+// The byte counters (BoardRows, BoardWidth, ...) can count every row and column of the grids.
+static_assert(kBoardRowsMax <= UINT8_MAX && kBoardColsMax <= UINT8_MAX && kMoleculeRowsMax <= UINT8_MAX &&
+                  kMoleculeColsMax <= UINT8_MAX,
+              "a byte counts the rows and columns");
+
 using BoardGrid = std::array<std::array<std::uint8_t, kBoardColsMax + 1>, kBoardRowsMax + 1>;
 using MoleculeGrid = std::array<std::array<std::uint8_t, kMoleculeColsMax + 1>, kMoleculeRowsMax + 1>;
 

@@ -1,5 +1,6 @@
 // The window's fixed pixel layout, shared by the game's drawing and mouse, the picture generator
-// and the level checker: the board's cells, the cursor marker, and where the pictures stand.
+// and the level checker: the board's cells, the cursor marker, the boxes and click areas of the
+// two panels, the name box, and where the pictures stand.
 #pragma once
 
 namespace velmor::game {
@@ -7,6 +8,32 @@ namespace velmor::game {
 // The client area every drawing goes to.
 inline constexpr int kClientWidth = 692;
 inline constexpr int kClientHeight = 533;
+
+// A box on the window as the canvas draws a rectangle from (Left, Top) to (Right, Bottom): its
+// outline runs along Left, Top, Right - 1 and Bottom - 1, so it covers Right - Left pixels across.
+struct Box {
+    int Left;
+    int Top;
+    int Right;
+    int Bottom;
+
+    constexpr int Width() const { return Right - Left; }
+    constexpr int Height() const { return Bottom - Top; }
+};
+
+// Where a press counts: every bound inclusive.
+struct ClickArea {
+    int Left;
+    int Top;
+    int Right;
+    int Bottom;
+
+    constexpr bool Contains(int x, int y) const { return x >= Left && x <= Right && y >= Top && y <= Bottom; }
+};
+
+// A framed box counts a press from one pixel inside its first corner to one pixel short of its
+// second: its left and top outline do not count, its right and bottom outline do.
+constexpr ClickArea ClickAreaOf(const Box& box) { return {box.Left + 1, box.Top + 1, box.Right - 1, box.Bottom - 1}; }
 
 // Board cell (row, col), both from 1, is the square of kCellSize pixels from (CellLeft(col),
 // CellTop(row)). Everything left of column 1 (x 176) is the side panel.
@@ -47,5 +74,58 @@ inline constexpr int kTitlePictureX = 24;
 inline constexpr int kTitlePictureY = 40;
 inline constexpr int kFinishPictureX = 185;
 inline constexpr int kFinishPictureY = 440;
+
+// The side panel's two framed boxes: the start box around "space", which starts the chosen
+// level, and the high-scores box around "High scores", which opens the high-score panel.
+inline constexpr Box kStartBox{92, 228, 158, 255};
+inline constexpr Box kHighScoresBox{50, 478, 170, 505};
+
+// The level chooser's picture holds two square buttons of kChooserButtonSize pixels, the upper
+// one at its top and the lower one a row of kChooserButtonGap pixels below it.
+inline constexpr int kChooserButtonSize = 15;
+inline constexpr int kChooserButtonGap = 1;
+inline constexpr ClickArea kChooserUpArea{kChooserButtonX, kChooserButtonY, kChooserButtonX + kChooserButtonSize - 1,
+                                          kChooserButtonY + kChooserButtonSize - 1};
+inline constexpr ClickArea kChooserDownArea{kChooserButtonX, kChooserUpArea.Bottom + kChooserButtonGap + 1,
+                                            kChooserUpArea.Right,
+                                            kChooserUpArea.Bottom + kChooserButtonGap + kChooserButtonSize};
+
+// The name box, and the area around it and its label where a press leaves the focus where it is.
+inline constexpr Box kNameBox{61, 440, 167, 466};
+inline constexpr ClickArea kNameArea{1, 436, 171, 472};
+
+// The rectangle that clears the window: wider and taller than the client area, as the game has
+// always cleared it.
+inline constexpr Box kClearedArea{0, 0, 800, 600};
+
+// The high-score panel over the board: the grey box, and the Ok box inside it that closes it.
+inline constexpr Box kScorePanelBox{206, 40, 553, 410};
+inline constexpr Box kOkBox{345, 355, 415, 390};
+
+// Whether a box lies wholly inside another, or inside a click area.
+constexpr bool Inside(const Box& inner, const Box& outer) {
+    return inner.Left >= outer.Left && inner.Top >= outer.Top && inner.Right <= outer.Right &&
+           inner.Bottom <= outer.Bottom;
+}
+constexpr bool Inside(const Box& inner, const ClickArea& outer) {
+    return inner.Left >= outer.Left && inner.Top >= outer.Top && inner.Right - 1 <= outer.Right &&
+           inner.Bottom - 1 <= outer.Bottom;
+}
+
+// The rules the layout keeps, checked where it is written.
+inline constexpr Box kClientArea{0, 0, kClientWidth, kClientHeight};
+static_assert(Inside(kClientArea, kClearedArea), "clearing the window covers the whole client area");
+static_assert(kStartBox.Right <= CellLeft(1) && kHighScoresBox.Right <= CellLeft(1) &&
+                  kChooserUpArea.Right < CellLeft(1) && kNameArea.Right < CellLeft(1) &&
+                  kMoleculePictureRight < CellLeft(1),
+              "the side panel's boxes, buttons and pictures stand left of the board");
+static_assert(kChooserUpArea.Bottom < kChooserDownArea.Top, "the chooser's buttons do not overlap");
+static_assert(kStartBox.Bottom <= kHighScoresBox.Top, "the start box stands above the high-scores box");
+static_assert(Inside(kNameBox, kNameArea), "the name box lies inside the name area");
+static_assert(kMoleculePictureBottom < kNameBox.Top && kNameArea.Bottom < kHighScoresBox.Top,
+              "the name box stands between the molecule picture and the high-scores box");
+static_assert(Inside(kOkBox, kScorePanelBox) && Inside(kScorePanelBox, kClientArea),
+              "the Ok box lies in the high-score panel, and the panel on the client area");
+static_assert(kVisibleCols >= 1 && kVisibleRows >= 1, "the client area shows the board's first cell");
 
 }  // namespace velmor::game

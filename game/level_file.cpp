@@ -2,6 +2,7 @@
 #include "game/level_file.h"
 
 #include <algorithm>
+#include <cassert>
 #include <limits>
 #include <optional>
 
@@ -15,6 +16,8 @@ bool StartsWith(std::string_view line, char marker) { return !line.empty() && li
 // Fills one grid row from a line: at most `width` cells, the rest up to `width` with `filler`.
 template <typename Row>
 void StoreRow(Row& row, const std::string& line, int width, std::uint8_t filler) {
+    // Index 0 holds the row's length, so the row has room for one cell less than its size.
+    assert(width >= 0 && static_cast<std::size_t>(width) < row.size() && "a row never takes more cells than it holds");
     const int stored = static_cast<int>(std::min<std::size_t>(line.size(), static_cast<std::size_t>(width)));
     row[0] = static_cast<std::uint8_t>(stored);
     for (int c = 1; c <= width; ++c) {

@@ -1,4 +1,4 @@
-// Line splitting with carriage-return line ends and the Ctrl-Z end of text, and the safe reading
+// Line splitting with CR LF, LF or CR line ends and the Ctrl-Z end of text, and the safe reading
 // of a text file piece by piece.
 #include "game/text_lines.h"
 
@@ -21,16 +21,6 @@ namespace {
 constexpr char kCtrlZ = 26;
 
 std::string ErrorText(int error) { return std::strerror(error); }
-
-// Why a file of this type is no text file, or nothing when it is a regular file.
-const char* NotARegularFile(mode_t mode) {
-    if (S_ISREG(mode)) return nullptr;
-    if (S_ISDIR(mode)) return "is a folder, not a file";
-    if (S_ISFIFO(mode)) return "is a named pipe, not a file";
-    if (S_ISCHR(mode) || S_ISBLK(mode)) return "is a device, not a file";
-    if (S_ISSOCK(mode)) return "is a socket, not a file";
-    return "is not a regular file";
-}
 
 TextFileReport Refusal(std::string problem) {
     return TextFileReport{TextFileReport::Status::Refused, std::move(problem)};
@@ -76,6 +66,16 @@ TextFileReport ReadOpenFile(int fd, std::size_t keep, const LineSink& sink) {
 
 }  // namespace
 
+const char* NotARegularFile(unsigned int mode) {
+    if (S_ISREG(mode)) return nullptr;
+    if (S_ISDIR(mode)) return "is a folder, not a file";
+    if (S_ISFIFO(mode)) return "is a named pipe, not a file";
+    if (S_ISCHR(mode) || S_ISBLK(mode)) return "is a device, not a file";
+    if (S_ISSOCK(mode)) return "is a socket, not a file";
+    if (S_ISLNK(mode)) return "is a link";
+    return "is not a regular file";
+}
+
 TextLineSplitter::TextLineSplitter(std::size_t keep, LineSink sink) : keep_(keep), sink_(std::move(sink)) {}
 
 bool TextLineSplitter::Emit() {
@@ -88,6 +88,22 @@ bool TextLineSplitter::Emit() {
 }
 
 bool TextLineSplitter::Feed(std::string_view piece) {
+    // The mark may arrive split over pieces; its bytes are held back until it is known whether
+    // they are one, and handed on as the first line's start when they are not.
+    std::size_t i = 0;
+    while (markSeen_ != kNoMark && i < piece.size()) {
+        if (piece[i] == kByteOrderMark[markSeen_]) {
+            ++i;
+            if (++markSeen_ == kByteOrderMark.size()) markSeen_ = kNoMark;
+        } else {
+            const std::size_t held = std::exchange(markSeen_, kNoMark);
+            if (!FeedText(kByteOrderMark.substr(0, held))) return false;
+        }
+    }
+    return FeedText(piece.substr(i));
+}
+
+bool TextLineSplitter::FeedText(std::string_view piece) {
     std::size_t i = 0;
     while (!done_ && i < piece.size()) {
         if (skipLineFeed_) {
@@ -99,7 +115,7 @@ bool TextLineSplitter::Feed(std::string_view piece) {
         }
         // The characters up to the next line end or end of text belong to the current line.
         std::size_t end = i;
-        while (end < piece.size() && piece[end] != '\r' && piece[end] != kCtrlZ) ++end;
+        while (end < piece.size() && piece[end] != '\r' && piece[end] != '\n' && piece[end] != kCtrlZ) ++end;
         if (end > i) {
             const std::size_t room = keep_ > current_.size() ? keep_ - current_.size() : 0;
             current_.append(piece.substr(i, std::min(room, end - i)));
@@ -115,15 +131,21 @@ bool TextLineSplitter::Feed(std::string_view piece) {
             done_ = true;
             break;
         }
-        // A carriage return ends the line; a line feed right after it belongs to the line end.
+        // A carriage return or a line feed ends the line; a line feed right after a carriage
+        // return belongs to the same line end.
         Emit();
-        skipLineFeed_ = true;
+        skipLineFeed_ = piece[end] == '\r';
         i = end + 1;
     }
     return !done_;
 }
 
 void TextLineSplitter::Finish() {
+    // A text of one or two bytes of a mark that never completed holds them as its line.
+    if (markSeen_ != kNoMark) {
+        const std::size_t held = std::exchange(markSeen_, kNoMark);
+        FeedText(kByteOrderMark.substr(0, held));
+    }
     if (!done_ && pending_) Emit();
 }
 

@@ -1,4 +1,4 @@
-// Reads the game's text files: lines end at a carriage return, Ctrl-Z ends the file.
+// Reads the game's text files: lines end at CR LF, LF or CR, Ctrl-Z ends the file.
 #pragma once
 
 #include <cstddef>
@@ -9,15 +9,19 @@
 
 namespace velmor::game {
 
+// The UTF-8 byte-order mark that some editors put before the first line.
+inline constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
 // Receives one line: its first characters (as many as the reader keeps) and its full length.
 // Returning false stops the reading.
 using LineSink = std::function<bool(std::string_view line, std::size_t fullLength)>;
 
-// Splits text into lines as it arrives in pieces. A line ends at a carriage return; a line feed
-// right after it is skipped, even when it comes in the next piece; a line feed anywhere else is
-// an ordinary character. A Ctrl-Z byte (26) ends the text. Characters after the last carriage
-// return form one more line. Only the first `keep` characters of a line are held, so a line of
-// any length costs no more memory than that.
+// Splits text into lines as it arrives in pieces. A line ends at a carriage return followed by a
+// line feed, at a line feed alone or at a carriage return alone, so that a file saved by any
+// editor reads the same; the pair counts as one line end even when its halves come in different
+// pieces. A UTF-8 byte-order mark at the very start is skipped. A Ctrl-Z byte (26) ends the
+// text. Characters after the last line end form one more line. Only the first `keep` characters
+// of a line are held, so a line of any length costs no more memory than that.
 class TextLineSplitter {
 public:
     TextLineSplitter(std::size_t keep, LineSink sink);
@@ -30,6 +34,8 @@ public:
 
 private:
     bool Emit();
+    // Takes text that follows the byte-order mark, or the start of a text that has none.
+    bool FeedText(std::string_view text);
 
     std::size_t keep_;
     LineSink sink_;
@@ -37,8 +43,15 @@ private:
     std::size_t length_ = 0;
     bool pending_ = false;  // characters seen since the last line end
     bool skipLineFeed_ = false;
+    // How many bytes of a byte-order mark the text has begun with; kNoMark once it cannot be one.
+    static constexpr std::size_t kNoMark = static_cast<std::size_t>(-1);
+    std::size_t markSeen_ = 0;
     bool done_ = false;
 };
+
+// Why a file of this type (the st_mode of its status) is no text file to read, as words that
+// follow its name ("is a folder, not a file"), or nullptr for a regular file.
+const char* NotARegularFile(unsigned int mode);
 
 // What became of an attempt to read a text file.
 struct TextFileReport {

@@ -11,7 +11,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <map>
 #include <memory>
+#include <tuple>
 #include <utility>
 
 #include "platform/error.h"
@@ -72,43 +74,94 @@ const char* NotAFile(mode_t mode) {
     return "is not a regular file";
 }
 
-std::vector<unsigned char> ReadWholeFile(const std::string& fileName) {
-    // Only a regular file is opened, and without waiting, so that a pipe or a device under a
-    // picture's name can never hold up the game.
-    struct stat info {};
-    if (::stat(fileName.c_str(), &info) != 0) {
-        if (errno == ENOENT || errno == ENOTDIR) Fail(fileName, "file not found");
-        Fail(fileName, std::string("cannot be opened (") + std::strerror(errno) + ")");
+// A picture file opened to be read, closed when it goes.
+class PictureFile {
+public:
+    explicit PictureFile(const std::string& fileName) : fileName_(fileName) {
+        // Only a regular file is opened, and without waiting, so that a pipe or a device under a
+        // picture's name can never hold up the game.
+        struct stat info {};
+        if (::stat(fileName.c_str(), &info) != 0) {
+            if (errno == ENOENT || errno == ENOTDIR) Fail(fileName, "file not found");
+            Fail(fileName, std::string("cannot be opened (") + std::strerror(errno) + ")");
+        }
+        if (const char* problem = NotAFile(info.st_mode)) Fail(fileName, problem);
+        fd_ = ::open(fileName.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+        if (fd_ < 0) {
+            if (errno == ENOENT) Fail(fileName, "file not found");
+            Fail(fileName, std::string("cannot be opened (") + std::strerror(errno) + ")");
+        }
+        if (::fstat(fd_, &info) != 0) {
+            const int error = errno;
+            ::close(fd_);
+            Fail(fileName, std::string("cannot be read (") + std::strerror(error) + ")");
+        }
+        if (const char* problem = NotAFile(info.st_mode)) {
+            ::close(fd_);
+            Fail(fileName, problem);
+        }
+        size_ = info.st_size;
+        info_ = info;
     }
-    if (const char* problem = NotAFile(info.st_mode)) Fail(fileName, problem);
-    const int fd = ::open(fileName.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-    if (fd < 0) {
-        if (errno == ENOENT) Fail(fileName, "file not found");
-        Fail(fileName, std::string("cannot be opened (") + std::strerror(errno) + ")");
+    ~PictureFile() { ::close(fd_); }
+    PictureFile(const PictureFile&) = delete;
+    PictureFile& operator=(const PictureFile&) = delete;
+
+    std::int64_t Size() const { return size_; }
+    // What tells this file from every other, and from itself once it has changed.
+    const struct stat& Info() const { return info_; }
+
+    // Appends up to `count` more bytes to `bytes`; fewer only when the file became shorter
+    // while it was read.
+    void ReadMore(std::vector<unsigned char>& bytes, std::size_t count) {
+        std::size_t at = bytes.size();
+        bytes.resize(at + count);
+        while (at < bytes.size()) {
+            const ssize_t got = ::read(fd_, bytes.data() + at, bytes.size() - at);
+            if (got < 0 && errno == EINTR) continue;
+            if (got < 0) Fail(fileName_, std::string("cannot be read (") + std::strerror(errno) + ")");
+            if (got == 0) break;
+            at += static_cast<std::size_t>(got);
+        }
+        bytes.resize(at);
     }
-    std::unique_ptr<int, void (*)(int*)> closer(new int(fd), [](int* f) {
-        ::close(*f);
-        delete f;
-    });
-    if (::fstat(fd, &info) != 0) Fail(fileName, std::string("cannot be read (") + std::strerror(errno) + ")");
-    if (const char* problem = NotAFile(info.st_mode)) Fail(fileName, problem);
-    if (info.st_size > kMaxFileBytes) Invalid(fileName, "file too large");
-    std::vector<unsigned char> bytes(static_cast<std::size_t>(info.st_size));
-    std::size_t at = 0;
-    while (at < bytes.size()) {
-        const ssize_t got = ::read(fd, bytes.data() + at, bytes.size() - at);
-        if (got < 0 && errno == EINTR) continue;
-        if (got < 0) Fail(fileName, std::string("cannot be read (") + std::strerror(errno) + ")");
-        if (got == 0) break;  // the file became shorter while it was read
-        at += static_cast<std::size_t>(got);
-    }
-    bytes.resize(at);
-    return bytes;
+
+private:
+    const std::string& fileName_;
+    int fd_ = -1;
+    std::int64_t size_ = 0;
+    struct stat info_ {};
+};
+
+// The pictures kept by KeepDecodedPictures, by the identity of their files.
+struct KeptPicture {
+    int Width = 0;
+    int Height = 0;
+    std::vector<TColor> Pixels;
+};
+using PictureKey = std::tuple<dev_t, ino_t, off_t, std::int64_t, std::int64_t, std::int64_t, std::int64_t>;
+bool keepDecodedPictures = false;
+std::map<PictureKey, KeptPicture>& KeptPictures() {
+    static auto* kept = new std::map<PictureKey, KeptPicture>;
+    return *kept;
+}
+PictureKey KeyOf(const struct stat& info) {
+    return {info.st_dev,          info.st_ino,         info.st_size,        info.st_mtim.tv_sec,
+            info.st_mtim.tv_nsec, info.st_ctim.tv_sec, info.st_ctim.tv_nsec};
 }
 
+// The longest header the decoder knows: the file header and the largest information header.
+constexpr std::size_t kLongestHeader = 14 + 124;
+
+struct PictureSize {
+    std::int64_t Width = 0;
+    std::int64_t Height = 0;
+};
+
 // stb_image reads past the end of a short file as zeros instead of failing, so the header is
-// checked here first: the sizes must be sane and the pixel rows must all be in the file.
-void CheckHeader(const std::string& fileName, const std::vector<unsigned char>& bytes) {
+// checked here first: the sizes must be sane and the pixel rows must all be in the file, whose
+// length is `fileSize`; `bytes` holds at least the header.
+PictureSize CheckHeader(const std::string& fileName, const std::vector<unsigned char>& bytes, std::int64_t fileSize) {
     constexpr std::size_t kFileHeader = 14;
     if (bytes.size() < 2 || bytes[0] != 'B' || bytes[1] != 'M') Invalid(fileName, "no BMP signature");
     if (bytes.size() < kFileHeader + 12) Invalid(fileName, "truncated header");
@@ -155,11 +208,14 @@ void CheckHeader(const std::string& fileName, const std::vector<unsigned char>& 
     }
     const std::int64_t stride = ((width * bitsPerPixel + 31) / 32) * 4;
     const std::int64_t needed = static_cast<std::int64_t>(pixelOffset) + stride * height;
-    if (pixelOffset < kFileHeader + 12 || needed > static_cast<std::int64_t>(bytes.size())) {
+    if (pixelOffset < kFileHeader + 12 || needed > fileSize) {
         Invalid(fileName, "the header's size of " + std::to_string(width) + " x " + std::to_string(height) +
                               " pixels does not fit the file");
     }
+    return {width, height};
 }
+
+std::string Megabytes(std::int64_t bytes) { return std::to_string((bytes + (1 << 20) / 2) >> 20) + " MB"; }
 
 }  // namespace
 
@@ -171,12 +227,48 @@ Bitmap::Bitmap(int width, int height, std::vector<TColor> pixels)
     }
 }
 
+void Bitmap::CheckShare(const std::string& fileName, const PictureBudget& budget, std::int64_t width,
+                        std::int64_t height) {
+    if (width * height * static_cast<std::int64_t>(sizeof(TColor)) > budget.left_) {
+        Fail(fileName, "not loaded: its " + std::to_string(width) + " x " + std::to_string(height) +
+                           " pixels would take the pictures past the " + Megabytes(budget.limit_) +
+                           " they may use together");
+    }
+}
+
+void KeepDecodedPictures(bool keep) {
+    keepDecodedPictures = keep;
+    if (!keep) KeptPictures().clear();
+}
+
 void Bitmap::LoadFromFile(const std::string& fileName) {
-    const std::vector<unsigned char> bytes = ReadWholeFile(fileName);
-    CheckHeader(fileName, bytes);
-    if (bytes.size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) {
+    PictureBudget unlimited(std::numeric_limits<std::int64_t>::max());
+    LoadFromFile(fileName, unlimited);
+}
+
+void Bitmap::LoadFromFile(const std::string& fileName, PictureBudget& budget) {
+    PictureFile file(fileName);
+    if (file.Size() > kMaxFileBytes || file.Size() > std::numeric_limits<int>::max()) {
         Invalid(fileName, "file too large");
     }
+    const auto kept = keepDecodedPictures ? KeptPictures().find(KeyOf(file.Info())) : KeptPictures().end();
+    if (kept != KeptPictures().end()) {
+        const KeptPicture& picture = kept->second;
+        CheckShare(fileName, budget, picture.Width, picture.Height);
+        budget.left_ -= static_cast<std::int64_t>(picture.Pixels.size() * sizeof(TColor));
+        width_ = picture.Width;
+        height_ = picture.Height;
+        pixels_ = picture.Pixels;
+        return;
+    }
+    // The header alone first: a picture that is refused costs no more than reading it.
+    std::vector<unsigned char> bytes;
+    file.ReadMore(bytes, std::min<std::size_t>(kLongestHeader, static_cast<std::size_t>(file.Size())));
+    const PictureSize size = CheckHeader(fileName, bytes, file.Size());
+    CheckShare(fileName, budget, size.Width, size.Height);
+    file.ReadMore(bytes, static_cast<std::size_t>(file.Size()) - bytes.size());
+    // The file may have become shorter since its header was checked against its size.
+    CheckHeader(fileName, bytes, static_cast<std::int64_t>(bytes.size()));
     int width = 0;
     int height = 0;
     int channels = 0;
@@ -193,7 +285,11 @@ void Bitmap::LoadFromFile(const std::string& fileName) {
         pixel = RGB(src[0], src[1], src[2]);
         src += 3;
     }
+    if (keepDecodedPictures) {
+        KeptPictures()[KeyOf(file.Info())] = {width, height, pixels};
+    }
     // Only now, with everything decoded, is the old picture replaced.
+    budget.left_ -= static_cast<std::int64_t>(pixels.size() * sizeof(TColor));
     width_ = width;
     height_ = height;
     pixels_ = std::move(pixels);

@@ -1,12 +1,31 @@
 // A picture loaded from a BMP file, drawn at its own size by the canvas.
 #pragma once
 
+#include <cassert>
+#include <cstdint>
+#include <limits>
 #include <string>
 #include <vector>
 
 #include "platform/colors.h"
 
 namespace velmor::platform {
+
+// The pixel memory that a set of pictures may take together, 4 bytes a pixel. A picture loaded
+// against it takes its share once its header has been read, before a pixel is decoded; one that
+// would go past the limit is refused at that point. So a folder of huge pictures costs no more
+// than the limit in memory, and little more than reading the headers in time.
+class PictureBudget {
+public:
+    explicit PictureBudget(std::int64_t bytes) : limit_(bytes), left_(bytes) {}
+    std::int64_t Limit() const { return limit_; }
+    std::int64_t Left() const { return left_; }
+
+private:
+    friend class Bitmap;
+    std::int64_t limit_;
+    std::int64_t left_;
+};
 
 class Bitmap {
 public:
@@ -17,19 +36,36 @@ public:
     // whose text names the file and the problem, and leaves the bitmap as it was. Only regular
     // files are read, and pictures of more than 4096 pixels either way are refused.
     void LoadFromFile(const std::string& fileName);
+    // The same, and the picture takes its pixels from `budget`: one that does not fit what is
+    // left of it is refused before it is decoded.
+    void LoadFromFile(const std::string& fileName, PictureBudget& budget);
 
     bool Empty() const { return width_ == 0 || height_ == 0; }
     int Width() const { return width_; }
     int Height() const { return height_; }
     // Row-major, Width() x Height(), each a TColor.
     const std::vector<TColor>& Pixels() const { return pixels_; }
-    TColor PixelAt(int x, int y) const { return pixels_[static_cast<std::size_t>(y) * width_ + x]; }
+    TColor PixelAt(int x, int y) const {
+        assert(x >= 0 && x < width_ && y >= 0 && y < height_ && "a pixel of the picture");
+        return pixels_[static_cast<std::size_t>(y) * width_ + x];
+    }
 
 private:
+    // Raises Error when a picture of this size does not fit what is left of the budget.
+    static void CheckShare(const std::string& fileName, const PictureBudget& budget, std::int64_t width,
+                           std::int64_t height);
+
     int width_ = 0;
     int height_ = 0;
     std::vector<TColor> pixels_;
 };
+
+// While switched on, every picture decoded from a file is kept, by the file's identity (its
+// device, inode, size and times), and a load of the same unchanged file takes the kept pixels
+// instead of decoding them again. The file is still opened and every check of the budget still
+// made. For a process that starts the game over and over on the same files (the fuzzer of the
+// headless driver); off unless switched on.
+void KeepDecodedPictures(bool keep);
 
 // The picture scaled down, each new pixel the average of the pixels it covers, so that neither
 // side is longer than maxSide; the proportions stay. A picture that fits is returned as it is.

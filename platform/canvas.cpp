@@ -2,7 +2,10 @@
 #include "platform/canvas.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cstdint>
+#include <cstring>
+#include <mutex>
 #include <utility>
 
 #include "platform/raster.h"
@@ -39,6 +42,7 @@ bool InsideEllipse(std::int64_t px, std::int64_t py, std::int64_t left, std::int
 }  // namespace
 
 void FillRect(Surface& surface, std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int64_t y1, TColor color) {
+    assert(ClipWithinSurface(surface));
     x0 = std::max<std::int64_t>(x0, surface.ClipLeft);
     y0 = std::max<std::int64_t>(y0, surface.ClipTop);
     x1 = std::min<std::int64_t>(x1, surface.ClipRight);
@@ -50,7 +54,58 @@ void FillRect(Surface& surface, std::int64_t x0, std::int64_t y0, std::int64_t x
     }
 }
 
-Canvas::Canvas() : pixels_(static_cast<std::size_t>(kWidth) * kHeight, clBlack) {}
+namespace {
+
+constexpr std::size_t kClientAreaPixels = static_cast<std::size_t>(Canvas::kWidth) * Canvas::kHeight;
+
+// A window has a canvas, a screen and now and then a scratch canvas; a few spares serve them all.
+constexpr std::size_t kSpareBuffersMax = 4;
+
+struct SpareBuffers {
+    std::mutex Lock;
+    std::vector<std::vector<TColor>> Buffers;
+};
+
+SpareBuffers& Spares() {
+    // Never destroyed, so that a canvas that outlives the others at the end of the program can
+    // still give its buffer back.
+    static SpareBuffers* spares = new SpareBuffers;
+    return *spares;
+}
+
+}  // namespace
+
+std::vector<TColor> TakeClientAreaBuffer(TColor fill) {
+    std::vector<TColor> buffer;
+    {
+        SpareBuffers& spares = Spares();
+        const std::lock_guard<std::mutex> hold(spares.Lock);
+        if (!spares.Buffers.empty()) {
+            buffer = std::move(spares.Buffers.back());
+            spares.Buffers.pop_back();
+        }
+    }
+    if (buffer.size() != kClientAreaPixels) {
+        buffer.assign(kClientAreaPixels, fill);
+    } else if (fill == 0) {
+        // Black, the usual fill, is all zero bytes: one call instead of a loop over every pixel.
+        std::memset(buffer.data(), 0, buffer.size() * sizeof(TColor));
+    } else {
+        std::fill(buffer.begin(), buffer.end(), fill);
+    }
+    return buffer;
+}
+
+void KeepClientAreaBuffer(std::vector<TColor>&& buffer) {
+    if (buffer.size() != kClientAreaPixels) return;
+    SpareBuffers& spares = Spares();
+    const std::lock_guard<std::mutex> hold(spares.Lock);
+    if (spares.Buffers.size() < kSpareBuffersMax) spares.Buffers.push_back(std::move(buffer));
+}
+
+Canvas::Canvas() : pixels_(TakeClientAreaBuffer(clBlack)) {}
+
+Canvas::~Canvas() { KeepClientAreaBuffer(std::move(pixels_)); }
 
 Surface Canvas::AsSurface() { return WholeSurface(pixels_.data(), kWidth, kHeight); }
 

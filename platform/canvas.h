@@ -25,6 +25,11 @@ public:
     static constexpr int kHeight = 533;
 
     Canvas();
+    ~Canvas();
+    Canvas(const Canvas&) = default;
+    Canvas(Canvas&&) = default;
+    Canvas& operator=(const Canvas&) = default;
+    Canvas& operator=(Canvas&&) = default;
 
     // Settings stay from one call to the next; drawing routines rely on what the last one left.
     FontSpec Font;
@@ -69,5 +74,13 @@ private:
     int penY_ = 0;
     unsigned long long textOutCount_ = 0;
 };
+
+// A buffer of the whole client area, kWidth x kHeight, every pixel `fill`. Buffers that went with
+// a canvas or a screen are kept and handed out again: a process that makes one window after
+// another (the tests, the fuzzers) would otherwise map, fault in and clear a megabyte and a half
+// of fresh memory for each, which costs more than most of what the window then does.
+std::vector<TColor> TakeClientAreaBuffer(TColor fill);
+// Gives a buffer back for the next TakeClientAreaBuffer; one of another size is simply freed.
+void KeepClientAreaBuffer(std::vector<TColor>&& buffer);
 
 }  // namespace velmor::platform

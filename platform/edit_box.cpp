@@ -3,6 +3,7 @@
 #include "platform/edit_box.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cstdint>
 
 #include "platform/application.h"
@@ -71,6 +72,7 @@ int EditBox::SelStart() const { return std::min(anchor_, caret_); }
 int EditBox::SelLength() const { return anchor_ > caret_ ? anchor_ - caret_ : caret_ - anchor_; }
 
 std::string EditBox::SelectedText() const {
+    assert(SelectionInText());
     return text_.substr(static_cast<std::size_t>(SelStart()), static_cast<std::size_t>(SelLength()));
 }
 
@@ -322,7 +324,13 @@ void EditBox::MouseMove(int x, int /*y*/) {
 
 void EditBox::MouseUp() { selecting_ = false; }
 
+bool EditBox::SelectionInText() const {
+    const int length = static_cast<int>(text_.size());
+    return anchor_ >= 0 && anchor_ <= length && caret_ >= 0 && caret_ <= length;
+}
+
 void EditBox::Render(Surface& surface) const {
+    assert(SelectionInText());
     if (!visible_ || Width <= 0 || Height <= 0) return;
     const std::int64_t left = Left;
     const std::int64_t top = Top;

@@ -102,6 +102,8 @@ public:
     void Render(Surface& surface) const;
 
 private:
+    // The caret and the anchor lie on character boundaries of the text, as every edit leaves them.
+    bool SelectionInText() const;
     // Replaces the selection by text, cut to the room left; the caret ends after it.
     void ReplaceSelection(std::string_view text);
     void DeleteSelection();

@@ -3,6 +3,7 @@
 #include "platform/form.h"
 
 #include <algorithm>
+#include <cassert>
 #include <exception>
 
 #include "platform/application.h"
@@ -43,7 +44,13 @@ void Form::FocusFirstControl() {
     }
 }
 
-void Form::Flush() { app_.Present(*this); }
+void Form::Flush() {
+    if (frameHeld_) {
+        frameHeld_ = false;
+        return;
+    }
+    app_.Present(*this);
+}
 
 std::vector<TColor> Form::ComposeScreen() const {
     std::vector<TColor> screen;
@@ -69,11 +76,15 @@ void Form::RunGuarded(const std::function<void()>& handler) {
     } catch (...) {
         app_.ShowError("An unknown error occurred.");
     }
-    // A handler that ended the program leaves nothing more to show.
+    // A handler that ended the program leaves nothing more to show. Whatever it held back is
+    // shown now: a handler's last picture is always whole.
+    frameHeld_ = false;
     if (!app_.Terminated()) app_.Present(*this);
 }
 
 void Form::DispatchCreate() {
+    // The backends show the canvas whole, at the size of the client area.
+    assert(ClientWidth == Canvas::kWidth && ClientHeight == Canvas::kHeight && "the client area is the canvas");
     RunGuarded([this] { FormCreate(); });
 }
 
@@ -162,6 +173,10 @@ void Form::DispatchActivate(bool afterAnotherProgram) {
 
 void Form::DispatchDeactivate() {
     RunGuarded([this] { ApplicationDeactivated(); });
+}
+
+void Form::DispatchFormDeactivate() {
+    RunGuarded([this] { FormDeactivate(); });
 }
 
 }  // namespace velmor::platform

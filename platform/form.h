@@ -71,6 +71,12 @@ public:
 
     // Puts what has been drawn on screen now, in the middle of a handler.
     void Flush();
+    // Says that what has been drawn since the screen was last brought up to date is no picture
+    // to show yet: it only clears the way for the drawing that follows (a moving thing's old
+    // place painted over). The next Flush then leaves the screen as it is, and the flush after
+    // it, or the end of the handler, shows both drawings together. What the canvas holds is
+    // not affected.
+    void HoldFrame() { frameHeld_ = true; }
 
     // The client area as it shows on screen: the canvas with the visible controls above it.
     std::vector<TColor> ComposeScreen() const;
@@ -98,6 +104,8 @@ public:
     // gives it; the closing of an error box of our own is no such switch.
     void DispatchActivate(bool afterAnotherProgram = true);
     void DispatchDeactivate();
+    // Another window of this program became the active one: the window's own deactivation event.
+    void DispatchFormDeactivate();
     // Runs any callable as a handler, with the same error handling and presenting.
     template <typename F>
     void DispatchHandler(F&& handler) {
@@ -113,6 +121,7 @@ private:
     std::vector<EditBox*> controls_;
     EditBox* focused_ = nullptr;
     EditBox* mouseCapture_ = nullptr;
+    bool frameHeld_ = false;
 };
 
 }  // namespace velmor::platform

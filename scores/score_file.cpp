@@ -1,45 +1,34 @@
 // Reading, splitting into level tables and safely rewriting the high-score file.
 #include "scores/score_file.h"
 
-#include <dirent.h>
-#include <fcntl.h>
-#include <sys/file.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <array>
-#include <cerrno>
+#include <cassert>
 #include <chrono>
-#include <cstdlib>
-#include <filesystem>
+#include <cstdint>
+#include <functional>
 #include <limits>
 #include <new>
-#include <system_error>
-#include <thread>
+#include <optional>
+#include <string_view>
+#include <utility>
 
 #include "game/text_lines.h"
 #include "scores/record.h"
+#include "scores/safe_replace.h"
 
 namespace velmor::scores {
 namespace {
 
-constexpr char kCarriageReturn = '\r';
 constexpr char kCtrlZ = 26;
 
-SaveStepHook saveStepHook = nullptr;
+// The characters that would end a line, or the whole file, early when it is read back.
+bool BreaksLine(char ch) { return ch == '\r' || ch == '\n' || ch == kCtrlZ; }
 
-std::string CutLine(std::string_view line) { return std::string(line.substr(0, kScoreLineCapacity)); }
-
-// A line as it may be written: cut to the capacity, and without the two characters that would
-// end the line or the whole file early when it is read back.
+// A line as it may be written: cut to the capacity, and with blanks for the characters that
+// would split it.
 std::string WritableLine(std::string_view line) {
-    std::string out = CutLine(line);
-    for (char& ch : out) {
-        if (ch == kCarriageReturn || ch == kCtrlZ) {
-            ch = ' ';
-        }
-    }
+    std::string out(line.substr(0, kScoreLineCapacity));
+    std::replace_if(out.begin(), out.end(), BreaksLine, ' ');
     return out;
 }
 
@@ -72,31 +61,47 @@ std::size_t NextHeaderIndex(const std::vector<std::string>& lines, std::size_t f
     return lines.size();
 }
 
-std::string ErrorText(int error) { return std::error_code(error, std::generic_category()).message(); }
-
 SaveOutcome Failure(const std::string& path, const std::string& problem) {
-    return SaveOutcome{false, "The high scores could not be saved to " + path + ": " + problem +
-                                  ". They are kept until the game ends."};
+    return SaveOutcome{
+        false, false,
+        "The high scores could not be saved to " + path + ": " + problem + ". They are kept until the game ends."};
+}
+
+SaveOutcome Busy(const std::string& path) {
+    return SaveOutcome{false, true,
+                       "The high scores could not be saved to " + path +
+                           " just now: another game has been saving it for a while (it holds " + path +
+                           ".lock). They are kept, and the game tries again."};
+}
+
+// How the high-score file is replaced: its readers stop at Ctrl-Z, so a journal may follow one.
+ReplaceOptions ScoreReplaceOptions(std::chrono::milliseconds lockPatience) {
+    return ReplaceOptions{std::string(1, kCtrlZ), lockPatience};
 }
 
 // The bytes of a file of these lines, each followed by CR LF, handed out piece by piece, so that
-// a save never holds the whole text of a long file in memory beside its lines.
-class LinesText {
+// a save never holds the whole text of a long file in memory beside its lines. A first line that
+// itself begins with a byte-order mark gets one before it, since a reader skips the first.
+class LinesText : public ByteSource {
 public:
-    explicit LinesText(const std::vector<std::string>& lines) : lines_(lines) {}
+    explicit LinesText(const std::vector<std::string>& lines)
+        : lines_(lines),
+          mark_(!lines.empty() && lines.front().starts_with(game::kByteOrderMark) ? game::kByteOrderMark
+                                                                                  : std::string_view()) {}
 
-    // The number of bytes of the whole text.
-    std::size_t Size() const {
-        std::size_t size = 0;
+    std::uint64_t Size() const override {
+        std::uint64_t size = mark_.size();
         for (const std::string& line : lines_) {
             size += line.size() + kLineEnd.size();
         }
         return size;
     }
 
-    // Copies the next bytes of the text, at most `room` of them, to `out`; 0 at the end.
-    std::size_t Next(char* out, std::size_t room) {
+    std::size_t Next(char* out, std::size_t room) override {
         std::size_t given = 0;
+        while (given < room && markAt_ < mark_.size()) {
+            out[given++] = mark_[markAt_++];
+        }
         while (given < room && line_ < lines_.size()) {
             const std::string& line = lines_[line_];
             const std::string_view part =
@@ -116,264 +121,43 @@ public:
 private:
     static constexpr std::string_view kLineEnd = "\r\n";
     const std::vector<std::string>& lines_;
+    std::string_view mark_;
+    std::size_t markAt_ = 0;
     std::size_t line_ = 0;
     std::size_t at_ = 0;  // the position in the current line followed by its line end
 };
 
-constexpr std::size_t kPieceSize = 64 * 1024;
-
-// Whether the file already holds exactly the text of these lines; both are read in pieces.
-bool FileHolds(const std::string& path, const std::vector<std::string>& lines) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-    if (fd < 0) {
-        return false;
-    }
-    LinesText text(lines);
-    const std::size_t size = text.Size();
-    struct stat info {};
-    bool same = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && static_cast<std::uint64_t>(info.st_size) == size;
-    // Left uninitialised: each comparison looks only at the bytes just read and just made.
-    std::array<char, kPieceSize> fromFile;
-    std::array<char, kPieceSize> fromLines;
-    std::size_t at = 0;
-    while (same) {
-        const ssize_t got = ::read(fd, fromFile.data(), fromFile.size());
-        if (got < 0 && errno == EINTR) {
-            continue;
-        }
-        if (got <= 0) {
-            same = got == 0 && at == size;
-            break;
-        }
-        const auto count = static_cast<std::size_t>(got);
-        same = text.Next(fromLines.data(), count) == count &&
-               std::equal(fromFile.begin(), fromFile.begin() + got, fromLines.begin());
-        at += count;
-    }
-    ::close(fd);
-    return same;
-}
-
-void CallHook(SaveStep step) {
-    if (saveStepHook != nullptr) {
-        saveStepHook(step);
-    }
-}
-
-bool WriteAll(int fd, const char* data, std::size_t size) {
-    while (size > 0) {
-        const ssize_t written = ::write(fd, data, size);
-        if (written < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return false;
-        }
-        data += written;
-        size -= static_cast<std::size_t>(written);
-    }
-    return true;
-}
-
-// Writes the next `count` bytes of the text, a piece at a time.
-bool WriteText(int fd, LinesText& text, std::size_t count) {
-    std::array<char, kPieceSize> piece;
-    while (count > 0) {
-        const std::size_t made = text.Next(piece.data(), std::min(count, piece.size()));
-        if (made == 0) {
-            errno = EIO;  // the text ended before its own size: never, but no endless loop
-            return false;
-        }
-        if (!WriteAll(fd, piece.data(), made)) {
-            return false;
-        }
-        count -= made;
-    }
-    return true;
-}
-
-std::string DirectoryOf(const std::string& target) {
-    std::string directory = std::filesystem::path(target).parent_path().string();
-    return directory.empty() ? std::string(".") : directory;
-}
-
-// The temporary files of saves are named after the file, a marker and six characters that make
-// each name unique.
-constexpr const char* kTempMarker = ".tmp.";
-constexpr std::size_t kTempUniqueChars = 6;
-
-// Removes what earlier saves that were killed left behind. Only called with the lock held, when
-// no other game is in the middle of a save, so every such file is stale.
-void RemoveStaleTempFiles(const std::string& target) {
-    const std::filesystem::path path(target);
-    const std::string prefix = path.filename().string() + kTempMarker;
-    DIR* dir = ::opendir(DirectoryOf(target).c_str());
-    if (dir == nullptr) {
-        return;
-    }
-    const std::string directory = DirectoryOf(target);
-    while (const dirent* entry = ::readdir(dir)) {
-        const std::string name = entry->d_name;
-        if (name.size() == prefix.size() + kTempUniqueChars && name.compare(0, prefix.size(), prefix) == 0) {
-            const std::string stale = directory + "/" + name;
-            struct stat info {};
-            if (::lstat(stale.c_str(), &info) == 0 && S_ISREG(info.st_mode) && info.st_uid == ::geteuid()) {
-                ::unlink(stale.c_str());
-            }
-        }
-    }
-    ::closedir(dir);
-    // The fixed name that saves of earlier versions used.
-    ::unlink((target + ".tmp").c_str());
-}
-
-// The mode of a new file: what the umask allows of read and write for everyone.
-mode_t NewFileMode() {
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    return static_cast<mode_t>(0666 & ~mask);
-}
-
-// Writes text to a file of a name of its own beside target and renames it over target once it
-// is on disk. Returns 0 on success or the errno value of the step that failed; the old file is
-// then intact. `existing` is the old file's status, or nothing for a new file.
-int ReplaceFile(const std::string& target, const std::vector<std::string>& lines,
-                const std::optional<struct stat>& existing, int& tempError) {
-    std::string temp = target + kTempMarker + std::string(kTempUniqueChars, 'X');
-    const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
-    if (fd < 0) {
-        tempError = errno;
-        return errno;
-    }
-    tempError = 0;
-    auto fail = [&](int error) {
-        ::close(fd);
-        ::unlink(temp.c_str());
-        return error;
-    };
-    if (existing) {
-        // The owner and group are kept where the process may keep them; the mode always.
-        if (::fchown(fd, existing->st_uid, existing->st_gid) != 0) {
-            (void)::fchown(fd, static_cast<uid_t>(-1), existing->st_gid);
-        }
-        if (::fchmod(fd, existing->st_mode & 07777) != 0) {
-            return fail(errno);
-        }
-    } else if (::fchmod(fd, NewFileMode()) != 0) {
-        return fail(errno);
-    }
-    LinesText text(lines);
-    const std::size_t size = text.Size();
-    const std::size_t half = size / 2;
-    if (!WriteText(fd, text, half)) {
-        return fail(errno);
-    }
-    CallHook(SaveStep::TempHalfWritten);
-    if (!WriteText(fd, text, size - half)) {
-        return fail(errno);
-    }
-    if (::fsync(fd) != 0) {
-        return fail(errno);
-    }
-    if (::close(fd) != 0) {
-        const int error = errno;
-        ::unlink(temp.c_str());
-        return error;
-    }
-    CallHook(SaveStep::TempSynced);
-    if (::rename(temp.c_str(), target.c_str()) != 0) {
-        const int error = errno;
-        ::unlink(temp.c_str());
-        return error;
-    }
-    // The rename itself reaches the disk with the directory; a failure here leaves a complete
-    // file either way, so it is not reported.
-    const int dirFd = ::open(DirectoryOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dirFd >= 0) {
-        ::fsync(dirFd);
-        ::close(dirFd);
-    }
-    return 0;
-}
-
-// Rewrites an existing file in place: used only where no file can be made beside it. The new
-// bytes are written over the old ones from the start and the file is then cut to their length,
-// so that its owner, group and mode stay exactly as they were.
-int RewriteInPlace(const std::string& target, const std::vector<std::string>& lines) {
-    const int fd = ::open(target.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-    if (fd < 0) {
-        return errno;
-    }
-    struct stat info {};
-    int error = 0;
-    if (::fstat(fd, &info) != 0) {
-        error = errno;
-    } else if (!S_ISREG(info.st_mode)) {
-        error = EINVAL;
-    } else {
-        LinesText text(lines);
-        const std::size_t size = text.Size();
-        if (!WriteText(fd, text, size) || ::ftruncate(fd, static_cast<off_t>(size)) != 0 || ::fsync(fd) != 0) {
-            error = errno;
-        }
-    }
-    if (::close(fd) != 0 && error == 0) {
-        error = errno;
-    }
-    return error;
-}
-
-// The advisory lock that makes a save one critical section among the games sharing the file.
-// It lives on a file of its own beside the score file, since the score file is replaced by
-// every save. Where that file can neither be made nor opened, the score file itself is locked:
-// that only happens where no file can be made beside it, so every save there rewrites it in
-// place and it stays the same file.
-class SaveLock {
+// Hands a file's contents to a line sink, line by line, each cut to 16 characters. Begin starts
+// the lines afresh, after `restart` has dropped what the sink took from an earlier attempt.
+class ContentLines : public ContentSink {
 public:
-    ~SaveLock() {
-        if (fd_ >= 0) {
-            ::close(fd_);  // closing the descriptor releases the lock
-        }
+    ContentLines(std::function<void()> restart, game::LineSink sink)
+        : restart_(std::move(restart)), sink_(std::move(sink)) {}
+    void Begin() override {
+        restart_();
+        splitter_.emplace(kScoreLineCapacity, sink_);
     }
-    // Takes the lock, waiting a while for another game's save to end. Returns an empty text, or
-    // the problem when another game held it too long.
-    std::string Acquire(const std::string& target) {
-        const std::string lockPath = target + ".lock";
-        const int flags = O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY;
-        fd_ = ::open(lockPath.c_str(), O_RDWR | O_CREAT | flags, 0666);
-        if (fd_ < 0) {
-            fd_ = ::open(lockPath.c_str(), O_RDONLY | flags);
-        }
-        if (fd_ < 0) {
-            fd_ = ::open(target.c_str(), O_RDONLY | flags);
-        }
-        if (fd_ < 0) {
-            // Nothing to lock: nothing can be written here either, which the save will report.
-            return {};
-        }
-        constexpr auto kPatience = std::chrono::seconds(5);
-        const auto giveUp = std::chrono::steady_clock::now() + kPatience;
-        for (;;) {
-            if (::flock(fd_, LOCK_EX | LOCK_NB) == 0) {
-                return {};
-            }
-            if (errno == EINTR) {
-                continue;
-            }
-            if (errno != EWOULDBLOCK) {
-                // A file system without locks: the save goes on, still atomic, without it.
-                return {};
-            }
-            if (std::chrono::steady_clock::now() >= giveUp) {
-                return "another game has been saving it for more than 5 seconds";
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
+    bool Piece(std::string_view bytes) override { return splitter_->Feed(bytes); }
+    // The end of the contents: the last line when it has no line end.
+    void Finish() {
+        if (splitter_) splitter_->Finish();
     }
 
 private:
-    int fd_ = -1;
+    std::function<void()> restart_;
+    game::LineSink sink_;
+    std::optional<game::TextLineSplitter> splitter_;
 };
+
+// Reads contents by `read` (the whole file, or the file as a save finds it) line by line.
+using ContentReader = std::function<game::TextFileReport(ContentSink&)>;
+
+game::TextFileReport ReadContentLines(const ContentReader& read, std::function<void()> restart, game::LineSink sink) {
+    ContentLines lines(std::move(restart), std::move(sink));
+    game::TextFileReport report = read(lines);
+    if (!report.Refused()) lines.Finish();
+    return report;
+}
 
 // A save adds at most a record and the missing headers, one for each level the game can have
 // and one to close the last section.
@@ -396,39 +180,53 @@ struct FileLines {
     std::vector<std::string> Lines;
 };
 
-FileLines ReadLines(const std::string& path) {
-    FileLines read;
+FileLines ReadLines(const ContentReader& read) {
+    FileLines file;
     bool tooLong = false;
-    read.Report = game::ReadTextFile(path, kScoreLineCapacity, [&](std::string_view line, std::size_t) {
-        if (read.Lines.size() == kScoreLinesMax) {
-            tooLong = true;
-            return false;
-        }
-        read.Lines.emplace_back(line);
-        return true;
-    });
+    file.Report = ReadContentLines(
+        read,
+        [&] {
+            file.Lines.clear();
+            tooLong = false;
+        },
+        [&](std::string_view line, std::size_t) {
+            if (file.Lines.size() == kScoreLinesMax) {
+                tooLong = true;
+                return false;
+            }
+            file.Lines.emplace_back(line);
+            return true;
+        });
     if (tooLong) {
-        read.Report = game::TextFileReport{
+        file.Report = game::TextFileReport{
             game::TextFileReport::Status::Refused,
             "has more than " + std::to_string(kScoreLinesMax) + " lines, far more than any high-score file"};
     }
-    if (read.Report.Refused()) {
-        read.Lines.clear();
+    if (file.Report.Refused()) {
+        file.Lines.clear();
     }
-    FitWithRoom(read.Lines);
-    return read;
+    FitWithRoom(file.Lines);
+    return file;
 }
 
-// Whether the file holds exactly these lines as they are read, cut to 16 characters; compared
-// line by line, so that nothing of the file is kept. A refusal says why it could not be read.
-game::TextFileReport CompareLines(const std::string& path, const std::vector<std::string>& lines, bool& same) {
+// Whether the contents hold exactly these lines as they are read, cut to 16 characters;
+// compared line by line, so that nothing of the file is kept. A refusal says why it could not
+// be read.
+game::TextFileReport CompareLines(const ContentReader& read, const std::vector<std::string>& lines, bool& same) {
+    // A missing file is read without beginning: it holds no lines.
     std::size_t at = 0;
     same = true;
-    game::TextFileReport report = game::ReadTextFile(path, kScoreLineCapacity, [&](std::string_view line, std::size_t) {
-        same = at < lines.size() && lines[at] == line;
-        ++at;
-        return same;
-    });
+    game::TextFileReport report = ReadContentLines(
+        read,
+        [&] {
+            at = 0;
+            same = true;
+        },
+        [&](std::string_view line, std::size_t) {
+            same = at < lines.size() && lines[at] == line;
+            ++at;
+            return same;
+        });
     same = same && at == lines.size() && !report.Refused();
     return report;
 }
@@ -451,8 +249,7 @@ void MakeWritable(std::vector<std::string>& lines) {
         if (line.size() > kScoreLineCapacity) {
             line.resize(kScoreLineCapacity);
         }
-        std::replace_if(
-            line.begin(), line.end(), [](char ch) { return ch == kCarriageReturn || ch == kCtrlZ; }, ' ');
+        std::replace_if(line.begin(), line.end(), BreaksLine, ' ');
     }
 }
 
@@ -504,88 +301,57 @@ void ApplyTable(std::vector<std::string>& lines, const game::GameState& state) {
 }
 
 // The lines of a save that failed: what it would have written, kept for the rest of the run.
-SaveOutcome FailedSave(game::GameState& state, const std::string& path, const std::string& problem) {
+SaveOutcome FailedSave(game::GameState& state, SaveOutcome outcome) {
     ApplyTable(state.ScoreLines, state);
-    return Failure(path, problem);
+    return outcome;
 }
 
-SaveOutcome Save(game::GameState& state, const std::string& path) {
+SaveOutcome FailedSave(game::GameState& state, const std::string& path, const std::string& problem) {
+    return FailedSave(state, Failure(path, problem));
+}
+
+SaveOutcome Save(game::GameState& state, const std::string& path, std::chrono::milliseconds lockPatience) {
     if (state.ScoreFileRefused) {
         return FailedSave(state, path, "it could not be read when the game started, so it is left as it is");
     }
-
-    // A link to the file is followed, so that the file it names is replaced and the link stays.
-    std::string target = path;
-    std::error_code ec;
-    if (std::filesystem::is_symlink(path, ec)) {
-        const std::filesystem::path resolved = std::filesystem::canonical(path, ec);
-        if (!ec) {
-            target = resolved.string();
-        }
+    SafeReplace replace(path, ScoreReplaceOptions(lockPatience));
+    if (const ReplaceReport begun = replace.Begin(); !begun.Done()) {
+        return FailedSave(state, begun.Busy() ? Busy(path) : Failure(path, "it " + begun.Problem));
     }
-
-    SaveLock lock;
-    if (const std::string problem = lock.Acquire(target); !problem.empty()) {
-        return FailedSave(state, path, problem);
-    }
-    CallHook(SaveStep::Locked);
-    RemoveStaleTempFiles(target);
+    const ContentReader readNow = [&replace](ContentSink& sink) { return replace.Read(sink); };
 
     // The file as it is now: another game may have saved since this one last read it. Usually
     // it still holds what this game read, which a comparison line by line tells without keeping
     // a second copy of a long file; the new lines are then made from the ones in memory, in
     // place. Only a file that another game has changed is read whole, to merge into it.
     bool unchanged = false;
-    if (const game::TextFileReport report = CompareLines(target, state.ScoreLines, unchanged); report.Refused()) {
+    if (const game::TextFileReport report = CompareLines(readNow, state.ScoreLines, unchanged); report.Refused()) {
         return FailedSave(state, path, "it " + report.Problem);
     }
     if (unchanged) {
         ApplyTable(state.ScoreLines, state);
     } else {
-        FileLines file = ReadLines(target);
+        FileLines file = ReadLines(readNow);
         if (file.Report.Refused()) {
             return FailedSave(state, path, "it " + file.Report.Problem);
         }
         state.ScoreLines = MergedScoreLines(std::move(file.Lines), state);
     }
     // From here on ScoreLines holds the new lines, whether or not they reach the disk.
-    const std::vector<std::string>& lines = state.ScoreLines;
 
-    SaveOutcome outcome;
     // The panel saves on every repaint; when the file already holds exactly these bytes there is
     // nothing to protect or to flush, and a read-only file that is up to date is no failure.
-    if (!FileHolds(target, lines)) {
-        std::optional<struct stat> existing;
-        struct stat info {};
-        if (::stat(target.c_str(), &info) == 0) {
-            existing = info;
-            if ((info.st_mode & 0222) == 0 || ::access(target.c_str(), W_OK) != 0) {
-                // Writing in place would fail on such a file; replacing it by a rename would
-                // not, but the player marked it read-only, so it is left alone.
-                outcome = Failure(path, "the file is read-only");
-            }
-        } else if (errno != ENOENT) {
-            outcome = Failure(path, ErrorText(errno));
-        }
-        if (outcome.Saved) {
-            int tempError = 0;
-            int error = ReplaceFile(target, lines, existing, tempError);
-            if (error != 0 && tempError != 0 && existing) {
-                // No file can be made beside it, but the file itself may be written.
-                error = RewriteInPlace(target, lines);
-            }
-            if (error != 0) {
-                outcome = Failure(path, ErrorText(error));
-            }
+    LinesText current(state.ScoreLines);
+    if (!replace.Holds(current)) {
+        LinesText text(state.ScoreLines);
+        if (const ReplaceReport written = replace.Write(text); !written.Done()) {
+            return Failure(path, "it " + written.Problem);
         }
     }
-
-    if (outcome.Saved) {
-        state.UnsavedResults.clear();
-        // The table shows what the file now holds, other games' results included.
-        LoadScoreTable(state);
-    }
-    return outcome;
+    state.UnsavedResults.clear();
+    // The table shows what the file now holds, other games' results included.
+    LoadScoreTable(state);
+    return {};
 }
 
 }  // namespace
@@ -604,6 +370,7 @@ std::string ScoreRecord(std::string_view name, std::int32_t steps) {
     const std::string digits = std::to_string(moves);
     record.append(kRecordMovesWidth - digits.size(), ' ');
     record += digits;
+    assert(record.size() == kRecordNameWidth + kRecordMovesWidth);
     return record;
 }
 
@@ -640,13 +407,14 @@ std::vector<std::string> FreshScoreLines(int levelCount) {
 
 std::string ScoreFileText(const std::vector<std::string>& lines) {
     LinesText text(lines);
-    std::string bytes(text.Size(), '\0');
+    std::string bytes(static_cast<std::size_t>(text.Size()), '\0');
     text.Next(bytes.data(), bytes.size());
     return bytes;
 }
 
 game::TextFileReport ReadScoreFile(game::GameState& state, const std::string& path) {
-    FileLines file = ReadLines(path);
+    const ReplaceOptions options = ScoreReplaceOptions(kSaveLockPatience);
+    FileLines file = ReadLines([&](ContentSink& sink) { return ReadReplacedFile(path, options, sink); });
     state.ScoreLines = std::move(file.Lines);
     if (file.Report.Refused()) {
         state.ScoreFileRefused = true;
@@ -706,9 +474,9 @@ std::vector<std::string> MergedScoreLines(std::vector<std::string> lines, const 
     return lines;
 }
 
-SaveOutcome SaveScoreFile(game::GameState& state, const std::string& path) {
+SaveOutcome SaveScoreFile(game::GameState& state, const std::string& path, std::chrono::milliseconds lockPatience) {
     try {
-        return Save(state, path);
+        return Save(state, path, lockPatience);
     } catch (const std::bad_alloc&) {
         return Failure(path, "there is not enough memory");
     } catch (const std::exception& e) {
@@ -717,13 +485,15 @@ SaveOutcome SaveScoreFile(game::GameState& state, const std::string& path) {
 }
 
 std::optional<std::string> SaveFailureNotice::Take(const SaveOutcome& outcome) {
-    if (outcome.Saved || told_) {
+    if (outcome.Saved) {
         return std::nullopt;
     }
-    told_ = true;
+    bool& told = outcome.Busy ? busyTold_ : told_;
+    if (told) {
+        return std::nullopt;
+    }
+    told = true;
     return outcome.Message;
 }
-
-void SetSaveStepHook(SaveStepHook hook) { saveStepHook = hook; }
 
 }  // namespace velmor::scores

@@ -1,6 +1,7 @@
 // The high-score file: reading it, one level's table, the records and the safe rewrite.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -21,6 +22,17 @@ inline constexpr std::size_t kRecordNameWidth = 10;
 inline constexpr std::size_t kRecordMovesWidth = 5;
 // The largest count the move field can hold; longer games are recorded as this many moves.
 inline constexpr std::int32_t kRecordMovesMax = 99999;
+// How long a save waits for another game's save to end before it gives up for now: long
+// enough for another game's save of a usual file, short enough not to hold up the window.
+inline constexpr std::chrono::milliseconds kSaveLockPatience{200};
+static_assert(kRecordNameWidth + kRecordMovesWidth <= kScoreLineCapacity, "a record reads back whole");
+static_assert(
+    [] {
+        std::size_t digits = 0;
+        for (std::int32_t n = kRecordMovesMax; n > 0; n /= 10) ++digits;
+        return digits;
+    }() == kRecordMovesWidth,
+    "the largest count fills the move field exactly");
 // A file of more lines than this was not written by the game, which adds at most seven lines a
 // level; it is refused rather than held in memory line by line.
 inline constexpr std::size_t kScoreLinesMax = 1'000'000;
@@ -50,10 +62,13 @@ std::vector<std::string> FreshScoreLines(int levelCount);
 std::string ScoreFileText(const std::vector<std::string>& lines);
 
 // Reads the whole file into state.ScoreLines, each line cut to its first 16 characters, piece
-// by piece so that a long line costs no memory. A missing file gives no lines. A file that is
-// there but cannot be read (a folder, a pipe, a read error, more than kScoreLinesMax lines)
-// also gives no lines, sets state.ScoreFileRefused so that no save of this run replaces it, and
-// the report says why. Nothing is thrown.
+// by piece so that a long line costs no memory. Lines end at CR LF, LF or CR alone, and a
+// byte-order mark before the first line is skipped (game/text_lines.h). The file is read as
+// SafeReplace leaves it: a rewrite that a killed save left unfinished counts as done, and is
+// finished now where the file may be written. A missing file gives no lines. A file that is
+// there but cannot be read (a folder, a pipe, a link that is not followed, a read error, more
+// than kScoreLinesMax lines) also gives no lines, sets state.ScoreFileRefused so that no save of
+// this run replaces it, and the report says why. Nothing is thrown.
 game::TextFileReport ReadScoreFile(game::GameState& state, const std::string& path);
 
 // What the player is told when the file could not be read at startup.
@@ -73,14 +88,17 @@ void UpdateScoreCount(game::GameState& state);
 // ScoreLevel and up to LevelCount has its header and one more header closes the last section;
 // no empty padding line is ever made and no line of ScoreLines is dropped. Every line is cut to
 // 16 characters; a table entry that begins with "*" gets a blank in its place, and carriage
-// returns and Ctrl-Z characters become blanks, so that no entry can split a line, open a
-// section or end the file.
+// returns, line feeds and Ctrl-Z characters become blanks, so that no entry can split a line,
+// open a section or end the file.
 std::vector<std::string> SavedScoreLines(const game::GameState& state);
 
 // What a save did. A failure keeps the new lines in ScoreLines all the same, so that nothing is
-// lost for the rest of the run, and Message names the file and the problem.
+// lost for the rest of the run, and Message names the file and the problem. Busy tells that
+// another game held the file's lock for longer than the save would wait: a later save may well
+// succeed.
 struct SaveOutcome {
     bool Saved = true;
+    bool Busy = false;
     std::string Message;
 };
 
@@ -91,46 +109,40 @@ struct SaveOutcome {
 // that a better result pushes out of a full table.
 std::vector<std::string> MergedScoreLines(std::vector<std::string> lines, const game::GameState& state);
 
-// Saves the high scores as one critical section among all games that use the file: an advisory
-// lock on a lock file beside it (VELMORRES.TXT.lock) is taken, the file is read again, and
+// Saves the high scores through SafeReplace (scores/safe_replace.h), as one critical section
+// among all games that use the file: the lock beside it (VELMORRES.TXT.lock) is taken, waiting
+// at most lockPatience for another game's save, the file is read again, and
 // - when it still holds state.ScoreLines, SavedScoreLines is written;
 // - when another game has changed it, MergedScoreLines is written, so that no game drops a
 //   record that another one saved.
 // The new lines replace ScoreLines in place and are written from there a piece at a time, so
-// that a save holds no second copy of a long file, neither as lines nor as text.
-// The new file is written under a name of its own beside the old one, flushed to disk and
-// renamed over it, so that the file on disk is always either the old one or the new one. A new
-// file gets the permissions the umask allows; an existing one keeps its mode and, where the
-// process may keep them, its owner and group. When no file can be made beside it (a shared file
-// in a folder the player cannot write) but the file itself is writable, it is rewritten in
-// place. A file that is marked read-only, cannot be read, or could not be read at startup is
-// never replaced. Afterwards ScoreLines holds the lines written and ScoreTable the section of
-// ScoreLevel; when the file cannot be written, ScoreLines receives the new lines all the same
-// and the results stay unsaved, so that a later save may still store them. Nothing is thrown.
-SaveOutcome SaveScoreFile(game::GameState& state, const std::string& path);
+// that a save holds no second copy of a long file, neither as lines nor as text. The file is
+// replaced by a new one renamed over it or, where no file can be made beside it, rewritten in
+// place through a journal behind a Ctrl-Z, so that as ReadScoreFile reads it the file is always
+// either the old one or the new one. A link is followed only when the player or the folder's
+// owner made it. A file that is marked read-only, cannot be read, or could not be read at
+// startup is never replaced, and one that already holds the new lines is left alone.
+// Afterwards ScoreLines holds the lines written and ScoreTable the section of ScoreLevel; when
+// the file cannot be written, ScoreLines receives the new lines all the same and the results
+// stay unsaved, so that a later save may still store them. Nothing is thrown.
+SaveOutcome SaveScoreFile(game::GameState& state, const std::string& path,
+                          std::chrono::milliseconds lockPatience = kSaveLockPatience);
 
 // Lets the window tell the player about the first failed save of a run and stay quiet about
-// the ones after it, since the panel saves again on every repaint.
+// the ones after it, since the panel saves again on every repaint. A save that found the lock
+// held is told once on its own: it is no reason to hide a later failure of another kind.
 class SaveFailureNotice {
 public:
-    // The message to show when this outcome is the run's first failure; nothing otherwise.
+    // The message to show when this outcome is the run's first failure of its kind; nothing
+    // otherwise.
     std::optional<std::string> Take(const SaveOutcome& outcome);
-    bool Told() const { return told_; }
+    bool Told() const { return told_ || busyTold_; }
     // The player has been told already in another way: later failures stay quiet.
     void MarkTold() { told_ = true; }
 
 private:
     bool told_ = false;
+    bool busyTold_ = false;
 };
-
-// Points in a save where tests stop the process to check that the old file survives.
-enum class SaveStep {
-    Locked,           // the lock is held and the file is about to be read again
-    TempHalfWritten,  // half of the new file's bytes are in the temporary file
-    TempSynced,       // the temporary file is complete and on disk, not yet renamed
-};
-using SaveStepHook = void (*)(SaveStep step);
-// Installs a hook that every save calls at each SaveStep; nullptr removes it. For tests only.
-void SetSaveStepHook(SaveStepHook hook);
 
 }  // namespace velmor::scores

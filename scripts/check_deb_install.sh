@@ -42,7 +42,8 @@ echo "check_deb_install: making a minimal Debian 12 in $system"
 debootstrap --variant=minbase bookworm "$system" "$mirror" >"$work/debootstrap.log" 2>&1 ||
   fail "debootstrap failed: $(tail -n 20 "$work/debootstrap.log")"
 mount -t proc proc "$system/proc"
-in_system() { chroot "$system" env -i PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin "$@"; }
+# Debian's own PATH for users, /usr/games included: the package puts the game there.
+in_system() { chroot "$system" env -i PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin:/usr/local/games:/usr/games "$@"; }
 
 cp "$deb" "$system/tmp/"
 echo "check_deb_install: apt-get install ./$(basename "$deb")"
@@ -50,7 +51,7 @@ in_system sh -c "cd /tmp && apt-get update -qq && DEBIAN_FRONTEND=noninteractive
   >"$work/apt.log" 2>&1 || fail "apt-get install failed: $(tail -n 20 "$work/apt.log")"
 grep -E '^(Setting up|Unpacking) ' "$work/apt.log" | wc -l | xargs echo "check_deb_install: packages set up:"
 
-missing=$(in_system ldd /usr/bin/velmor | grep 'not found' || true)
+missing=$(in_system ldd /usr/games/velmor | grep 'not found' || true)
 [ -z "$missing" ] || fail "libraries the program cannot find: $missing"
 in_system fc-match -f '%{family}\n' 'Liberation Sans' | grep -q 'Liberation Sans' || fail "no Liberation Sans font"
 in_system fc-match -f '%{family}\n' 'Liberation Mono' | grep -q 'Liberation Mono' || fail "no Liberation Mono font"

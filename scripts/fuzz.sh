@@ -6,6 +6,12 @@
 #                                  build-fuzz/corpus/, crashes in build-fuzz/artifacts/
 #   scripts/fuzz.sh --runs N [--only TARGET] [--build DIR]
 #                                  runs a fixed number of inputs from a fixed seed, as the tests do
+#   scripts/fuzz.sh --coverage [--only TARGET]
+#                                  builds the targets for clang's source-based coverage in
+#                                  build-fuzz-coverage/, runs each once over its whole corpus (the
+#                                  seeds and what runs found in build-fuzz/corpus/) and prints the
+#                                  share of the code under test that the inputs reach; the report
+#                                  by file and function is in build-fuzz-coverage/TARGET.txt
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$root"
@@ -14,18 +20,58 @@ seconds=60
 runs=""
 only=""
 build=""
+coverage=""
 while [ $# -gt 0 ]; do
   case "$1" in
     --runs) runs=${2:?--runs needs a number}; shift 2 ;;
     --only) only=${2:?--only needs a target}; shift 2 ;;
     --build) build=${2:?--build needs a folder}; shift 2 ;;
-    -h|--help) sed -n '2,9p' "$0"; exit 0 ;;
+    --coverage) coverage=yes; shift ;;
+    -h|--help) sed -n '2,15p' "$0"; exit 0 ;;
     *) seconds=$1; shift ;;
   esac
 done
 
 targets=(velmor_fuzz_level velmor_fuzz_scores velmor_fuzz_bmp velmor_fuzz_driver)
 if [ -n "$only" ]; then targets=("$only"); fi
+
+# The code each target is there to test, for its coverage figures.
+sources_under_test() {
+  case "$1" in
+    velmor_fuzz_level) echo game/level_file.cpp game/text_lines.cpp ;;
+    velmor_fuzz_scores) echo scores/*.cpp game/text_lines.cpp ;;
+    velmor_fuzz_bmp) echo platform/bitmap.cpp ;;
+    # The game window's code: the command line, the game directory and the entry are not its.
+    velmor_fuzz_driver) ls app/*.cpp draw/*.cpp tools/headless/driver*.cpp | grep -v -e command_line -e game_directory -e main ;;
+  esac
+}
+
+if [ -n "$coverage" ]; then
+  cov="$root/build-fuzz-coverage"
+  bash scripts/setup.sh
+  CC=clang CXX=clang++ cmake -S . -B "$cov" -DVELMOR_FUZZ=ON -DVELMOR_FUZZ_COVERAGE=ON -DVELMOR_BUILD_TESTS=OFF \
+    -DVELMOR_BUILD_BENCH=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+  nice -n 10 cmake --build "$cov" -j"$(nproc)" --target "${targets[@]}"
+  printf '%-20s %8s %10s %8s  %s\n' target lines functions regions "of the code under test"
+  for target in "${targets[@]}"; do
+    corpora=("$root/tests/fuzz/corpus/$target")
+    if [ -d "$root/build-fuzz/corpus/$target" ]; then corpora+=("$root/build-fuzz/corpus/$target"); fi
+    rm -f "$cov/$target.profraw"
+    # -runs=0 runs every input of the corpus once, and nothing more.
+    LLVM_PROFILE_FILE="$cov/$target.profraw" nice -n 10 "$cov/tests/fuzz/$target" -runs=0 -rss_limit_mb=2048 \
+      "${corpora[@]}" >"$cov/$target.log" 2>&1 || { echo "fuzz: $target failed on its corpus, see $cov/$target.log" >&2; exit 1; }
+    llvm-profdata merge -sparse "$cov/$target.profraw" -o "$cov/$target.profdata"
+    # shellcheck disable=SC2046
+    sources=$(sources_under_test "$target")
+    # shellcheck disable=SC2086
+    llvm-cov report -show-functions -Xdemangler=c++filt "$cov/tests/fuzz/$target" -instr-profile="$cov/$target.profdata" \
+      $sources >"$cov/$target.txt"
+    # shellcheck disable=SC2086
+    llvm-cov report "$cov/tests/fuzz/$target" -instr-profile="$cov/$target.profdata" $sources |
+      awk -v t="$target" -v s="$(echo $sources | cut -c 1-60)" '$1 == "TOTAL" { printf "%-20s %8s %10s %8s  %s\n", t, $10, $7, $4, s }'
+  done
+  exit 0
+fi
 
 if [ -z "$build" ]; then
   build="$root/build-fuzz"

@@ -3,12 +3,15 @@
 # and level 1's board (docs/img/ab*.png, board_level01.png), the game window on a level
 # (docs/img/window.png) and the victory screen after level 1's stored solution (docs/img/victory.png).
 #
+# One command does it all, from a fresh clone too: a build folder that is not configured yet is
+# configured first, and the targets needed are built.
+#
 # usage: make_doc_images.sh [BUILD_DIR] [LEVEL]
-#   BUILD_DIR  a configured build (build by default); the targets needed are built first
+#   BUILD_DIR  the build to use (build by default)
 #   LEVEL      the level the window picture shows (39 by default, as the README says)
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
-build=$(realpath "${1:-$root/build}")
+build=$(realpath -m "${1:-$root/build}")
 level=${2:-39}
 img="$root/docs/img"
 
@@ -16,10 +19,13 @@ fail() {
   echo "make_doc_images: $*" >&2
   exit 1
 }
-[ -f "$build/CMakeCache.txt" ] || fail "$build is no configured build; run cmake -S . -B build first"
 [[ "$level" =~ ^[0-9]+$ ]] && [ "$level" -ge 1 ] && [ "$level" -le 44 ] || fail "no level $level"
 
-cmake --build "$build" --target velmor_asset_previews velmor_assets velmor-headless >/dev/null
+if [ ! -f "$build/CMakeCache.txt" ]; then
+  cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null || fail "cannot configure $build"
+fi
+cmake --build "$build" -j"$(nproc)" --target velmor_asset_previews velmor_assets velmor-headless >/dev/null ||
+  fail "cannot build the generator and the headless driver in $build"
 headless="$build/tools/headless/velmor-headless"
 [ -x "$headless" ] || fail "the headless driver $headless was not built"
 

@@ -11,9 +11,9 @@ packages=(
   libcairo2-dev libsndfile1-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xdotool imagemagick x11-utils xfonts-base jwm
-  desktop-file-utils appstream man-db groff-base dpkg-dev file time
+  desktop-file-utils appstream man-db groff-base dpkg-dev file time lintian
   nlohmann-json3-dev
-  clang libclang-rt-dev clang-format
+  clang libclang-rt-dev clang-format llvm
   python3
 )
 

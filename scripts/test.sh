@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Sets the machine up, builds everything and runs every test: the unit and handler tests, the
-# readers under AddressSanitizer and UndefinedBehaviorSanitizer, the real window under Xvfb, and
-# each fuzz target for a short, fixed number of runs.
+# Sets the machine up, builds everything and runs every test: the unit and handler tests, and
+# again in a Debug build with the debug checks on and under AddressSanitizer and
+# UndefinedBehaviorSanitizer, the real window under Xvfb, and each fuzz target for a short, fixed
+# number of runs.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
@@ -14,13 +15,12 @@ cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build -j"$jobs"
 (cd build && ctest --output-on-failure -j"$jobs")
 
-# The readers of outside input, again with the sanitizers on.
+# The unit and handler tests again in a Debug build, with the debug checks (assert) on and under
+# AddressSanitizer and UndefinedBehaviorSanitizer. Only their programs are built here.
 cmake -S . -B build-asan -DVELMOR_SANITIZE=ON -DVELMOR_BUILD_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug >/dev/null
-# Only the test programs whose tests carry the "sanitize" label are built here: the readers of
-# outside input and the rules they feed.
-cmake --build build-asan -j"$jobs" --target velmor_sanitized_tests
+cmake --build build-asan -j"$jobs" --target velmor_unit_tests
 (cd build-asan && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-  ctest --output-on-failure -j"$jobs" -L sanitize)
+  ctest --output-on-failure -j"$jobs" -L unit)
 
 # The fuzz targets, built with clang, each for a short, fixed number of inputs.
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -DVELMOR_FUZZ=ON -DVELMOR_BUILD_TESTS=OFF -DVELMOR_BUILD_BENCH=OFF \

@@ -1,12 +1,18 @@
-// Benchmarks of the game window: a full redraw of a 14 x 14 board with its panel, and a five-cell
-// slide with the animation pause at the length this machine's drawing gives it.
+// Benchmarks of the game window: a full redraw of a 14 x 14 board with its panel, a five-cell
+// slide with the animation pause at the length this machine's drawing gives it, and the showing of
+// the high-score panel while another program holds the score file's lock.
 #include <benchmark/benchmark.h>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include <string>
 #include <vector>
 
 #include "app/game_form.h"
 #include "platform/headless/headless_application.h"
+#include "scores/score_file.h"
 #include "tests/app/game_dir.h"
 
 namespace velmor::app {
@@ -76,6 +82,37 @@ void BM_SlideFiveCells(benchmark::State& state) {
                                                     benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_SlideFiveCells)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// What one showing of the high-score panel costs the window, drawing and saving included, while
+// another program holds the score file's lock (held: 1) and while nobody does (held: 0). The
+// first showing waits for the lock up to the save's patience; the repaints after it, while the
+// retry waits, do not wait at all.
+void BM_ShowScores(benchmark::State& state) {
+    const bool held = state.range(0) != 0;
+    const bool first = state.range(1) != 0;
+    GameDir dir;
+    const std::string lockPath = std::string(scores::kScoreFileName) + ".lock";
+    for (auto _ : state) {
+        state.PauseTiming();
+        platform::HeadlessApplication app;
+        TGameForm form(app);
+        app.Run(form);
+        form.ShowScores();  // makes the file and its lock file
+        const int lock = ::open(lockPath.c_str(), O_RDONLY | O_CLOEXEC);
+        if (held) ::flock(lock, LOCK_EX);
+        if (!first) form.ShowScores();
+        state.ResumeTiming();
+        form.ShowScores();
+        state.PauseTiming();
+        ::close(lock);
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_ShowScores)
+    ->ArgsProduct({{0, 1}, {1, 0}})
+    ->ArgNames({"held", "first"})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
 
 }  // namespace
 }  // namespace velmor::app

@@ -1,10 +1,13 @@
-// Speed of the drawing calls the game makes most: text, sprites, rectangles and one frame's composition.
+// Speed of the drawing calls the game makes most: text, sprites, rectangles, one frame's composition and its enlargement.
 #include <benchmark/benchmark.h>
 
 #include "platform/canvas.h"
 #include "platform/edit_box.h"
 #include "platform/form.h"
+#include "platform/picture_scaler.h"
+#include "platform/window_scale.h"
 #include "tests/platform/fake_application.h"
+#include "tests/platform/log_form.h"
 
 namespace velmor::platform {
 namespace {
@@ -95,6 +98,31 @@ void BM_ComposeScreen(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ComposeScreen);
+
+// The frame enlarged for a window of the size given: a whole factor by blocks, a size between by
+// blending the blocks' edges. A picture of flat areas and fine detail, as the game's.
+void BM_EnlargePicture(benchmark::State& state) {
+    const int width = static_cast<int>(state.range(0));
+    const int height = static_cast<int>(state.range(1));
+    std::vector<std::uint32_t> picture(static_cast<std::size_t>(Canvas::kWidth * Canvas::kHeight));
+    for (std::size_t i = 0; i < picture.size(); ++i) picture[i] = (i / 7) % 3 == 0 ? 0x00FFFFFFu : 0x00203040u;
+    std::vector<std::uint32_t> window(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+    const PictureRect rect = FitPicture(Canvas::kWidth, Canvas::kHeight, width, height);
+    PictureScaler scaler;
+    for (auto _ : state) {
+        scaler.Draw(picture.data(), Canvas::kWidth, Canvas::kHeight, window.data(), width, width, height, rect);
+        benchmark::DoNotOptimize(window.data());
+    }
+}
+// 1, 1.5 and 2 times; full HD less a panel (1.88 times); full HD maximised (2.03 times, with
+// black bands left and right).
+BENCHMARK(BM_EnlargePicture)
+    ->Args({692, 533})
+    ->Args({1038, 800})
+    ->Args({1384, 1066})
+    ->Args({1298, 1000})
+    ->Args({1920, 1080})
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace velmor::platform

@@ -3,14 +3,18 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <utility>
 
+#include "platform/canvas.h"
 #include "platform/text_codec.h"
 #include "platform/timer.h"
 
 namespace velmor::platform {
 
-HeadlessApplication::HeadlessApplication() = default;
-HeadlessApplication::~HeadlessApplication() = default;
+// The screen is black until the first frame.
+HeadlessApplication::HeadlessApplication() : screen_(TakeClientAreaBuffer(clBlack)) {}
+
+HeadlessApplication::~HeadlessApplication() { KeepClientAreaBuffer(std::move(screen_)); }
 
 void HeadlessApplication::Run(Form& form) {
     form_ = &form;
@@ -175,6 +179,14 @@ void HeadlessApplication::Deactivate() {
         return;
     }
     form_->DispatchDeactivate();
+    AfterEvent();
+}
+
+void HeadlessApplication::DeactivateWindow() {
+    if (!Live()) {
+        return;
+    }
+    form_->DispatchFormDeactivate();
     AfterEvent();
 }
 

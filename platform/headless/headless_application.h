@@ -60,6 +60,9 @@ public:
     void Paint();
     void Activate();
     void Deactivate();
+    // Another window of this program becomes the active one. The game has no other window, so
+    // only scripts and tests raise this.
+    void DeactivateWindow();
     // The window closed through the system: the program ends.
     void Close();
     // Advances the virtual clock; timer ticks and ends of playback fall due in order.

@@ -29,6 +29,10 @@ namespace {
 // title bar above and thin borders. The frame's real size is known only once the window shows.
 constexpr int kFrameAllowanceWidth = 8;
 constexpr int kFrameAllowanceHeight = 40;
+// Exposures that arrive this soon after a change of the window's size belong to it: the system
+// asks to fill the window anew at its new size, and the picture kept is shown again instead of
+// a repaint, so that resizing never changes what the game draws.
+constexpr std::uint64_t kResizeExposureMs = 500;
 
 // Without a window there is nothing the program can do; it says why and stops.
 [[noreturn]] void FailToStart(const char* what) {
@@ -54,11 +58,30 @@ std::optional<MouseButton> ButtonFromSdl(std::uint8_t button) {
     }
 }
 
+// The usable area (without the desktop's panels) of the display that holds the point, or else
+// of the first display.
+std::optional<SDL_Rect> UsableArea(int x, int y) {
+    const SDL_Point corner{x, y};
+    int display = 0;
+    for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
+        SDL_Rect bounds;
+        if (SDL_GetDisplayBounds(i, &bounds) == 0 && SDL_PointInRect(&corner, &bounds)) {
+            display = i;
+            break;
+        }
+    }
+    SDL_Rect usable;
+    if (SDL_GetDisplayUsableBounds(display, &usable) != 0) {
+        return std::nullopt;
+    }
+    return usable;
+}
+
 }  // namespace
 
-SdlApplication::SdlApplication(std::optional<int> scale) : requestedScale_(scale) {
-    if (scale && (*scale < kMinWindowScale || *scale > kMaxWindowScale)) {
-        throw Error("The window's scale must be a whole number from 1 to 4, not " + std::to_string(*scale));
+SdlApplication::SdlApplication(std::optional<double> scale) : requestedScale_(scale) {
+    if (scale && !(*scale >= kMinWindowScale && *scale <= kMaxWindowScale)) {
+        throw Error("The window's scale must be a number from 0.5 to 8, not " + std::to_string(*scale));
     }
     // A click on the window while another program is in front is a click on the game too.
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
@@ -88,46 +111,50 @@ SdlApplication::~SdlApplication() {
     SDL_Quit();
 }
 
-int SdlApplication::ChooseScale(const Form& form) const {
+double SdlApplication::ChooseScale(const Form& form) const {
     if (requestedScale_) {
         return *requestedScale_;
     }
     if (const char* setting = std::getenv("VELMOR_SCALE"); setting != nullptr && *setting != '\0') {
-        if (std::optional<int> scale = ParseWindowScale(setting)) {
+        if (std::optional<double> scale = ParseWindowScale(setting)) {
             return *scale;
         }
         std::cerr << "velmor: VELMOR_SCALE=\"" << setting
-                  << "\" is not a scale from 1 to 4 and is ignored; the window takes the largest scale that fits"
+                  << "\" is not a scale from 0.5 to 8 and is ignored; the window takes the size that fits the screen"
                   << std::endl;
     }
-    // The display that holds the window's top-left corner, or else the first one.
-    const SDL_Point corner{form.Left, form.Top};
-    int display = 0;
-    for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
-        SDL_Rect bounds;
-        if (SDL_GetDisplayBounds(i, &bounds) == 0 && SDL_PointInRect(&corner, &bounds)) {
-            display = i;
-            break;
-        }
-    }
-    SDL_Rect usable;
-    if (SDL_GetDisplayUsableBounds(display, &usable) != 0) {
-        return kMinWindowScale;
+    const std::optional<SDL_Rect> usable = UsableArea(form.Left, form.Top);
+    if (!usable) {
+        return 1.0;
     }
     return FittingWindowScale(form.ClientWidth, form.ClientHeight, kFrameAllowanceWidth, kFrameAllowanceHeight,
-                              usable.w, usable.h);
+                              usable->w, usable->h);
+}
+
+SdlApplication::Point SdlApplication::OpeningPosition(const Form& form) const {
+    // Where the form asks to stand, moved only as far as it takes to keep the whole window, with
+    // room for its frame, inside the usable area.
+    const std::optional<SDL_Rect> usable = UsableArea(form.Left, form.Top);
+    if (!usable) {
+        return Point{form.Left, form.Top};
+    }
+    return Point{KeepInside(form.Left, openingSize_.Width + kFrameAllowanceWidth, usable->x, usable->w),
+                 KeepInside(form.Top, openingSize_.Height + kFrameAllowanceHeight, usable->y, usable->h)};
 }
 
 void SdlApplication::CreateWindow(const Form& form) {
     caption_ = form.Caption;
-    scale_ = ChooseScale(form);
+    openingSize_ = ScaledSize(form.ClientWidth, form.ClientHeight, ChooseScale(form));
     // Hidden until FormCreate has run: the window exists for the startup sequence, but the
     // player sees it only when it is complete.
-    window_ = SDL_CreateWindow(form.Caption.c_str(), form.Left, form.Top, form.ClientWidth * scale_,
-                               form.ClientHeight * scale_, SDL_WINDOW_HIDDEN);
+    const Point position = OpeningPosition(form);
+    window_ = SDL_CreateWindow(form.Caption.c_str(), position.X, position.Y, openingSize_.Width, openingSize_.Height,
+                               SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
     if (window_ == nullptr) {
         FailToStart("cannot create the window");
     }
+    const Size smallest = ScaledSize(form.ClientWidth, form.ClientHeight, kMinWindowScale);
+    SDL_SetWindowMinimumSize(window_, smallest.Width, smallest.Height);
     if (SDL_GetWindowSurface(window_) == nullptr) {
         FailToStart("cannot draw into the window");
     }
@@ -136,8 +163,9 @@ void SdlApplication::CreateWindow(const Form& form) {
 void SdlApplication::ApplyWindowSettings(const Form& form) {
     caption_ = form.Caption;
     SDL_SetWindowTitle(window_, form.Caption.c_str());
-    SDL_SetWindowPosition(window_, form.Left, form.Top);
-    SDL_SetWindowSize(window_, form.ClientWidth * scale_, form.ClientHeight * scale_);
+    const Point position = OpeningPosition(form);
+    SDL_SetWindowPosition(window_, position.X, position.Y);
+    SDL_SetWindowSize(window_, openingSize_.Width, openingSize_.Height);
     if (!form.Icon.Empty()) {
         // The window system refuses very large icons, and X ends the program over one; no icon
         // reaches it larger than it can take.
@@ -165,7 +193,9 @@ bool SdlApplication::PointOnScreen(int x, int y) const {
     int left = 0;
     int top = 0;
     SDL_GetWindowPosition(window_, &left, &top);
-    const SDL_Point point{left + x * scale_, top + y * scale_};
+    const PictureRect picture = Picture();
+    const SDL_Point point{left + PictureToWindow(x, picture.Left, picture.Width, Canvas::kWidth),
+                          top + PictureToWindow(y, picture.Top, picture.Height, Canvas::kHeight)};
     const int displays = SDL_GetNumVideoDisplays();
     for (int i = 0; i < displays; ++i) {
         SDL_Rect bounds;
@@ -188,6 +218,7 @@ void SdlApplication::Run(Form& form) {
     SDL_ShowWindow(window_);
     SDL_RaiseWindow(window_);
     shown_ = true;
+    painted_ = false;
     form.FocusFirstControl();
     Present(form);
     SDL_StartTextInput();
@@ -238,7 +269,19 @@ void SdlApplication::HandleEvent(Form& form, const SDL_Event& event) {
         case SDL_QUIT: Terminate(); return;
         case SDL_WINDOWEVENT:
             switch (event.window.event) {
-                case SDL_WINDOWEVENT_EXPOSED: form.DispatchPaint(); return;
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
+                    // The picture fills the window at its new size; the game draws nothing.
+                    sizeChangedAt_ = NowMs();
+                    Present(form);
+                    return;
+                case SDL_WINDOWEVENT_EXPOSED:
+                    if (painted_ && sizeChangedAt_ && NowMs() - *sizeChangedAt_ < kResizeExposureMs) {
+                        Present(form);
+                        return;
+                    }
+                    painted_ = true;
+                    form.DispatchPaint();
+                    return;
                 case SDL_WINDOWEVENT_FOCUS_GAINED: {
                     const bool afterAnotherProgram = !focusWithOwnBox_;
                     focusWithOwnBox_ = false;
@@ -273,20 +316,24 @@ void SdlApplication::HandleEvent(Form& form, const SDL_Event& event) {
                 return;
             }
             const ShiftState shift = ShiftFromModifiers(static_cast<std::uint16_t>(SDL_GetModState()));
-            // The form knows only its own pixels; the enlarged window's are divided back.
-            const int x = WindowToClient(event.button.x, scale_);
-            const int y = WindowToClient(event.button.y, scale_);
+            // The form knows only its own pixels; the window's are mapped back onto the picture.
+            const Point point = WindowToForm(event.button.x, event.button.y);
             if (event.type == SDL_MOUSEBUTTONDOWN) {
-                form.DispatchMouseDown(*button, shift, x, y, event.button.clicks);
+                // The black border beside the picture is no part of the form's client area.
+                if (point.X < 0 || point.Y < 0 || point.X >= Canvas::kWidth || point.Y >= Canvas::kHeight) {
+                    return;
+                }
+                form.DispatchMouseDown(*button, shift, point.X, point.Y, event.button.clicks);
             } else {
-                form.DispatchMouseUp(*button, shift, x, y);
+                form.DispatchMouseUp(*button, shift, point.X, point.Y);
             }
             return;
         }
         case SDL_MOUSEMOTION:
             // Only a drag with the left button can select text in the name box.
             if ((event.motion.state & SDL_BUTTON_LMASK) != 0) {
-                form.DispatchMouseMove(WindowToClient(event.motion.x, scale_), WindowToClient(event.motion.y, scale_));
+                const Point point = WindowToForm(event.motion.x, event.motion.y);
+                form.DispatchMouseMove(point.X, point.Y);
             }
             return;
         default:
@@ -342,6 +389,21 @@ void SdlApplication::HandleTextInput(Form& form, const char* utf8) {
 
 std::uint64_t SdlApplication::NowMs() const { return SDL_GetTicks64(); }
 
+PictureRect SdlApplication::Picture() const {
+    int width = 0;
+    int height = 0;
+    if (window_ != nullptr) {
+        SDL_GetWindowSize(window_, &width, &height);
+    }
+    return FitPicture(Canvas::kWidth, Canvas::kHeight, width, height);
+}
+
+SdlApplication::Point SdlApplication::WindowToForm(int x, int y) const {
+    const PictureRect picture = Picture();
+    return Point{WindowToPicture(x, picture.Left, picture.Width, Canvas::kWidth),
+                 WindowToPicture(y, picture.Top, picture.Height, Canvas::kHeight)};
+}
+
 void SdlApplication::Present(const Form& form) {
     if (window_ == nullptr) {
         return;
@@ -351,22 +413,48 @@ void SdlApplication::Present(const Form& form) {
     if (target == nullptr) {
         return;
     }
-    std::vector<TColor> screen = form.ComposeScreen();
-    // TColor is 0x00BBGGRR, which SDL calls XBGR8888; the blit converts it to the window's format.
-    SDL_Surface* picture =
-        SDL_CreateRGBSurfaceWithFormatFrom(screen.data(), Canvas::kWidth, Canvas::kHeight, 32,
-                                           Canvas::kWidth * static_cast<int>(sizeof(TColor)), SDL_PIXELFORMAT_XBGR8888);
-    if (picture == nullptr) {
-        return;
+    form.ComposeScreen(screen_);
+    const PictureRect picture = FitPicture(Canvas::kWidth, Canvas::kHeight, target->w, target->h);
+    constexpr int kPixels = Canvas::kWidth * Canvas::kHeight;
+    // TColor is 0x00BBGGRR, which SDL calls XBGR8888. The enlargement treats every byte alike,
+    // so the picture is brought into the window's own format first, while it is small.
+    const std::uint32_t format = target->format->format;
+    const bool direct = target->format->BytesPerPixel == 4;
+    const std::uint32_t* source = screen_.data();
+    converted_.resize(kPixels);
+    if (direct && format != SDL_PIXELFORMAT_XBGR8888 && format != SDL_PIXELFORMAT_ABGR8888) {
+        if (format == SDL_PIXELFORMAT_XRGB8888 || format == SDL_PIXELFORMAT_ARGB8888) {
+            // The common case on X11: a plain exchange of two bytes, quicker than SDL's conversion.
+            SwapRedAndBlue(screen_.data(), converted_.data(), kPixels);
+        } else {
+            SDL_ConvertPixels(Canvas::kWidth, Canvas::kHeight, SDL_PIXELFORMAT_XBGR8888, screen_.data(),
+                              Canvas::kWidth * 4, format, converted_.data(), Canvas::kWidth * 4);
+        }
+        source = converted_.data();
     }
-    SDL_Rect whole{0, 0, Canvas::kWidth * scale_, Canvas::kHeight * scale_};
-    if (scale_ == 1) {
-        SDL_BlitSurface(picture, nullptr, target, &whole);
+    if (direct) {
+        if (SDL_MUSTLOCK(target) && SDL_LockSurface(target) != 0) {
+            return;
+        }
+        scaler_.Draw(source, Canvas::kWidth, Canvas::kHeight, static_cast<std::uint32_t*>(target->pixels),
+                     target->pitch / 4, target->w, target->h, picture);
+        if (SDL_MUSTLOCK(target)) {
+            SDL_UnlockSurface(target);
+        }
     } else {
-        // A scaled blit repeats each pixel as a block (nearest neighbour): no blur.
-        SDL_BlitScaled(picture, nullptr, target, &whole);
+        // A window of another depth: the picture is enlarged in the form's format and the
+        // system's blit converts it.
+        std::vector<std::uint32_t> enlarged(static_cast<std::size_t>(target->w) * static_cast<std::size_t>(target->h));
+        scaler_.Draw(source, Canvas::kWidth, Canvas::kHeight, enlarged.data(), target->w, target->w, target->h,
+                     picture);
+        SDL_Surface* whole = SDL_CreateRGBSurfaceWithFormatFrom(enlarged.data(), target->w, target->h, 32,
+                                                                target->w * 4, SDL_PIXELFORMAT_XBGR8888);
+        if (whole == nullptr) {
+            return;
+        }
+        SDL_BlitSurface(whole, nullptr, target, nullptr);
+        SDL_FreeSurface(whole);
     }
-    SDL_FreeSurface(picture);
     SDL_UpdateWindowSurface(window_);
 }
 
@@ -435,6 +523,11 @@ double SdlApplication::PresentTimeMs(const Form& form) {
 void ShowStartupError(const std::string& title, const std::string& text) {
     std::cerr << "velmor: " << text << std::endl;
     SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), text.c_str(), nullptr);
+}
+
+void ShowStartupNotice(const std::string& title, const std::string& text) {
+    std::cerr << "velmor: " << text << std::endl;
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, title.c_str(), text.c_str(), nullptr);
 }
 
 }  // namespace velmor::platform

@@ -9,6 +9,8 @@
 
 #include "platform/application.h"
 #include "platform/form.h"
+#include "platform/picture_scaler.h"
+#include "platform/window_scale.h"
 
 struct SDL_Window;
 union SDL_Event;
@@ -20,9 +22,11 @@ class SdlMediaPlayer;
 class SdlApplication : public Application {
 public:
     // Starts SDL's video and event subsystems; raises Error with SDL's message when it cannot.
-    // `scale` enlarges the window by that whole factor (1 to 4); without it the environment
-    // variable VELMOR_SCALE decides, and without that the largest factor that fits the display.
-    explicit SdlApplication(std::optional<int> scale = std::nullopt);
+    // `scale` is the factor the window opens at (kMinWindowScale to kMaxWindowScale); without it
+    // the environment variable VELMOR_SCALE decides, and without that the display (see
+    // FittingWindowScale). The player may resize and maximise the window; the picture always
+    // fills it, its shape kept.
+    explicit SdlApplication(std::optional<double> scale = std::nullopt);
     ~SdlApplication() override;
     SdlApplication(const SdlApplication&) = delete;
     SdlApplication& operator=(const SdlApplication&) = delete;
@@ -40,9 +44,6 @@ public:
     std::string ClipboardText() const override;
     void SetClipboardText(const std::string& utf8) override;
 
-    // The factor the window is enlarged by; known once the window exists.
-    int Scale() const { return scale_; }
-
     // Handles events for the form for a while without a window, as the loop does; for tests
     // of what arrives through the event queue (the player's reports).
     void RunFor(Form& form, std::uint64_t milliseconds);
@@ -53,8 +54,19 @@ public:
 
 private:
     void CreateWindow(const Form& form);
-    // The scale asked for, or else the largest that fits the display the window opens on.
-    int ChooseScale(const Form& form) const;
+    struct Point {
+        int X = 0;
+        int Y = 0;
+    };
+    // The factor asked for, or else the one that suits the display the window opens on.
+    double ChooseScale(const Form& form) const;
+    // Where the window opens: the form's place, moved into the display's usable area as far as
+    // the window's size requires.
+    Point OpeningPosition(const Form& form) const;
+    // Where the form's picture stands in the window as it is now.
+    PictureRect Picture() const;
+    // A pointer position on the window as a position on the form's picture.
+    Point WindowToForm(int x, int y) const;
     void ApplyWindowSettings(const Form& form);
     // Whether a client point is on screen, for the canvas's pixel reads.
     bool PointOnScreen(int x, int y) const;
@@ -68,8 +80,18 @@ private:
     std::string caption_;
     bool shown_ = false;
     SDL_Window* window_ = nullptr;
-    std::optional<int> requestedScale_;
-    int scale_ = 1;
+    std::optional<double> requestedScale_;
+    // The window's size in pixels at the factor chosen, before the player resizes it.
+    Size openingSize_;
+    // What Present keeps from frame to frame: the form's screen, the same in the window's pixel
+    // format, and the enlargement's tables.
+    std::vector<TColor> screen_;
+    std::vector<std::uint32_t> converted_;
+    PictureScaler scaler_;
+    // The first repaint has been asked for; later exposures soon after a change of size only
+    // show the picture again at the new size.
+    bool painted_ = false;
+    std::optional<std::uint64_t> sizeChangedAt_;
     std::vector<SdlMediaPlayer*> players_;
     // An error box of ours took the keyboard focus from the window; the loss is still to come.
     bool ownBoxTookFocus_ = false;
@@ -81,5 +103,7 @@ private:
 // display can be reached, in a message box, for a program started from a desktop menu has no
 // terminal to read it in.
 void ShowStartupError(const std::string& title, const std::string& text);
+// Tells the player something before the window opens, the same two ways, as information.
+void ShowStartupNotice(const std::string& title, const std::string& text);
 
 }  // namespace velmor::platform

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -14,7 +15,7 @@ TEST(CommandLine, OptionsAndTheirValues) {
     const struct {
         std::vector<std::string> args;
         std::optional<std::string> dir;
-        std::optional<int> scale;
+        std::optional<double> scale;
         bool help, version;
     } cases[] = {
         {{}, std::nullopt, std::nullopt, false, false},
@@ -24,6 +25,8 @@ TEST(CommandLine, OptionsAndTheirValues) {
         {{"--scale", "2"}, std::nullopt, 2, false, false},
         {{"--scale=4", "--dir", "x"}, "x", 4, false, false},
         {{"--scale", "1", "--scale", "3"}, std::nullopt, 3, false, false},  // the later one counts
+        {{"--scale=1.5"}, std::nullopt, 1.5, false, false},
+        {{"--scale", "0.75"}, std::nullopt, 0.75, false, false},
         {{"--help"}, std::nullopt, std::nullopt, true, false},
         {{"-h"}, std::nullopt, std::nullopt, true, false},
         {{"--version"}, std::nullopt, std::nullopt, false, true},
@@ -43,9 +46,9 @@ TEST(CommandLine, WhatItDoesNotUnderstandIsAnErrorThatSaysWhat) {
         std::vector<std::string> args;
         std::string says;
     } cases[] = {
-        {{"--scale", "5"}, "\"5\""},
+        {{"--scale", "9"}, "\"9\""},
         {{"--scale", "0"}, "\"0\""},
-        {{"--scale=1.5"}, "\"1.5\""},
+        {{"--scale=1,5"}, "\"1,5\""},
         {{"--scale"}, "--scale needs a value"},
         {{"--dir"}, "--dir needs a value"},
         {{"--dir="}, "--dir needs a folder"},
@@ -61,6 +64,15 @@ TEST(CommandLine, WhatItDoesNotUnderstandIsAnErrorThatSaysWhat) {
             EXPECT_NE(std::string(e.what()).find(c.says), std::string::npos) << e.what();
         }
     }
+}
+
+TEST(CommandLine, ResetDataIsAFlagThatGoesWithDir) {
+    EXPECT_FALSE(ParseCommandLine({}).ResetData);
+    const CommandLine line = ParseCommandLine({"--reset-data", "--dir", "/games/v"});
+    EXPECT_TRUE(line.ResetData);
+    EXPECT_EQ(line.Dir, std::filesystem::path("/games/v"));
+    EXPECT_THROW(ParseCommandLine({"--reset-data=yes"}), UsageError);
+    EXPECT_NE(UsageText().find("--reset-data"), std::string::npos);
 }
 
 }  // namespace

@@ -1,6 +1,9 @@
 // Keys by mode, the name box, and slides with their counting, frames and redraws.
 #include <gtest/gtest.h>
 
+#include <vector>
+
+#include "platform/canvas.h"
 #include "tests/app/game_dir.h"
 
 namespace velmor::app::testing {
@@ -36,8 +39,9 @@ TEST(Slide, FiveCellsDrawThirtyFramesAndFiveBoards) {
 
     EXPECT_EQ(f.DrawBoardCount - boards, 5u);
     EXPECT_EQ(f.Canvas.TextOutCount() - texts, 30 * 2 + 5 * textsPerBoard);
-    // Every pause puts its frame on screen, and the end of the handler the last one.
-    EXPECT_EQ(g.app.PresentCount() - presents, 30 + 1);
+    // The pauses after the atom's fifteen drawings put their frames on screen, the end of the
+    // handler the last one; a floor drawing waits for the atom's next picture.
+    EXPECT_EQ(g.app.PresentCount() - presents, 15 + 1);
     g.app.KeyUp(kKeyRight);
     EXPECT_EQ(f.State.Steps, 1);
     EXPECT_EQ(f.State.CursorRow, 2);
@@ -47,6 +51,54 @@ TEST(Slide, FiveCellsDrawThirtyFramesAndFiveBoards) {
     EXPECT_EQ(f.State.Selected, 1);
     EXPECT_EQ(g.Pixel(36 * 7 + 166, 50), platform::clYellow);
     EXPECT_EQ(g.Pixel(212, 42), SpriteColour(0));  // the old cell shows floor
+}
+
+// The headless window, keeping a copy of every frame it puts on screen.
+class RecordingApplication : public platform::HeadlessApplication {
+public:
+    void Present(const platform::Form& form) override {
+        HeadlessApplication::Present(form);
+        Frames.push_back(Screen());
+    }
+    std::vector<std::vector<TColor>> Frames;
+};
+
+TEST(Slide, EveryFrameOnScreenShowsTheAtomWholeAndFartherOn) {
+    GameDir dir;
+    RecordingApplication app;
+    app.SetDrawingTimeMs(PauseStepMs(1));
+    TGameForm form(app);
+    app.Run(form);
+    app.Key(kKeyEnter);  // leaves the name box
+    app.Key(kKeyEnter);  // picks up "H" at (2, 2), drawn from x 212
+    // Row 2's line y 75 runs below the marker, through the atom's way.
+    constexpr int kLine = 75;
+    const TColor atom = form.Canvas.Pixel(215, kLine).value();
+    ASSERT_NE(atom, SpriteColour(0));
+    app.Frames.clear();
+    app.KeyDown(kKeyRight);
+    ASSERT_EQ(form.State.CursorCol, 7);
+
+    std::vector<int> shown;
+    for (const std::vector<TColor>& frame : app.Frames) {
+        int left = -1;
+        int width = 0;
+        for (int x = 212; x < 212 + 6 * 36; ++x) {
+            if (frame[static_cast<std::size_t>(kLine * platform::Canvas::kWidth + x)] == atom) {
+                if (left < 0) left = x;
+                ++width;
+            }
+        }
+        EXPECT_EQ(width, 36) << "frame " << shown.size() << " shows the atom " << width << " pixels wide";
+        shown.push_back(left);
+    }
+    // 9, 18 and 27 pixels into each of the five cells, then the last cell.
+    std::vector<int> expected;
+    for (int cell = 0; cell < 5; ++cell) {
+        for (int step = 1; step <= 3; ++step) expected.push_back(212 + 36 * cell + 9 * step);
+    }
+    expected.push_back(212 + 36 * 5);
+    EXPECT_EQ(shown, expected);
 }
 
 TEST(Slide, ThePauseDrawsBlackStarsAtItsPlace) {

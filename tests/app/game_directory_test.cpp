@@ -4,7 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -30,6 +35,13 @@ std::vector<std::string> Names(const fs::path& dir) {
     std::vector<std::string> names;
     for (const auto& entry : fs::directory_iterator(dir)) names.push_back(entry.path().filename().string());
     std::sort(names.begin(), names.end());
+    return names;
+}
+
+// The names in a filled folder less the fill's record and its lock, which every fill keeps there.
+std::vector<std::string> GameFiles(const fs::path& dir) {
+    std::vector<std::string> names = Names(dir);
+    std::erase_if(names, [](const std::string& name) { return name.rfind(kInstalledRecordName, 0) == 0; });
     return names;
 }
 
@@ -66,31 +78,28 @@ TEST(GameDirectory, FillingCopiesWhatIsMissingOrDifferentAndNeverTheScoresOverOl
     const fs::path dir = scratch.Path() / "home/.local/share/velmor";
 
     // A first start makes the folder, nested as deep as it needs, and copies everything.
-    EXPECT_EQ(FillGameDirectory(dir, data).size(), 3u);
-    EXPECT_EQ(Names(dir), (std::vector<std::string>{"DAZODAR.TXT", "VELMORRES.TXT", "ab00.bmp"}));
+    EXPECT_EQ(FillGameDirectory(dir, data).Copied.size(), 3u);
+    EXPECT_EQ(GameFiles(dir), (std::vector<std::string>{"DAZODAR.TXT", "VELMORRES.TXT", "ab00.bmp"}));
     EXPECT_EQ(ReadBytes(dir / "ab00.bmp"), "BM picture");
     // Nothing has changed: nothing is copied.
-    EXPECT_TRUE(FillGameDirectory(dir, data).empty());
+    EXPECT_TRUE(FillGameDirectory(dir, data).Copied.empty());
 
-    // The player's results are kept; a changed or lost data file comes back; a new one is added.
+    // The player's results are kept; a lost data file comes back; a new one is added.
     Write(dir / "VELMORRES.TXT", "*\r\nAlice        7\r\n");
-    Write(dir / "DAZODAR.TXT", "damaged");
     fs::remove(dir / "ab00.bmp");
     Write(data / "ab01.bmp", "BM another");
     Write(dir / "notes.txt", "the player's own file");
-    std::vector<std::string> copied = FillGameDirectory(dir, data);
-    std::sort(copied.begin(), copied.end());
-    EXPECT_EQ(copied, (std::vector<std::string>{"DAZODAR.TXT", "ab00.bmp", "ab01.bmp"}));
+    EXPECT_EQ(FillGameDirectory(dir, data).Copied, (std::vector<std::string>{"ab00.bmp", "ab01.bmp"}));
     EXPECT_EQ(ReadBytes(dir / "VELMORRES.TXT"), "*\r\nAlice        7\r\n");
-    EXPECT_EQ(ReadBytes(dir / "DAZODAR.TXT"), "levels\r\n");
+    EXPECT_EQ(ReadBytes(dir / "ab00.bmp"), "BM picture");
     EXPECT_EQ(ReadBytes(dir / "notes.txt"), "the player's own file");
     // No half-copied file is left beside the real ones.
-    EXPECT_EQ(Names(dir),
+    EXPECT_EQ(GameFiles(dir),
               (std::vector<std::string>{"DAZODAR.TXT", "VELMORRES.TXT", "ab00.bmp", "ab01.bmp", "notes.txt"}));
 
     // A lost score file is replaced by the empty table.
     fs::remove(dir / "VELMORRES.TXT");
-    EXPECT_EQ(FillGameDirectory(dir, data), (std::vector<std::string>{"VELMORRES.TXT"}));
+    EXPECT_EQ(FillGameDirectory(dir, data).Copied, (std::vector<std::string>{"VELMORRES.TXT"}));
     EXPECT_EQ(ReadBytes(dir / "VELMORRES.TXT"), "*\r\n");
 }
 
@@ -137,31 +146,32 @@ protected:
 
 TEST_F(GameDirectoryChoice, AFolderHoldingTheLevelFileIsPlayedInAsItIs) {
     Write(sources.CurrentDir / "DAZODAR.TXT", "my own levels");
-    EXPECT_EQ(ChooseGameDirectory(sources), sources.CurrentDir);
+    EXPECT_EQ(ChooseGameDirectory(sources).Path, sources.CurrentDir);
     EXPECT_EQ(Names(sources.CurrentDir), (std::vector<std::string>{"DAZODAR.TXT"}));
     EXPECT_FALSE(fs::exists(scratch.Path() / "xdg/velmor"));
 }
 
 TEST_F(GameDirectoryChoice, ElsewhereThePerUserFolderIsFilledAndChosen) {
-    EXPECT_EQ(ChooseGameDirectory(sources), scratch.Path() / "xdg/velmor");
-    EXPECT_EQ(Names(scratch.Path() / "xdg/velmor"),
+    EXPECT_EQ(ChooseGameDirectory(sources).Path, scratch.Path() / "xdg/velmor");
+    EXPECT_EQ(GameFiles(scratch.Path() / "xdg/velmor"),
               (std::vector<std::string>{"DAZODAR.TXT", "VELMORRES.TXT", "ab00.bmp"}));
     EXPECT_TRUE(Names(sources.CurrentDir).empty());
 
     sources.XdgDataHome.reset();
-    EXPECT_EQ(ChooseGameDirectory(sources), scratch.Path() / "home/.local/share/velmor");
+    EXPECT_EQ(ChooseGameDirectory(sources).Path, scratch.Path() / "home/.local/share/velmor");
 }
 
 TEST_F(GameDirectoryChoice, DirNamesTheFolderAndFillsItOnlyWhenItHoldsNoLevelFile) {
     Write(sources.CurrentDir / "DAZODAR.TXT", "levels of the start folder");
     sources.ExplicitDir = scratch.Path() / "chosen";
-    EXPECT_EQ(ChooseGameDirectory(sources), scratch.Path() / "chosen");
-    EXPECT_EQ(Names(scratch.Path() / "chosen"), (std::vector<std::string>{"DAZODAR.TXT", "VELMORRES.TXT", "ab00.bmp"}));
+    EXPECT_EQ(ChooseGameDirectory(sources).Path, scratch.Path() / "chosen");
+    EXPECT_EQ(GameFiles(scratch.Path() / "chosen"),
+              (std::vector<std::string>{"DAZODAR.TXT", "VELMORRES.TXT", "ab00.bmp"}));
 
     // Once it holds a level file, it is the player's folder and stays as it is.
     Write(scratch.Path() / "chosen/DAZODAR.TXT", "edited levels");
     fs::remove(scratch.Path() / "chosen/ab00.bmp");
-    EXPECT_EQ(ChooseGameDirectory(sources), scratch.Path() / "chosen");
+    EXPECT_EQ(ChooseGameDirectory(sources).Path, scratch.Path() / "chosen");
     EXPECT_EQ(ReadBytes(scratch.Path() / "chosen/DAZODAR.TXT"), "edited levels");
     EXPECT_FALSE(fs::exists(scratch.Path() / "chosen/ab00.bmp"));
 }
@@ -183,7 +193,242 @@ TEST_F(GameDirectoryChoice, WithoutInstalledDataAFilledFolderServesAndOtherwiseT
 
     sources.ExplicitDir.reset();
     Write(scratch.Path() / "xdg/velmor/DAZODAR.TXT", "filled by an earlier start");
-    EXPECT_EQ(ChooseGameDirectory(sources), scratch.Path() / "xdg/velmor");
+    EXPECT_EQ(ChooseGameDirectory(sources).Path, scratch.Path() / "xdg/velmor");
+}
+
+// The fill of a folder that has been filled before, as the player and new installations change it.
+class Refill : public ::testing::Test {
+protected:
+    Refill() {
+        data = MakeData(scratch);
+        dir = scratch.Path() / "home/velmor";
+        FillGameDirectory(dir, data);
+    }
+    // A new installation of a file: other bytes, and a time later than any copy's.
+    void Install(const std::string& name, const std::string& text) {
+        Write(data / name, text);
+        fs::last_write_time(data / name, fs::file_time_type::clock::now() + std::chrono::hours(1));
+    }
+    ScratchDir scratch{"gamedir"};
+    fs::path data;
+    fs::path dir;
+};
+
+TEST_F(Refill, ThePlayersChangedFileIsKeptAndToldOnceAndAnOldInstallationsCopyIsReplaced) {
+    Write(dir / "DAZODAR.TXT", "my own levels");
+    FillReport report = FillGameDirectory(dir, data);
+    EXPECT_TRUE(report.Copied.empty());
+    EXPECT_EQ(report.Kept, (std::vector<std::string>{"DAZODAR.TXT"}));
+    EXPECT_EQ(report.NotYetTold, (std::vector<std::string>{"DAZODAR.TXT"}));
+    EXPECT_EQ(ReadBytes(dir / "DAZODAR.TXT"), "my own levels");
+
+    // Told once: the next start keeps it without a word.
+    report = FillGameDirectory(dir, data);
+    EXPECT_EQ(report.Kept, (std::vector<std::string>{"DAZODAR.TXT"}));
+    EXPECT_TRUE(report.NotYetTold.empty());
+
+    // A new installation replaces the copies the fill made and the player left alone, and the
+    // player hears again about the file they keep instead of the new one.
+    Install("ab00.bmp", "BM new picture");
+    Install("DAZODAR.TXT", "new levels\r\n");
+    report = FillGameDirectory(dir, data);
+    EXPECT_EQ(report.Copied, (std::vector<std::string>{"ab00.bmp"}));
+    EXPECT_EQ(report.NotYetTold, (std::vector<std::string>{"DAZODAR.TXT"}));
+    EXPECT_EQ(ReadBytes(dir / "ab00.bmp"), "BM new picture");
+    EXPECT_EQ(ReadBytes(dir / "DAZODAR.TXT"), "my own levels");
+
+    // --reset-data puts the installed files back, and never the score file over the player's.
+    Write(dir / "VELMORRES.TXT", "*\r\nAlice        7\r\n");
+    report = FillGameDirectory(dir, data, FillMode::PutInstalledBack);
+    EXPECT_EQ(report.Copied, (std::vector<std::string>{"DAZODAR.TXT"}));
+    EXPECT_TRUE(report.Kept.empty());
+    EXPECT_EQ(ReadBytes(dir / "DAZODAR.TXT"), "new levels\r\n");
+    EXPECT_EQ(ReadBytes(dir / "VELMORRES.TXT"), "*\r\nAlice        7\r\n");
+
+    // Once it is the installed file again, it is the fill's copy: a later installation replaces
+    // it, and a later change of the player's is theirs again.
+    Install("DAZODAR.TXT", "newer levels\r\n");
+    EXPECT_EQ(FillGameDirectory(dir, data).Copied, (std::vector<std::string>{"DAZODAR.TXT"}));
+    EXPECT_EQ(ReadBytes(dir / "DAZODAR.TXT"), "newer levels\r\n");
+}
+
+TEST_F(Refill, WithoutARecordAFileNewerThanTheInstalledOneIsThePlayers) {
+    fs::remove(dir / kInstalledRecordName);
+    const auto installed = fs::last_write_time(data / "DAZODAR.TXT");
+    Write(dir / "DAZODAR.TXT", "edited after the installation");
+    fs::last_write_time(dir / "DAZODAR.TXT", installed + std::chrono::minutes(5));
+    Write(dir / "ab00.bmp", "BM copy of an older installation");
+    fs::last_write_time(dir / "ab00.bmp", installed - std::chrono::hours(24));
+
+    const FillReport report = FillGameDirectory(dir, data);
+    EXPECT_EQ(report.Copied, (std::vector<std::string>{"ab00.bmp"}));
+    EXPECT_EQ(report.NotYetTold, (std::vector<std::string>{"DAZODAR.TXT"}));
+    EXPECT_EQ(ReadBytes(dir / "DAZODAR.TXT"), "edited after the installation");
+    EXPECT_EQ(ReadBytes(dir / "ab00.bmp"), "BM picture");
+    // The record is made again and remembers that the player was told.
+    EXPECT_TRUE(FillGameDirectory(dir, data).NotYetTold.empty());
+}
+
+TEST_F(Refill, ALinkThePlayerPutThereIsTheirsAndIsNeverWrittenThrough) {
+    Write(scratch.Path() / "my-levels.txt", "levels of my own");
+    fs::remove(dir / "DAZODAR.TXT");
+    fs::create_symlink(scratch.Path() / "my-levels.txt", dir / "DAZODAR.TXT");
+    EXPECT_EQ(FillGameDirectory(dir, data).Kept, (std::vector<std::string>{"DAZODAR.TXT"}));
+    EXPECT_TRUE(fs::is_symlink(dir / "DAZODAR.TXT"));
+    // Putting the installed file back replaces the link, not the file it points to.
+    EXPECT_EQ(FillGameDirectory(dir, data, FillMode::PutInstalledBack).Copied,
+              (std::vector<std::string>{"DAZODAR.TXT"}));
+    EXPECT_FALSE(fs::is_symlink(dir / "DAZODAR.TXT"));
+    EXPECT_EQ(ReadBytes(dir / "DAZODAR.TXT"), "levels\r\n");
+    EXPECT_EQ(ReadBytes(scratch.Path() / "my-levels.txt"), "levels of my own");
+}
+
+// Restores the process's umask when it goes.
+class UmaskScope {
+public:
+    explicit UmaskScope(mode_t mask) : old_(::umask(mask)) {}
+    ~UmaskScope() { ::umask(old_); }
+
+private:
+    mode_t old_;
+};
+
+TEST(GameDirectory, CopiesTakeThePermissionsTheUmaskAllows) {
+    ScratchDir scratch{"gamedir"};
+    const fs::path data = MakeData(scratch);
+    // Installed files are readable by all and writable by their owner only.
+    for (const char* name : {"DAZODAR.TXT", "VELMORRES.TXT", "ab00.bmp"}) {
+        fs::permissions(data / name, fs::perms(0644));
+    }
+    const struct {
+        mode_t umask;
+        fs::perms expected;
+    } cases[] = {{002, fs::perms(0664)}, {022, fs::perms(0644)}, {077, fs::perms(0600)}};
+    for (const auto& c : cases) {
+        const fs::path dir = scratch.Path() / ("umask-" + std::to_string(c.umask));
+        {
+            const UmaskScope mask(c.umask);
+            FillGameDirectory(dir, data);
+        }
+        for (const char* name : {"DAZODAR.TXT", "VELMORRES.TXT", "ab00.bmp"}) {
+            EXPECT_EQ(fs::status(dir / name).permissions(), c.expected)
+                << name << " with umask 0" << std::oct << c.umask;
+        }
+    }
+}
+
+TEST(GameDirectory, AKilledFillsPartialFilesAreRemovedByTheNextAndLinksNeverFollowed) {
+    ScratchDir scratch{"gamedir"};
+    const fs::path data = MakeData(scratch);
+    const fs::path dir = scratch.Path() / "velmor";
+    Write(dir / ".ab00.bmp.partial-4242", "BM half a pic");
+    Write(dir / ".DAZODAR.TXT.partial-x7Yz0q", "lev");
+    const fs::path victim = scratch.Path() / "notes.txt";
+    Write(victim, "private notes");
+    fs::create_symlink(victim, dir / ".VELMORRES.TXT.partial-31337");
+    fs::create_directories(dir / ".folder.partial-1");  // a folder is no partial file of ours
+
+    FillGameDirectory(dir, data);
+    EXPECT_EQ(GameFiles(dir),
+              (std::vector<std::string>{".folder.partial-1", "DAZODAR.TXT", "VELMORRES.TXT", "ab00.bmp"}));
+    EXPECT_EQ(ReadBytes(victim), "private notes");
+    EXPECT_EQ(ReadBytes(dir / "VELMORRES.TXT"), "*\r\n");
+}
+
+// A link that someone puts at the name of the level file's partial file just before it is made.
+fs::path victimFile;
+int linksPlanted = 0;
+int PlantLink(FillStep step, const fs::path& file) {
+    if (step == FillStep::Create && linksPlanted == 0 &&
+        file.filename().string().find("DAZODAR.TXT") != std::string::npos) {
+        fs::create_symlink(victimFile, file);
+        ++linksPlanted;
+    }
+    return 0;
+}
+
+TEST(GameDirectory, APartialFileIsMadeAfreshAndNeverThroughALinkAtItsName) {
+    ScratchDir scratch{"gamedir"};
+    const fs::path data = MakeData(scratch);
+    victimFile = scratch.Path() / "notes.txt";
+    Write(victimFile, "private notes");
+    SetFillStepHook(PlantLink);
+    const FillReport report = FillGameDirectory(scratch.Path() / "velmor", data);
+    SetFillStepHook(nullptr);
+    EXPECT_EQ(linksPlanted, 1);
+    EXPECT_EQ(report.Copied.size(), 3u);
+    EXPECT_EQ(ReadBytes(victimFile), "private notes");
+    EXPECT_EQ(ReadBytes(scratch.Path() / "velmor/DAZODAR.TXT"), "levels\r\n");
+}
+
+// The step, the file and the error of a failure the next fill meets.
+FillStep failingStep;
+int failingError;
+int FailOnPicture(FillStep step, const fs::path& file) {
+    return step == failingStep && file.filename().string().find("ab00.bmp") != std::string::npos ? failingError : 0;
+}
+
+TEST(GameDirectory, AFailedCopyIsReportedAsWhatItIsAndLeavesNoPartialFile) {
+    const struct {
+        FillStep step;
+        int error;
+        std::string says;
+    } cases[] = {
+        {FillStep::Create, ENOSPC, "the disk is full"}, {FillStep::Write, ENOSPC, "the disk is full"},
+        {FillStep::Flush, ENOSPC, "the disk is full"},  {FillStep::Write, EDQUOT, "the disk quota is used up"},
+        {FillStep::Write, EIO, std::strerror(EIO)},     {FillStep::Rename, EACCES, std::strerror(EACCES)},
+    };
+    for (const auto& c : cases) {
+        ScratchDir scratch{"gamedir"};
+        const fs::path data = MakeData(scratch);
+        const fs::path dir = scratch.Path() / "velmor";
+        failingStep = c.step;
+        failingError = c.error;
+        SetFillStepHook(FailOnPicture);
+        try {
+            FillGameDirectory(dir, data);
+            ADD_FAILURE() << c.says << ": the fill must fail";
+        } catch (const GameDirectoryError& e) {
+            const std::string text = e.what();
+            EXPECT_NE(text.find(c.says), std::string::npos) << text;
+            EXPECT_NE(text.find((dir / "ab00.bmp").string()), std::string::npos) << text;
+        }
+        SetFillStepHook(nullptr);
+        // The files before it are whole and the picture is not there at all.
+        EXPECT_EQ(GameFiles(dir), (std::vector<std::string>{"DAZODAR.TXT", "VELMORRES.TXT"})) << c.says;
+        EXPECT_EQ(ReadBytes(dir / "DAZODAR.TXT"), "levels\r\n");
+        // The next start completes the folder.
+        EXPECT_EQ(FillGameDirectory(dir, data).Copied, (std::vector<std::string>{"ab00.bmp"}));
+    }
+}
+
+TEST_F(GameDirectoryChoice, ResetDataFillsTheFolderTheGameFillsWhateverTheCurrentOneHolds) {
+    Write(sources.CurrentDir / "DAZODAR.TXT", "levels of the start folder");
+    const fs::path userDir = scratch.Path() / "xdg/velmor";
+    Write(userDir / "DAZODAR.TXT", "my levels");
+    Write(userDir / "VELMORRES.TXT", "*\r\nAlice        7\r\n");
+    const ChosenGameDirectory reset = ResetGameDirectory(sources);
+    EXPECT_EQ(reset.Path, userDir);
+    EXPECT_EQ(reset.Fill.Copied, (std::vector<std::string>{"DAZODAR.TXT", "ab00.bmp"}));
+    EXPECT_EQ(ReadBytes(userDir / "DAZODAR.TXT"), "levels\r\n");
+    EXPECT_EQ(ReadBytes(userDir / "VELMORRES.TXT"), "*\r\nAlice        7\r\n");
+    EXPECT_EQ(ReadBytes(sources.CurrentDir / "DAZODAR.TXT"), "levels of the start folder");
+
+    sources.ExplicitDir = scratch.Path() / "chosen";
+    Write(scratch.Path() / "chosen/DAZODAR.TXT", "edited levels");
+    EXPECT_EQ(ResetGameDirectory(sources).Path, scratch.Path() / "chosen");
+    EXPECT_EQ(ReadBytes(scratch.Path() / "chosen/DAZODAR.TXT"), "levels\r\n");
+
+    sources.DataDirCandidates = {scratch.Path() / "nowhere"};
+    EXPECT_THROW(ResetGameDirectory(sources), GameDirectoryError);
+}
+
+TEST(GameDirectory, TheNoticeNamesTheFilesTheFolderAndTheWayBack) {
+    const std::string one = PlayersFilesNotice("/home/p/velmor", {"DAZODAR.TXT"});
+    EXPECT_NE(one.find("your own DAZODAR.TXT from /home/p/velmor"), std::string::npos) << one;
+    EXPECT_NE(one.find("velmor --reset-data"), std::string::npos) << one;
+    const std::string three = PlayersFilesNotice("/d", {"ab00.bmp", "ab01.bmp", "DAZODAR.TXT"});
+    EXPECT_NE(three.find("ab00.bmp, ab01.bmp and DAZODAR.TXT"), std::string::npos) << three;
 }
 
 }  // namespace

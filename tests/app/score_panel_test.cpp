@@ -1,12 +1,17 @@
 // The high-score panel: what it draws, that every showing saves the file, and the filter on pasted names.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
 
+#include "scores/record.h"
 #include "scores/score_file.h"
 #include "tests/app/game_dir.h"
 
@@ -83,6 +88,41 @@ TEST(ScorePanel, EveryShowingWritesTheFileAndReadsItBack) {
     EXPECT_EQ(f.State.ScorePanelShown, 1);
     EXPECT_EQ(ScoreFileOnDisk(), first);
     EXPECT_TRUE(g.app.Errors().empty());
+}
+
+TEST(ScorePanel, ALockHeldByAnotherGameIsToldOnceAndTheResultIsSavedWhenItIsFree) {
+    Game g;
+    TGameForm& f = *g.form;
+    g.CommitName();
+    g.app.Key('H');  // makes the file and its lock file
+    g.app.Key(game::kKeyEnter);
+    const std::string before = ScoreFileOnDisk();
+    const int lock = ::open((std::string(scores::kScoreFileName) + ".lock").c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(lock, 0);
+    ASSERT_EQ(::flock(lock, LOCK_EX), 0);
+
+    // A result of level 1 while another game holds the lock: the panel shows it, the file stays.
+    f.State.Steps = 9;
+    scores::RecordResult(f.State, "Ann");
+    f.ShowScores();
+    g.app.Paint();
+    g.app.Paint();
+    ASSERT_EQ(g.app.Errors().size(), 1u);
+    EXPECT_NE(g.app.Errors()[0].find(scores::kScoreFileName), std::string::npos) << g.app.Errors()[0];
+    EXPECT_EQ(ScoreFileOnDisk(), before);
+    EXPECT_EQ(f.State.ScoreTable, std::vector<std::string>{scores::ScoreRecord("Ann", 9)});
+
+    // The player closes the panel and plays on; the game tries again by itself.
+    g.app.Key(game::kKeyEnter);
+    g.app.Wait(3000);
+    EXPECT_EQ(ScoreFileOnDisk(), before);
+    ::close(lock);
+    g.app.Wait(3000);
+    std::vector<std::string> saved = scores::FreshScoreLines(4);
+    saved.insert(saved.begin() + 1, scores::ScoreRecord("Ann", 9));
+    EXPECT_EQ(ScoreFileOnDisk(), scores::ScoreFileText(saved));
+    EXPECT_TRUE(f.State.UnsavedResults.empty());
+    EXPECT_EQ(g.app.Errors().size(), 1u);
 }
 
 TEST(ScorePanel, ShowsTheTableOfTheLevelOnTheBoard) {

@@ -3,8 +3,10 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <iterator>
+#include <vector>
 
 #include "draw/animation.h"
 #include "scores/score_file.h"
@@ -38,26 +40,61 @@ TEST(Startup, LoadsLevelOneAndGivesTheNameBoxTheFocus) {
     EXPECT_EQ(g.Pixel(175, 6), platform::clBlack);
 }
 
-TEST(Startup, TheWindowsDesignTimeProperties) {
+TEST(Startup, TheWindowShowsTheWholePictureWithTheNameBoxBesideItsLabel) {
     Game g;
-    const TGameForm& f = *g.form;
+    TGameForm& f = *g.form;
+    // The title bar names the game; the window shows the whole canvas, and it has an icon of
+    // its own even where the game directory holds none.
     EXPECT_EQ(f.Caption, "Velmor");
-    EXPECT_EQ(f.Left, 60);
-    EXPECT_EQ(f.Top, 6);
-    EXPECT_EQ(f.ClientWidth, 692);
-    EXPECT_EQ(f.ClientHeight, 533);
-    EXPECT_EQ(f.Color, platform::clBlack);
+    EXPECT_EQ(f.ClientWidth, platform::Canvas::kWidth);
+    EXPECT_EQ(f.ClientHeight, platform::Canvas::kHeight);
     EXPECT_EQ(f.Icon.Width(), 32);
     EXPECT_EQ(f.Icon.Height(), 32);
-    EXPECT_EQ(f.Edit1.Left, 61);
-    EXPECT_EQ(f.Edit1.Top, 440);
-    EXPECT_EQ(f.Edit1.Width, 106);
-    EXPECT_EQ(f.Edit1.Height, 26);
-    EXPECT_EQ(f.Edit1.Color, platform::clSilver);
-    EXPECT_EQ(f.Edit1.Font.Name, "Courier New");
-    EXPECT_TRUE(f.Edit1.Font.Bold);
+
+    // The name box is what the screen shows above the canvas. It covers nothing the first
+    // repaint drew, lies in the name area (so that a press around it keeps the focus in it),
+    // right of its label "Name:", and shows its text on silver.
+    const std::vector<TColor> screen = f.ComposeScreen();
+    const std::vector<TColor>& canvas = f.Canvas.Pixels();
+    const int width = platform::Canvas::kWidth;
+    int left = width;
+    int top = platform::Canvas::kHeight;
+    int right = -1;
+    int bottom = -1;
+    int boxPixels = 0;
+    int silver = 0;
+    for (std::size_t i = 0; i < screen.size(); ++i) {
+        if (screen[i] == canvas[i]) {
+            continue;
+        }
+        const int x = static_cast<int>(i) % width;
+        const int y = static_cast<int>(i) / width;
+        left = std::min(left, x);
+        right = std::max(right, x);
+        top = std::min(top, y);
+        bottom = std::max(bottom, y);
+        ++boxPixels;
+        silver += screen[i] == platform::clSilver ? 1 : 0;
+        EXPECT_EQ(canvas[i], platform::clBlack) << "the box hides what the panel drew at " << x << ", " << y;
+    }
+    ASSERT_GT(boxPixels, 0);
+    EXPECT_TRUE(game::kNameArea.Contains(left, top)) << left << ", " << top;
+    EXPECT_TRUE(game::kNameArea.Contains(right, bottom)) << right << ", " << bottom;
+    EXPECT_GT(silver, boxPixels / 3);
+    int labelPixels = 0;
+    for (int y = top; y <= bottom; ++y) {
+        for (int x = 0; x < left; ++x) {
+            labelPixels += g.Pixel(x, y) == platform::clAqua ? 1 : 0;
+        }
+    }
+    EXPECT_GT(labelPixels, 20) << "the label stands left of the box";
+
+    // The name is written in letters 16 pixels high, bold, and is kept to the 10 characters
+    // that a score record holds of it.
     EXPECT_EQ(f.Edit1.Font.PixelHeight(), 16);
-    EXPECT_EQ(f.Edit1.MaxLength, 10);
+    EXPECT_TRUE(f.Edit1.Font.Bold);
+    g.app.Type("ABCDEFGHIJKL");
+    EXPECT_EQ(f.Edit1.Text(), "ABCDEFGHIJ");
 }
 
 TEST(Startup, TheIconFileIsUsedWhenTheGameDirectoryHasOne) {
@@ -108,7 +145,7 @@ TEST(Startup, SeveralMissingPicturesGiveOneErrorBoxNamingEach) {
     EXPECT_FALSE(form.Sprites[9].Empty());
 }
 
-TEST(Startup, MoreThanTenMissingPicturesNameTenAndCountTheRest) {
+TEST(Startup, MoreThanTenMissingPicturesExplainTenAndNameTheRest) {
     GameDir dir;
     for (int n = 0; n < 13; ++n) {
         std::filesystem::remove(game::SpriteFileName(n));
@@ -121,8 +158,50 @@ TEST(Startup, MoreThanTenMissingPicturesNameTenAndCountTheRest) {
     for (int n = 0; n < 10; ++n) {
         expected += game::SpriteFileName(n) + ": file not found\n";
     }
-    expected += "(and 3 more picture files could not be loaded)";
+    expected += "(and 3 more picture files could not be loaded: ab10.bmp, ab11.bmp, ab12.bmp)";
     EXPECT_EQ(app.Errors()[0], expected);
+}
+
+TEST(Startup, HugePicturesArePastTheMemoryLimitAndEachIsNamed) {
+    // Every picture 4096 x 4096, 64 MB of pixels each (a bit a pixel keeps the files small): the
+    // first one takes all the pictures may use, and every other is refused before decoding.
+    GameDir dir;
+    const std::vector<platform::TColor> palette = {platform::clRed, platform::clBlue};
+    platform::testing::WriteFile(
+        "huge.bmp", platform::testing::MakeBmp(4096, 4096, 1, palette, std::vector<std::uint32_t>(4096 * 4096)));
+    std::vector<std::string> names;
+    for (int k = 1; k <= game::kSpritesCount; ++k) names.push_back(game::SpritesFileName(k));
+    names.insert(names.end(), {game::kButtonFileName, game::kTitleFileName, game::kFinishFileName});
+    for (const std::string& name : names) {
+        std::filesystem::remove(name);
+        std::filesystem::create_hard_link("huge.bmp", name);
+    }
+    platform::HeadlessApplication app;
+    TGameForm form(app);
+    app.Run(form);
+    EXPECT_EQ(form.Sprites[1].Width(), 4096);
+    EXPECT_TRUE(form.Sprites[2].Empty());
+    EXPECT_TRUE(form.FinishBitmap.Empty());
+    ASSERT_EQ(app.Errors().size(), 1u);
+    const std::string& box = app.Errors()[0];
+    EXPECT_EQ(box.rfind("ab01.bmp: not loaded: its 4096 x 4096 pixels would take the pictures past the 64 MB they "
+                        "may use together\n",
+                        0),
+              0u)
+        << box;
+    for (std::size_t i = 1; i < names.size(); ++i) {
+        EXPECT_NE(box.find(names[i]), std::string::npos) << names[i] << " in " << box;
+    }
+}
+
+TEST(Startup, AnIconOfMoreThan1024PixelsEitherWayGivesWayToTheDrawnOne) {
+    GameDir dir;
+    platform::testing::WriteFile("velmor_icon.bmp",
+                                 platform::testing::MakeBmp(1025, 1024, 1, {platform::clRed, platform::clRed},
+                                                            std::vector<std::uint32_t>(1025 * 1024)));
+    platform::HeadlessApplication app;
+    TGameForm form(app);
+    EXPECT_EQ(form.Icon.Width(), 32);
 }
 
 TEST(Startup, WithoutALevelFileTheBoardIsEmptyAndTheKeysStillWork) {
@@ -245,11 +324,13 @@ TEST(AnimationPauseLength, TheReadingFillsThePauseWithWholeStepsAfterThePresenta
         double presentMs;
         double delay;
     };
+    // Half the pauses put a frame on screen: each pays for half a presentation.
     const Case cases[] = {
-        {5.0, 3.0, 2.0},   // (13 - 3) / 5 steps
-        {3.0, 3.0, 3.0},   // 3.3 steps, cut to 3
+        {5.0, 3.0, 2.0},   // (13 - 1.5) / 5 = 2.3 steps, cut to 2
+        {3.0, 3.0, 3.0},   // 3.83 steps, cut to 3
+        {1.0, 4.0, 11.0},  // 13 - 2
         {0.5, 0.0, 26.0},  // no presentation to wait for
-        {1.0, 20.0, 0.0},  // the presentation alone takes longer than the pause
+        {1.0, 30.0, 0.0},  // the presentations alone take longer than the pauses
         {0.0, 0.0, 0.0},   // a drawing too quick to measure gives no pause
         {1e-9, 0.0, 1e6},  // held at a million steps
     };

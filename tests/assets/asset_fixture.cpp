@@ -5,11 +5,13 @@
 
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <sstream>
 
+#include "platform/bitmap.h"
 #include "tools/assetgen/art_common.h"
 
 namespace velmor::tools::testing {
@@ -43,6 +45,31 @@ void WriteLevelFile(const std::filesystem::path& path, int levels,
 std::vector<std::uint8_t> ReadBytes(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+RgbImage LoadPicture(const std::filesystem::path& path) {
+    platform::Bitmap bitmap;
+    bitmap.LoadFromFile(path.string());
+    RgbImage image{bitmap.Width(), bitmap.Height(), {}};
+    for (const platform::TColor c : bitmap.Pixels()) {
+        image.Pixels.push_back(static_cast<std::uint32_t>(platform::RedOf(c)) << 16 |
+                               static_cast<std::uint32_t>(platform::GreenOf(c)) << 8 | platform::BlueOf(c));
+    }
+    return image;
+}
+
+std::pair<int, int> InkedColumns(const RgbImage& image, int x) {
+    int first = image.Width;
+    int last = -1;
+    for (int i = 0; i < image.Width; ++i) {
+        for (int j = 0; j < image.Height; ++j) {
+            if (image.At(i, j) != 0) {
+                first = std::min(first, i);
+                last = std::max(last, i);
+            }
+        }
+    }
+    return {x + first, x + last};
 }
 
 int RunGenerator(const std::string& arguments, std::string& errors) {

@@ -5,9 +5,11 @@
 #include <filesystem>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/support/scratch_dir.h"
+#include "tools/assetgen/bmp_writer.h"
 
 namespace velmor::tools::testing {
 
@@ -19,6 +21,13 @@ void WriteLevelFile(const std::filesystem::path& path, int levels,
                     const std::map<int, std::vector<std::string>>& molecules = {});
 
 std::vector<std::uint8_t> ReadBytes(const std::filesystem::path& path);
+
+// A picture file as the game's own loader reads it.
+RgbImage LoadPicture(const std::filesystem::path& path);
+
+// The first and last columns of a picture that hold anything but black, as x on the window when
+// the picture is drawn at x; (x + width, x - 1) for an all black picture.
+std::pair<int, int> InkedColumns(const RgbImage& image, int x);
 
 // Runs the generator program with the arguments; returns its exit status, its error output in
 // `errors`.

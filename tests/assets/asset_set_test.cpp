@@ -8,6 +8,7 @@
 #include <cmath>
 #include <set>
 
+#include "art_figures.h"
 #include "asset_fixture.h"
 #include "game/asset_files.h"
 #include "game/atom_kinds.h"
@@ -16,7 +17,6 @@
 #include "tools/assetgen/bmp_writer.h"
 #include "tools/assetgen/molecule_pictures.h"
 
-#include "platform/bitmap.h"
 #include "platform/headless/headless_application.h"
 #include "platform/headless/headless_media_player.h"
 
@@ -67,21 +67,8 @@ std::set<std::string> ExpectedNames() {
     return names;
 }
 
-double Brightness(std::uint32_t pixel) {
-    return 0.299 * ((pixel >> 16) & 0xFF) + 0.587 * ((pixel >> 8) & 0xFF) + 0.114 * (pixel & 0xFF);
-}
-
-// The pictures as the game's loader reads them.
-RgbImage Load(const std::filesystem::path& path) {
-    platform::Bitmap bitmap;
-    bitmap.LoadFromFile(path.string());
-    RgbImage image{bitmap.Width(), bitmap.Height(), {}};
-    for (const platform::TColor c : bitmap.Pixels()) {
-        image.Pixels.push_back(static_cast<std::uint32_t>(platform::RedOf(c)) << 16 |
-                               static_cast<std::uint32_t>(platform::GreenOf(c)) << 8 | platform::BlueOf(c));
-    }
-    return image;
-}
+RgbImage Load(const std::filesystem::path& path) { return testing::LoadPicture(path); }
+using testing::Brightness;
 
 TEST_F(AssetSet, HoldsExactlyTheFilesTheGameLoadsWithTheIconAndTheMusic) {
     std::set<std::string> written;

@@ -130,10 +130,9 @@ TEST(PictureMolecules, EachPlaceFitsItsCellsAndAllShareOneScale) {
         EXPECT_EQ(PictureFit(c.Molecule, c.X), c.Fit) << c.Molecule[0] << " at x " << c.X;
     }
     auto use = [](int x) { return PanelPicture{1, 1, x}; };
-    // The scale is the smallest fit among the pictures that fit at the least scale; the pictures
-    // too large for it do not pull the others down.
+    // The scale is the smallest fit among all the pictures, up to the largest scale.
     EXPECT_EQ(PictureScale({{use(47), cases[0].Molecule}, {use(32), cases[1].Molecule}, {use(27), cases[2].Molecule}}),
-              20);
+              14);
     EXPECT_EQ(PictureScale({{use(47), {"2L3"}}, {use(37), {"2AL3"}}}), kPictureCellMax);
     EXPECT_EQ(PictureScale({{use(47), {"2L3"}}, {use(20), {"2AAAL3"}}}), 26);
 }
@@ -144,85 +143,72 @@ TEST(PictureMolecules, APictureIsItsMoleculesCellsAfterItsBlankColumns) {
         int Cell;
         int Left;
         int Width;
+        int ExpectedWidth;
         int Height;
     };
     const Case cases[] = {
-        {{"2L3"}, 20, 0, 60, 20},
-        {{"2L3"}, 20, 11, 71, 20},
-        {{"05", "2A3", "04"}, 14, 3, 45, 42},  // the widest row decides the width
+        {{"2L3"}, 20, 0, 0, 60, 20},
+        {{"2L3"}, 20, 11, 0, 71, 20},
+        {{"05", "2A3", "04"}, 14, 3, 0, 45, 42},  // the widest row decides the width
+        {{"2L3"}, 20, 11, 90, 90, 20},            // a wider picture, black to its right
     };
     for (const Case& c : cases) {
-        const RgbImage image = DrawMoleculePicture(c.Molecule, c.Cell, c.Left).Image();
-        EXPECT_EQ(image.Width, c.Width);
+        const RgbImage image = DrawMoleculePicture(c.Molecule, c.Cell, c.Left, c.Width).Image();
+        EXPECT_EQ(image.Width, c.ExpectedWidth);
         EXPECT_EQ(image.Height, c.Height);
         for (int y = 0; y < image.Height; ++y) {
             for (int x = 0; x < c.Left; ++x) ASSERT_EQ(image.At(x, y), 0u) << "blank column " << x;
+        }
+    }
+    // Cut on the left: the first cell's floor goes, the rest is the same picture moved left (the
+    // shading's rounding may differ by a step where it lands elsewhere on the pixel grid).
+    const RgbImage whole = DrawMoleculePicture({"2L3"}, 20).Image();
+    const RgbImage cut = DrawMoleculePicture({"2L3"}, 20, -2).Image();
+    EXPECT_EQ(cut.Width, whole.Width - 2);
+    for (int y = 0; y < whole.Height; ++y) {
+        EXPECT_EQ(whole.At(0, y), 0u);
+        for (int x = 0; x < cut.Width; ++x) {
+            for (const int bits : {0, 8, 16}) {
+                const int a = static_cast<int>((cut.At(x, y) >> bits) & 0xFF);
+                const int b = static_cast<int>((whole.At(x + 2, y) >> bits) & 0xFF);
+                ASSERT_LE(std::abs(a - b), 2) << "at " << x << ", " << y;
+            }
         }
     }
     EXPECT_THROW(DrawMoleculePicture({}, 20), std::runtime_error);
     EXPECT_THROW(DrawMoleculePicture({"AAAAAAAA"}, 3), std::runtime_error);
 }
 
-// Where the inked part of a picture begins and ends, as x on the window.
-std::pair<int, int> InkedColumns(const RgbImage& image, int x) {
-    int first = image.Width;
-    int last = -1;
-    for (int i = 0; i < image.Width; ++i) {
-        for (int j = 0; j < image.Height; ++j) {
-            if (image.At(i, j) != 0) {
-                first = std::min(first, i);
-                last = std::max(last, i);
-            }
-        }
-    }
-    return {x + first, x + last};
-}
+using testing::InkedColumns;
 
-TEST(PictureMolecules, APictureStandsUnderTheMiddleOfThePanelWhereItsRoomAllows) {
+TEST(PictureMolecules, AMoleculeStandsAtItsTargetWhereItsRoomAllows) {
     struct Case {
         MoleculeRows Molecule;
         int X;
-        bool Centred;
+        double Target;
+        enum { Centred, AtX, AtBoard } Where;
     };
     const Case cases[] = {
-        {{"2L3"}, 47, true},  // room to spare: under the middle, x 88
-        {{"05", "2A3", "04"}, 47, true},
-        {{"2AAAAL3"}, 20, false},  // 140 pixels from x 20: it starts at its x
-        {{"2L3"}, 100, false},     // right of the middle: as near it as it can be
-        {{"2AAAL3"}, 37, false},   // 120 pixels: centred it would start left of its x
+        {{"2L3"}, 47, 88, Case::Centred},  // room to spare
+        {{"05", "2A3", "04"}, 47, 80, Case::Centred},
+        {{"2AAAAL3"}, 20, 60, Case::AtX},   // 140 pixels: its ink starts at x, its first cell's floor left of it
+        {{"2L3"}, 100, 88, Case::AtX},      // the target lies left of its x
+        {{"2L3"}, 47, 170, Case::AtBoard},  // the target lies too near the board
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Molecule[0] + " at x " + std::to_string(c.X));
-        const RgbImage image = DrawPanelPicture(PanelPicture{1, 1, c.X}, c.Molecule, 20).Image();
+        const RgbImage image = DrawPanelPicture(PanelPicture{1, 1, c.X}, c.Molecule, 20, c.Target).Image();
+        EXPECT_LE(c.X + image.Width - 1, game::kMoleculePictureRight);
         const auto [first, last] = InkedColumns(image, c.X);
         EXPECT_GE(first, c.X);
         EXPECT_LE(last, game::kMoleculePictureRight);
-        if (c.Centred) {
-            EXPECT_LE(std::abs(first + last - 2 * kPanelMiddle), 2) << first << " to " << last;
-        } else {
-            EXPECT_TRUE(first <= c.X + 3 || last >= game::kMoleculePictureRight - 3) << first << " to " << last;
+        switch (c.Where) {
+            case Case::Centred:
+                EXPECT_LE(std::abs((first + last + 1) / 2.0 - c.Target), 1.0) << first << " to " << last;
+                break;
+            case Case::AtX: EXPECT_EQ(first, c.X); break;
+            case Case::AtBoard: EXPECT_EQ(last, game::kMoleculePictureRight); break;
         }
-    }
-}
-
-TEST(PictureMolecules, TheGamesPicturesShareOneScaleOfAtLeastTwentyPixelsWhereTheyFit) {
-    const std::filesystem::path levelFile = VELMOR_LEVEL_FILE_PATH;
-    if (!std::filesystem::exists(levelFile)) {
-        GTEST_SKIP() << levelFile << " is not there yet";
-    }
-    const auto pictures = ReadPictureMolecules(levelFile.string());
-    EXPECT_EQ(pictures.size(), 29u);
-    const int scale = PictureScale(pictures);
-    EXPECT_GE(scale, kPictureCellMin);
-    for (const auto& [use, molecule] : pictures) {
-        SCOPED_TRACE(game::MoleculePictureFileName(use.Picture));
-        const RgbImage image = DrawPanelPicture(use, molecule, scale).Image();
-        EXPECT_LE(use.X + image.Width - 1, game::kMoleculePictureRight);
-        EXPECT_LE(game::kMoleculePictureTop + image.Height - 1, game::kMoleculePictureBottom);
-        const int cell = image.Height / static_cast<int>(molecule.size());
-        EXPECT_EQ(image.Height % static_cast<int>(molecule.size()), 0);
-        EXPECT_EQ(cell, PictureFit(molecule, use.X) >= kPictureCellMin ? scale : PictureFit(molecule, use.X));
-        EXPECT_GE(cell, 12) << "cells too small to read";
     }
 }
 

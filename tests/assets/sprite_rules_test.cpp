@@ -1,12 +1,16 @@
-// Rules the board's sprites keep, measured on their pixels: balls that stand out from the floor,
-// bond lines that read at a glance, a floor that leaves no seam and walls that join into a mass.
+// Rules the board's sprites keep, measured on their pixels: atoms that stand out from the floor
+// with letters that read on them, bond lines that read at a glance, a floor that leaves no seam
+// and walls of bevelled stone blocks.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <iomanip>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "art_figures.h"
 #include "game/atom_kinds.h"
 #include "game/cell_sprites.h"
 #include "game/layout.h"
@@ -15,23 +19,11 @@
 namespace velmor::tools {
 namespace {
 
-// The contrast ratio of two screen colours (0xRRGGBB), spelled out here independently of the art:
-// each component taken out of its sRGB curve, weighted into a luminance, then (L1 + 0.05) /
-// (L2 + 0.05) with the lighter colour above.
-double Linear(std::uint32_t component) {
-    const double v = component / 255.0;
-    return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
-}
-double Luminance(std::uint32_t pixel) {
-    return 0.2126 * Linear((pixel >> 16) & 0xFF) + 0.7152 * Linear((pixel >> 8) & 0xFF) + 0.0722 * Linear(pixel & 0xFF);
-}
-double Contrast(std::uint32_t a, std::uint32_t b) {
-    const double la = Luminance(a);
-    const double lb = Luminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
+using testing::Brightness;
+using testing::Contrast;
+using testing::Figures;
 
-RgbImage Sprite(int number) { return MakeCellSprite(number).Image(); }
+RgbImage Sprite(int number, bool lettered = true) { return MakeCellSprite(number, lettered).Image(); }
 std::string Name(int number) { return game::SpriteFileName(number); }
 
 class SpriteRules : public ::testing::Test {
@@ -41,7 +33,7 @@ protected:
     const AtomGeometry geometry = GeometryOf(game::kCellSize);
 };
 
-TEST_F(SpriteRules, BallsAreTwentyFourToTwentySixPixelsWithEdgesAtLeastThreeToOneAgainstTheFloor) {
+TEST_F(SpriteRules, BallsAreTwentyFourToTwentySixPixelsAcross) {
     const double r = geometry.BallRadius;
     EXPECT_GE(2 * r, 24.0);
     EXPECT_LE(2 * r, 26.0);
@@ -53,29 +45,147 @@ TEST_F(SpriteRules, BallsAreTwentyFourToTwentySixPixelsWithEdgesAtLeastThreeToOn
         const int number = game::SpriteNumberOf(kind.Code);
         const RgbImage sprite = Sprite(number);
         SCOPED_TRACE(Name(number) + " (" + std::string(kind.Element) + ")");
-        // The ball's outermost ring of whole pixels: every pixel the ball covers entirely whose
-        // middle lies within half a pixel of the edge.
-        double worst = 100;
-        int ring = 0;
-        for (int y = 0; y < game::kCellSize; ++y) {
-            for (int x = 0; x < game::kCellSize; ++x) {
-                const double d = std::hypot(x + 0.5 - c, y + 0.5 - c);
-                if (d >= r - 1.25 && d <= r - 0.75) {
-                    worst = std::min(worst, Contrast(sprite.At(x, y), floorColour));
-                    ++ring;
-                }
-            }
-        }
-        EXPECT_GT(ring, 24);
-        EXPECT_GE(worst, 3.0);
-        // The ball is as large as it says: up and to the left, where no bond or shadow falls,
-        // the floor begins just outside it.
+        // Up and to the left, where no bond or shadow falls, the floor begins just outside the ball.
         const int inside = static_cast<int>(std::floor(c - (r - 1) / std::sqrt(2.0)));
         const int outside = static_cast<int>(std::floor(c - (r + 1.5) / std::sqrt(2.0)));
         EXPECT_NE(sprite.At(inside, inside), floorColour);
         if (kind.Bonds[7] == 0) {  // no bond up and to the left
             EXPECT_EQ(sprite.At(outside, outside), floorColour);
         }
+    }
+}
+
+// An atom's pixels sorted by what they show. The atom is drawn over black and over white: where
+// both agree, the atom itself covers the pixel wholly (its body, its bonds, its letter); where they
+// differ, the pixel is floor, shadow or an edge blended with them. The letter's pixels are those
+// where the sprite differs from the same atom drawn without its letter.
+struct AtomPixels {
+    RgbImage Sprite;                 // the sprite as the game gets it
+    RgbImage Plain;                  // the same without the letter
+    std::vector<bool> Opaque;        // covered by the atom alone
+    std::vector<bool> Letter;        // changed by the letter
+    std::vector<bool> NearLetter;    // the letter's pixels and their eight neighbours
+    std::vector<bool> Body;          // covered by the atom, not a bond line, not near the letter
+    std::uint32_t LetterColour = 0;  // the letter's most inked pixel
+};
+
+AtomPixels Sort(const game::AtomKind& kind) {
+    const int number = game::SpriteNumberOf(kind.Code);
+    const int n = game::kCellSize;
+    auto drawnOver = [&](const Rgb& ground) {
+        Canvas canvas(n, n, ground);
+        DrawAtom(canvas.Cr(), kind, 0, 0, n, false);
+        return canvas.Image();
+    };
+    const RgbImage overBlack = drawnOver(Rgb{});
+    const RgbImage overWhite = drawnOver(Rgb{1, 1, 1});
+    AtomPixels p{Sprite(number), Sprite(number, false), {}, {}, {}, {}, 0};
+    const auto count = static_cast<std::size_t>(n * n);
+    p.Opaque.assign(count, false);
+    p.Letter.assign(count, false);
+    p.NearLetter.assign(count, false);
+    p.Body.assign(count, false);
+    double strongest = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        p.Opaque[i] = overBlack.Pixels[i] == overWhite.Pixels[i];
+        p.Letter[i] = p.Sprite.Pixels[i] != p.Plain.Pixels[i];
+        if (p.Letter[i] && Contrast(p.Sprite.Pixels[i], p.Plain.Pixels[i]) > strongest) {
+            strongest = Contrast(p.Sprite.Pixels[i], p.Plain.Pixels[i]);
+            p.LetterColour = p.Sprite.Pixels[i];
+        }
+    }
+    for (int y = 0; y < n; ++y) {
+        for (int x = 0; x < n; ++x) {
+            for (int dy = -1; dy <= 1; ++dy) {
+                for (int dx = -1; dx <= 1; ++dx) {
+                    const int nx = x + dx;
+                    const int ny = y + dy;
+                    if (nx >= 0 && ny >= 0 && nx < n && ny < n && p.Letter[static_cast<std::size_t>(ny * n + nx)]) {
+                        p.NearLetter[static_cast<std::size_t>(y * n + x)] = true;
+                    }
+                }
+            }
+        }
+    }
+    // The bond lines are the colour in which a bond leaves the cell.
+    std::set<std::uint32_t> bondColours;
+    for (int d = 0; d < game::kBondDirCount; ++d) {
+        if (kind.Bonds[static_cast<std::size_t>(d)] == 0) continue;
+        const int dr = game::kBondDirRow[static_cast<std::size_t>(d)];
+        const int dc = game::kBondDirCol[static_cast<std::size_t>(d)];
+        const double at = GeometryOf(n).Centre;
+        const int x = dc > 0 ? n - 1 : dc < 0 ? 0 : static_cast<int>(at);
+        const int y = dr > 0 ? n - 1 : dr < 0 ? 0 : static_cast<int>(at);
+        if (dr == 0 || dc == 0) bondColours.insert(p.Plain.At(x, y));
+    }
+    for (std::size_t i = 0; i < count; ++i) {
+        p.Body[i] = p.Opaque[i] && !p.NearLetter[i] && bondColours.count(p.Plain.Pixels[i]) == 0;
+    }
+    return p;
+}
+
+TEST_F(SpriteRules, EveryAtomsBodyStandsAtLeastThreeToOneAgainstTheFloor) {
+    Figures() << "Atom bodies against the floor (lowest pixel, body's mean luminance):\n";
+    for (const game::AtomKind& kind : game::AtomKinds()) {
+        const int number = game::SpriteNumberOf(kind.Code);
+        SCOPED_TRACE(Name(number));
+        const AtomPixels p = Sort(kind);
+        double lowest = 100;
+        double luminance = 0;
+        int pixels = 0;
+        for (std::size_t i = 0; i < p.Body.size(); ++i) {
+            if (p.Body[i]) {
+                lowest = std::min(lowest, Contrast(p.Sprite.Pixels[i], floorColour));
+                luminance += testing::RelativeLuminance(p.Sprite.Pixels[i]);
+                ++pixels;
+            }
+        }
+        // A ball covers some 400 pixels, a connector's plate some 100, less its bond lines.
+        EXPECT_GT(pixels, kind.Element.empty() ? 40 : 250);
+        EXPECT_GE(lowest, 3.0);
+        Figures() << "  " << Name(number) << " " << std::left << std::setw(2)
+                  << (kind.Element.empty() ? "-" : std::string(kind.Element)) << std::right << std::fixed
+                  << std::setprecision(2) << "  lowest " << lowest << ":1  mean "
+                  << testing::LuminanceContrast(luminance / pixels, testing::RelativeLuminance(floorColour)) << ":1\n";
+    }
+}
+
+TEST_F(SpriteRules, EveryLetterStandsAtLeastFourAndAHalfToOneAgainstTheBodyAroundIt) {
+    Figures() << "Letters against the body under and around them (lowest):\n";
+    const int n = game::kCellSize;
+    for (const game::AtomKind& kind : game::AtomKinds()) {
+        if (kind.Element.empty()) continue;
+        const int number = game::SpriteNumberOf(kind.Code);
+        SCOPED_TRACE(Name(number));
+        const AtomPixels p = Sort(kind);
+        // The letter is there, in strokes of its own colour, and stands in the ball's middle.
+        int inked = 0;
+        int left = n;
+        int right = -1;
+        for (int y = 0; y < n; ++y) {
+            for (int x = 0; x < n; ++x) {
+                const auto i = static_cast<std::size_t>(y * n + x);
+                if (p.Letter[i] && Contrast(p.Sprite.Pixels[i], p.LetterColour) < 1.15) {
+                    ++inked;
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                }
+            }
+        }
+        EXPECT_GE(inked, 20) << "too little of the letter is drawn in its own colour";
+        EXPECT_LE(std::abs(left + right + 1 - 2 * GeometryOf(n).Centre), 2.0) << left << " to " << right;
+        // Every pixel of the body the letter stands on or beside, highlights included, is far
+        // enough from the letter's colour: under the letter and one pixel around it, in the
+        // picture drawn without the letter.
+        double lowest = 100;
+        for (std::size_t i = 0; i < p.NearLetter.size(); ++i) {
+            if (p.NearLetter[i] && p.Opaque[i]) {
+                lowest = std::min(lowest, Contrast(p.LetterColour, p.Plain.Pixels[i]));
+            }
+        }
+        EXPECT_GE(lowest, 4.5);
+        Figures() << "  " << Name(number) << " " << std::left << std::setw(2) << kind.Element << std::right
+                  << std::fixed << std::setprecision(2) << "  " << lowest << ":1\n";
     }
 }
 
@@ -172,49 +282,89 @@ TEST_F(SpriteRules, AFloorTileDrawnPartWayBetweenCellsLeavesNoSeam) {
     }
 }
 
-double Brightness(std::uint32_t pixel) {
-    return 0.299 * ((pixel >> 16) & 0xFF) + 0.587 * ((pixel >> 8) & 0xFF) + 0.114 * (pixel & 0xFF);
+// The wall tile's rows of mortar: those much darker than the tile as a whole.
+std::vector<int> JointRows(const RgbImage& wall) {
+    const int n = game::kCellSize;
+    double tile = 0;
+    for (const std::uint32_t p : wall.Pixels) tile += Brightness(p);
+    tile /= static_cast<double>(wall.Pixels.size());
+    std::vector<int> joints;
+    for (int i = 0; i < n; ++i) {
+        double line = 0;
+        for (int x = 0; x < n; ++x) line += Brightness(wall.At(x, i));
+        if (line / n < 0.6 * tile) joints.push_back(i);
+    }
+    return joints;
 }
 
-TEST_F(SpriteRules, WallsJoinIntoOneCalmMassDarkerThanTheAtoms) {
+double RowBrightness(const RgbImage& wall, int row, int from, int to) {
+    const int n = game::kCellSize;
+    const int y = (row + n) % n;
+    double sum = 0;
+    for (int x = from; x < to; ++x) sum += Brightness(wall.At((x + n) % n, y));
+    return sum / (to - from);
+}
+
+TEST_F(SpriteRules, WallsStandAtLeastThreeToOneAgainstTheFloor) {
     const RgbImage wall = Sprite(1);
-    // Across the joint from one wall to the next the stone changes no more than it does from one
-    // pixel to the next inside a wall.
-    double inside = 0;
-    double across = 0;
-    for (int i = 0; i < game::kCellSize; ++i) {
-        for (int j = 0; j + 1 < game::kCellSize; ++j) {
-            inside += std::abs(Brightness(wall.At(j, i)) - Brightness(wall.At(j + 1, i))) +
-                      std::abs(Brightness(wall.At(i, j)) - Brightness(wall.At(i, j + 1)));
-        }
-        across += std::abs(Brightness(wall.At(game::kCellSize - 1, i)) - Brightness(wall.At(0, i))) +
-                  std::abs(Brightness(wall.At(i, game::kCellSize - 1)) - Brightness(wall.At(i, 0)));
+    double luminance = 0;
+    int bright = 0;
+    for (const std::uint32_t p : wall.Pixels) {
+        luminance += testing::RelativeLuminance(p);
+        bright += Contrast(p, floorColour) >= 3.0 ? 1 : 0;
     }
-    inside /= 2.0 * game::kCellSize * (game::kCellSize - 1);
-    across /= 2.0 * game::kCellSize;
-    EXPECT_LE(across, 1.5 * inside + 0.5);
-    // Calm: no pixel far from the wall's mean.
-    double mean = 0;
-    for (const std::uint32_t p : wall.Pixels) mean += Brightness(p);
-    mean /= static_cast<double>(wall.Pixels.size());
-    for (const std::uint32_t p : wall.Pixels) ASSERT_LE(std::abs(Brightness(p) - mean), 20);
-    // Darker than every atom's ball: the ball's disc is brighter on the whole than the wall.
-    const double c = geometry.Centre;
-    for (const game::AtomKind& kind : game::AtomKinds()) {
-        if (kind.Element.empty()) continue;
-        const RgbImage sprite = Sprite(game::SpriteNumberOf(kind.Code));
-        double disc = 0;
-        int count = 0;
-        for (int y = 0; y < game::kCellSize; ++y) {
-            for (int x = 0; x < game::kCellSize; ++x) {
-                if (std::hypot(x + 0.5 - c, y + 0.5 - c) <= geometry.BallRadius - 1) {
-                    disc += Brightness(sprite.At(x, y));
-                    ++count;
-                }
+    luminance /= static_cast<double>(wall.Pixels.size());
+    const double share = static_cast<double>(bright) / static_cast<double>(wall.Pixels.size());
+    const double mean = testing::LuminanceContrast(luminance, testing::RelativeLuminance(floorColour));
+    // The wall as a whole, and the stone faces that make up most of it; the thin mortar lines
+    // and the shaded bevels may be darker.
+    EXPECT_GE(mean, 3.0);
+    EXPECT_GE(share, 0.75);
+    Figures() << std::fixed << std::setprecision(2) << "Wall against the floor: mean luminance " << mean << ":1, "
+              << std::setprecision(0) << share * 100 << " % of its pixels at 3:1 or more\n";
+}
+
+TEST_F(SpriteRules, WallsAreBlocksOfStoneWithALitTopAndAShadedBottom) {
+    const RgbImage wall = Sprite(1);
+    const int n = game::kCellSize;
+    // Courses of blocks: rows of mortar across the whole tile, at least two.
+    const std::vector<int> rows = JointRows(wall);
+    ASSERT_GE(rows.size(), 2u) << "no courses of blocks";
+    double face = 0;
+    int faceRows = 0;
+    for (int y = 0; y < n; ++y) {
+        if (std::find(rows.begin(), rows.end(), y) == rows.end()) {
+            face += RowBrightness(wall, y, 0, n);
+            ++faceRows;
+        }
+    }
+    face /= faceRows;
+    // Depth: every block's top edge, just under a joint, is lit and its bottom edge, just above
+    // the next, is shaded.
+    for (const int joint : rows) {
+        EXPECT_GT(RowBrightness(wall, joint + 1, 0, n), face + 10) << "the row under the joint at " << joint;
+        EXPECT_LT(RowBrightness(wall, joint - 1, 0, n), face - 10) << "the row above the joint at " << joint;
+    }
+    // Within each course the blocks end in upright joints, at different places in neighbouring
+    // courses, as in a laid wall (a lattice would cross them).
+    std::vector<int> upright;
+    for (std::size_t k = 0; k < rows.size(); ++k) {
+        const int top = rows[k] + 1;
+        const int bottom = k + 1 < rows.size() ? rows[k + 1] : rows[0] + n;
+        int darkest = -1;
+        double least = 1e9;
+        for (int x = 0; x < n; ++x) {
+            double column = 0;
+            for (int y = top + 1; y < bottom - 1; ++y) column += Brightness(wall.At(x, y % n));
+            if (column < least) {
+                least = column;
+                darkest = x;
             }
         }
-        EXPECT_GT(disc / count, mean) << Name(game::SpriteNumberOf(kind.Code));
+        EXPECT_LT(least / (bottom - top - 2), 0.6 * face) << "no upright joint in the course from row " << top;
+        upright.push_back(darkest);
     }
+    EXPECT_NE(std::set<int>(upright.begin(), upright.end()).size(), 1u) << "the courses' joints line up";
 }
 
 }  // namespace

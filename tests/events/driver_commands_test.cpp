@@ -6,7 +6,7 @@
 #include <sstream>
 
 #include "platform/headless/headless_application.h"
-#include "tests/events/event_log_form.h"
+#include "tests/events/started_form.h"
 #include "tests/events/test_files.h"
 #include "tools/headless/driver.h"
 #include "tools/headless/driver_commands.h"
@@ -49,6 +49,7 @@ TEST(DriverCommands, ParsesEveryCommand) {
         {"paint", CommandKind::Paint},
         {"activate", CommandKind::Activate},
         {"deactivate", CommandKind::Deactivate},
+        {"deactivate window", CommandKind::DeactivateWindow},
         {"close", CommandKind::Close},
         {"state", CommandKind::State},
         {"shot a.png", CommandKind::Shot},
@@ -84,9 +85,26 @@ TEST(DriverCommands, BlankLinesAndCommentsAreSkipped) {
 }
 
 TEST(DriverCommands, BadLinesAreErrors) {
-    for (const char* line : {"jump", "Key Enter", "key", "key Enter Esc", "key Foo", "wait", "wait -1", "wait 1.5",
-                             "wait soon", "press 1 2", "press 1 2 centre", "click a 2 left", "paint now", "state 1",
-                             "shot", "close window", "move 1", "move 1 2 left", "move a 2"}) {
+    for (const char* line : {"jump",
+                             "Key Enter",
+                             "key",
+                             "key Enter Esc",
+                             "key Foo",
+                             "wait",
+                             "wait -1",
+                             "wait 1.5",
+                             "wait soon",
+                             "press 1 2",
+                             "press 1 2 centre",
+                             "click a 2 left",
+                             "paint now",
+                             "state 1",
+                             "shot",
+                             "close window",
+                             "deactivate program",
+                             "move 1",
+                             "move 1 2 left",
+                             "move a 2"}) {
         EXPECT_TRUE(std::holds_alternative<ParseError>(ParseCommandLine(line))) << line;
     }
 }
@@ -105,9 +123,11 @@ protected:
 };
 
 TEST_F(DriverScriptTest, CarriesOutCommandsInOrder) {
-    EXPECT_EQ(Run("# start\nkey Left\n\nclick 10 20 left\nwait 250\nstate\npaint\nstate\n"), kExitOk);
-    EXPECT_EQ(form.Log,
-              (std::vector<std::string>{"down 37", "up 37", "press left 10 20", "release left 10 20", "paint"}));
+    EXPECT_EQ(Run("# start\nkey Left\n\nclick 10 20 left\nwait 250\nstate\npaint\nstate\ndeactivate window\n"
+                  "deactivate\n"),
+              kExitOk);
+    EXPECT_EQ(form.Log, (std::vector<std::string>{"down 37", "up 37", "press left 10 20", "release left 10 20", "paint",
+                                                  "window deactivated", "deactivate"}));
     EXPECT_EQ(app.NowMs(), 250u);
     EXPECT_EQ(out.str(), "{\"state\":1}\n{\"state\":2}\n");
     EXPECT_EQ(err.str(), "");

@@ -4,7 +4,7 @@
 #include <stdexcept>
 
 #include "platform/headless/headless_application.h"
-#include "tests/events/event_log_form.h"
+#include "tests/events/started_form.h"
 
 namespace velmor::platform::testing {
 namespace {
@@ -15,10 +15,10 @@ using HeadlessApplicationTest = StartedFormTest;
 
 TEST(HeadlessStartup, ShowsTheWindowWithTheFocusInTheFirstControlAndPaintsOnce) {
     HeadlessApplication app;
-    EventLogForm form(app);
+    LogForm form(app);
     app.Run(form);
-    EXPECT_EQ(form.FocusedControl(), &form.Edit);
-    EXPECT_EQ(form.Log, (Log{"paint"}));
+    EXPECT_EQ(form.FocusedControl(), &form.Edit1);
+    EXPECT_EQ(form.Log, (Log{"create", "paint"}));
     EXPECT_GE(app.PresentCount(), 1);
     EXPECT_EQ(app.Screen().size(), static_cast<std::size_t>(Canvas::kWidth * Canvas::kHeight));
 }
@@ -91,10 +91,10 @@ TEST_F(HeadlessApplicationTest, TypeSendsWindows1251CharactersAndRefusesTheRest)
 }
 
 TEST_F(HeadlessApplicationTest, PasteReachesTheFocusedBoxAsWindows1251) {
-    form.Edit.SetText("");
-    form.SetFocus(&form.Edit);
+    form.Edit1.SetText("");
+    form.SetFocus(&form.Edit1);
     app.Paste("\xD0\x96*x");
-    EXPECT_EQ(form.Edit.Text(), "\xC6*x");
+    EXPECT_EQ(form.Edit1.Text(), "\xC6*x");
 }
 
 TEST_F(HeadlessApplicationTest, MouseEventsCarryButtonAndPosition) {
@@ -107,7 +107,7 @@ TEST_F(HeadlessApplicationTest, ActivationEventsReachTheForm) {
     app.Activate();
     EXPECT_EQ(form.Log, (Log{"deactivate", "activate"}));
     // Activation with no control holding the focus gives it to the box.
-    EXPECT_EQ(form.FocusedControl(), &form.Edit);
+    EXPECT_EQ(form.FocusedControl(), &form.Edit1);
 }
 
 TEST_F(HeadlessApplicationTest, PaintRunsThePaintHandler) {
@@ -158,40 +158,40 @@ TEST_F(HeadlessApplicationTest, PressesCloseInTimeAndPlaceMakeADoubleClick) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        form.Edit.SetText("abc def");
+        form.Edit1.SetText("abc def");
         app.Wait(1000);  // nothing before counts
         app.Click(100, 450, MouseButton::Left);
         app.Wait(c.waitMs);
         if (c.secondButton != MouseButton::Left) app.Click(c.secondX, 450, c.secondButton);
         app.Click(c.secondX, 450, MouseButton::Left);
-        EXPECT_EQ(form.Edit.SelLength() > 0, c.doubleClick);
+        EXPECT_EQ(form.Edit1.SelLength() > 0, c.doubleClick);
     }
 }
 
 TEST_F(HeadlessApplicationTest, TheCaretBlinksForAWhileAfterInputThenStaysAndNothingWakes) {
-    form.SetFocus(&form.Edit);
-    EXPECT_TRUE(form.Edit.CaretShown());
+    form.SetFocus(&form.Edit1);
+    EXPECT_TRUE(form.Edit1.CaretShown());
     std::vector<bool> shown;
     for (int i = 0; i < 4; ++i) {
         app.Wait(EditBox::kBlinkMs);
-        shown.push_back(form.Edit.CaretShown());
+        shown.push_back(form.Edit1.CaretShown());
     }
     EXPECT_EQ(shown, (std::vector<bool>{false, true, false, true}));
     // A key shows the caret at once and starts the blinking again.
     app.Wait(EditBox::kBlinkMs);
-    ASSERT_FALSE(form.Edit.CaretShown());
+    ASSERT_FALSE(form.Edit1.CaretShown());
     app.Key(39);
-    EXPECT_TRUE(form.Edit.CaretShown());
+    EXPECT_TRUE(form.Edit1.CaretShown());
     app.Wait(EditBox::kBlinkMs);
-    EXPECT_FALSE(form.Edit.CaretShown());
+    EXPECT_FALSE(form.Edit1.CaretShown());
     // Left alone, it stops blinking shown, and no tick comes any more.
     app.Wait(EditBox::kBlinkForMs);
-    EXPECT_TRUE(form.Edit.CaretShown());
+    EXPECT_TRUE(form.Edit1.CaretShown());
     const int presents = app.PresentCount();
     app.Wait(60'000);
     EXPECT_EQ(app.PresentCount(), presents);
     // Without the focus the caret does not blink at all.
-    form.Edit.KeyDown(39, false, false);
+    form.Edit1.KeyDown(39, false, false);
     form.SetFocus(nullptr);
     app.Wait(10'000);
     EXPECT_EQ(app.PresentCount(), presents);

@@ -7,8 +7,8 @@
 #include "platform/error.h"
 #include "platform/headless/headless_application.h"
 #include "platform/timer.h"
-#include "tests/events/event_log_form.h"
 #include "tests/events/test_files.h"
+#include "tests/platform/log_form.h"
 
 namespace velmor::platform::testing {
 namespace {
@@ -50,7 +50,7 @@ protected:
     const std::filesystem::path& dir = scratch.Path();
     std::string music;
     HeadlessApplication app;
-    EventLogForm form{app};
+    LogForm form{app};
     std::unique_ptr<MediaPlayer> player;
 };
 

@@ -5,7 +5,7 @@
 
 #include "platform/headless/headless_application.h"
 #include "platform/timer.h"
-#include "tests/events/event_log_form.h"
+#include "tests/events/started_form.h"
 
 namespace velmor::platform::testing {
 namespace {

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "app/game_form.h"
+#include "platform/bitmap.h"
 #include "platform/headless/headless_application.h"
 #include "tests/app/game_dir.h"
 #include "tools/headless/driver.h"
@@ -39,6 +40,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // The folder holds four small levels, tiny pictures and a short tune; the score file each
     // run leaves is removed so that every run starts alike.
     static app::testing::GameDir folder;
+    // The files never change from run to run, so each picture is decoded once and its pixels
+    // kept; every run still opens each file and checks its share of the pictures' memory.
+    platform::KeepDecodedPictures(true);
     std::error_code ec;
     std::filesystem::remove(scores::kScoreFileName, ec);
 

@@ -8,17 +8,31 @@
 
 namespace velmor::game::testing {
 
-// A state holding the given board rows, 1-based as the game addresses them.
-inline GameState BoardOf(const std::vector<std::string>& rows) {
-    GameState s;
-    s.BoardRows = static_cast<std::uint8_t>(rows.size());
-    s.BoardWidth = rows.empty() ? 0 : static_cast<std::uint8_t>(rows[0].size());
+// Writes rows of text into a grid, 1-based as the game addresses it, each row's length in its
+// index 0; the grid's row count and width follow the rows, the width from the first one.
+template <typename Grid>
+void FillGrid(Grid& grid, std::uint8_t& rowCount, std::uint8_t& width, const std::vector<std::string>& rows) {
+    rowCount = static_cast<std::uint8_t>(rows.size());
+    width = rows.empty() ? 0 : static_cast<std::uint8_t>(rows[0].size());
     for (std::size_t r = 0; r < rows.size(); ++r) {
-        s.Board[r + 1][0] = static_cast<std::uint8_t>(rows[r].size());
+        grid[r + 1][0] = static_cast<std::uint8_t>(rows[r].size());
         for (std::size_t c = 0; c < rows[r].size(); ++c) {
-            s.Board[r + 1][c + 1] = static_cast<std::uint8_t>(rows[r][c]);
+            grid[r + 1][c + 1] = static_cast<std::uint8_t>(rows[r][c]);
         }
     }
+}
+
+// A state holding the given board rows.
+inline GameState BoardOf(const std::vector<std::string>& rows) {
+    GameState s;
+    FillGrid(s.Board, s.BoardRows, s.BoardWidth, rows);
+    return s;
+}
+
+// A state holding the given board rows and molecule rows.
+inline GameState LevelOf(const std::vector<std::string>& board, const std::vector<std::string>& molecule) {
+    GameState s = BoardOf(board);
+    FillGrid(s.Molecule, s.MoleculeRows, s.MoleculeWidth, molecule);
     return s;
 }
 

@@ -22,17 +22,38 @@ TEST(SplitTextLines, LineEnds) {
         std::string text;
         std::vector<std::string> lines;
     };
+    const std::string mark = "\xEF\xBB\xBF";
     const Case cases[] = {
         {"", {}},
         {"a\r\nb\r\n", {"a", "b"}},
+        {"a\nb\n", {"a", "b"}},
+        {"a\rb\r", {"a", "b"}},
         {"a\rb", {"a", "b"}},
-        {"a\n b\r\n", {"a\n b"}},
+        {"a\nb", {"a", "b"}},
+        // Mixtures: CR LF is one line end, LF CR and CR CR LF are two.
+        {"a\r\nb\nc\rd", {"a", "b", "c", "d"}},
+        {"a\n\rb", {"a", "", "b"}},
+        {"a\r\r\nb", {"a", "", "b"}},
+        {"a\n\nb\r\rc", {"a", "", "b", "", "c"}},
         {"a\r\n\r\nb", {"a", "", "b"}},
+        {"\r\n", {""}},
+        {"\n", {""}},
         {"a\r\n\x1A"
          "b\r\n",
          {"a"}},
         {"ab\x1A", {"ab"}},
-        {"\r\n", {""}},
+        {"a\n\x1A\nb", {"a"}},
+        // A byte-order mark is skipped at the start only, whole; a part of one is text.
+        {mark + "*a\r\nb\r\n", {"*a", "b"}},
+        {mark + "*a\nb", {"*a", "b"}},
+        {mark, {}},
+        {mark + "\r\n", {""}},
+        {mark + mark + "x", {mark + "x"}},
+        {"x\r\n" + mark + "y", {"x", mark + "y"}},
+        {"\xEF\xBB*a\r\n", {"\xEF\xBB*a"}},
+        {"\xEF", {"\xEF"}},
+        {"\xEF\xBB", {"\xEF\xBB"}},
+        {"\xEF\r\n", {"\xEF"}},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(SplitTextLines(c.text), c.lines) << "text of " << c.text.size() << " bytes";
@@ -40,22 +61,35 @@ TEST(SplitTextLines, LineEnds) {
 }
 
 TEST(SplitTextLines, APieceMayEndAnywhere) {
-    // The file is read in pieces; wherever a piece ends, even between a carriage return and its
-    // line feed, the lines are the same as from the whole text.
-    const std::string text = "*a\r\nbc\rd\n\r\n\r\ref\x1Agh\r\n";
+    // The file is read in pieces; wherever a piece ends, even inside the byte-order mark or
+    // between a carriage return and its line feed, the lines are the same as from the whole text.
+    const std::string text = "\xEF\xBB\xBF*a\r\nbc\rd\n\r\n\r\ref\n\ngh\x1Aij\r\n";
     const std::vector<std::string> whole = SplitTextLines(text);
-    ASSERT_EQ(whole, (std::vector<std::string>{"*a", "bc", "d\n", "", "", "ef"}));
+    ASSERT_EQ(whole, (std::vector<std::string>{"*a", "bc", "d", "", "", "", "ef", "", "gh"}));
     for (std::size_t cut = 0; cut <= text.size(); ++cut) {
-        std::vector<std::string> lines;
-        TextLineSplitter splitter(100, [&lines](std::string_view line, std::size_t) {
-            lines.emplace_back(line);
-            return true;
-        });
-        splitter.Feed(std::string_view(text).substr(0, cut));
-        splitter.Feed(std::string_view(text).substr(cut));
-        splitter.Finish();
-        EXPECT_EQ(lines, whole) << "cut at " << cut;
+        for (std::size_t cut2 = cut; cut2 <= std::min(text.size(), cut + 4); ++cut2) {
+            std::vector<std::string> lines;
+            TextLineSplitter splitter(100, [&lines](std::string_view line, std::size_t) {
+                lines.emplace_back(line);
+                return true;
+            });
+            splitter.Feed(std::string_view(text).substr(0, cut));
+            splitter.Feed(std::string_view(text).substr(cut, cut2 - cut));
+            splitter.Feed(std::string_view(text).substr(cut2));
+            splitter.Finish();
+            EXPECT_EQ(lines, whole) << "cut at " << cut << " and " << cut2;
+        }
     }
+    // A text that is only the start of a mark, in pieces of a byte.
+    std::vector<std::string> lines;
+    TextLineSplitter splitter(100, [&lines](std::string_view line, std::size_t) {
+        lines.emplace_back(line);
+        return true;
+    });
+    splitter.Feed("\xEF");
+    splitter.Feed("\xBB");
+    splitter.Finish();
+    EXPECT_EQ(lines, std::vector<std::string>{"\xEF\xBB"});
 }
 
 TEST(SplitTextLines, KeepsOnlyTheFirstCharactersButCountsThemAll) {
@@ -234,17 +268,33 @@ TEST(LevelFile, ReloadingGivesTheSameBoard) {
     EXPECT_EQ(BoardRowsOf(s), second);
 }
 
-TEST(LevelFile, ReadsAFileByPath) {
-    const velmor::testing::ScratchDir dir("level-file");
-    const std::filesystem::path path = dir.Write("DAZODAR.TXT", "*\r\n111\r\n121\r\n111\r\n+\r\n2\r\n");
-    std::uint8_t count = 0;
-    EXPECT_EQ(CountLevels(path.string(), count).Outcome, TextFileReport::Status::Read);
-    EXPECT_EQ(count, 1);
-    GameState s;
-    s.Level = 1;
-    EXPECT_EQ(LoadLevel(s, path.string()).Outcome, TextFileReport::Status::Read);
-    EXPECT_EQ(s.BoardRows, 3);
-    EXPECT_EQ(BoardCell(s, 2, 2), '2');
+TEST(LevelFile, ReadsAFileByPathWhateverItsLineEnds) {
+    // The same two levels as a file saved on Windows, on Linux, on an old Mac, and with a
+    // byte-order mark before the first header.
+    const std::string lines[] = {"*", "111", "121", "111", "+", "2", "*", "1111", "1031", "1111", "+", "3"};
+    for (const std::string& start : {std::string(), std::string("\xEF\xBB\xBF")}) {
+        for (const std::string& end : {std::string("\r\n"), std::string("\n"), std::string("\r")}) {
+            SCOPED_TRACE("line end of " + std::to_string(end.size()) + " bytes, mark of " +
+                         std::to_string(start.size()));
+            std::string text = start;
+            for (const std::string& line : lines) text += line + end;
+            const velmor::testing::ScratchDir dir("level-file");
+            const std::filesystem::path path = dir.Write("DAZODAR.TXT", text);
+            std::uint8_t count = 0;
+            EXPECT_EQ(CountLevels(path.string(), count).Outcome, TextFileReport::Status::Read);
+            EXPECT_EQ(count, 2);
+            GameState s;
+            s.Level = 1;
+            EXPECT_EQ(LoadLevel(s, path.string()).Outcome, TextFileReport::Status::Read);
+            EXPECT_EQ(s.BoardRows, 3);
+            EXPECT_EQ(s.BoardWidth, 3);
+            EXPECT_EQ(BoardCell(s, 2, 2), '2');
+            s.Level = 2;
+            LoadLevel(s, path.string());
+            EXPECT_EQ(s.BoardWidth, 4);
+            EXPECT_EQ(BoardCell(s, 2, 3), '3');
+        }
+    }
 }
 
 TEST(LevelFile, AFileThatCannotBeReadIsRefusedAtOnceWithItsReason) {

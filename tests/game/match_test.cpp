@@ -5,30 +5,12 @@
 #include <vector>
 
 #include "game/match.h"
+#include "tests/game/board_text.h"
 
 namespace velmor::game {
 namespace {
 
-GameState StateOf(const std::vector<std::string>& board, const std::vector<std::string>& molecule) {
-    GameState state;
-    state.BoardRows = static_cast<std::uint8_t>(board.size());
-    state.BoardWidth = static_cast<std::uint8_t>(board.empty() ? 0 : board[0].size());
-    for (std::size_t r = 0; r < board.size(); ++r) {
-        state.Board[r + 1][0] = static_cast<std::uint8_t>(board[r].size());
-        for (std::size_t c = 0; c < board[r].size(); ++c) {
-            state.Board[r + 1][c + 1] = static_cast<std::uint8_t>(board[r][c]);
-        }
-    }
-    state.MoleculeRows = static_cast<std::uint8_t>(molecule.size());
-    state.MoleculeWidth = static_cast<std::uint8_t>(molecule.empty() ? 0 : molecule[0].size());
-    for (std::size_t r = 0; r < molecule.size(); ++r) {
-        state.Molecule[r + 1][0] = static_cast<std::uint8_t>(molecule[r].size());
-        for (std::size_t c = 0; c < molecule[r].size(); ++c) {
-            state.Molecule[r + 1][c + 1] = static_cast<std::uint8_t>(molecule[r][c]);
-        }
-    }
-    return state;
-}
+using testing::LevelOf;
 
 TEST(MatchMolecule, Cases) {
     struct Case {
@@ -63,7 +45,7 @@ TEST(MatchMolecule, Cases) {
         {"molecule of floor only", {"111", "121", "111"}, {"00", "00"}, 0, 0},
     };
     for (const Case& c : cases) {
-        GameState state = StateOf(c.board, c.molecule);
+        GameState state = LevelOf(c.board, c.molecule);
         state.VictoryBanner = true;
         const GameState before = state;
         const MatchCounts counts = MatchMolecule(state);

@@ -5,8 +5,10 @@
 #include <algorithm>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "game/asset_files.h"
+#include "game/cell_sprites.h"
 #include "game/layout.h"
 #include "game/level_table.h"
 
@@ -35,28 +37,49 @@ TEST(Layout, CellsAndTheCursorMarker) {
     EXPECT_EQ(kMoleculePictureRight, 175);
 }
 
-TEST(AssetFiles, TheBitmapsInTheirLoadOrder) {
-    const std::vector<std::string> names = BitmapFileNames();
-    ASSERT_EQ(names.size(), 74u);
-    EXPECT_EQ(names[0], "ab00.bmp");
-    EXPECT_EQ(names[41], "ab41.bmp");
-    EXPECT_EQ(names[42], "for01.bmp");
-    EXPECT_EQ(names[66], "for25.bmp");
-    EXPECT_EQ(names[67], "for40.bmp");
-    EXPECT_EQ(names[70], "for43.bmp");
-    EXPECT_EQ(names[71], "button.bmp");
-    EXPECT_EQ(names[72], "dazodar.bmp");
-    EXPECT_EQ(names[73], "finish.bmp");
-    for (int index = 1; index <= kSpritesCount; ++index) {
-        EXPECT_EQ(SpritesFileName(index), names[static_cast<std::size_t>(index - 1)]);
-    }
-    struct Case {
-        int picture;
-        int index;
+// The files the game loads, in their order, written out here without the game's own naming: the
+// cell sprites ab00.bmp to ab41.bmp, the molecule pictures for01.bmp to for25.bmp and for40.bmp to
+// for43.bmp, then the chooser's buttons, the title and the finish picture.
+std::vector<std::string> ExpectedBitmapFiles() {
+    std::vector<std::string> names;
+    auto numbered = [&names](const char* prefix, int from, int to) {
+        for (int n = from; n <= to; ++n) {
+            names.push_back(prefix + std::string(n < 10 ? "0" : "") + std::to_string(n) + ".bmp");
+        }
     };
-    for (const Case c : {Case{1, 43}, Case{25, 67}, Case{40, 68}, Case{43, 71}, Case{26, 0}, Case{0, 0}}) {
-        EXPECT_EQ(SpritesIndexOfPicture(c.picture), c.index) << c.picture;
+    numbered("ab", 0, 41);
+    numbered("for", 1, 25);
+    numbered("for", 40, 43);
+    names.insert(names.end(), {"button.bmp", "dazodar.bmp", "finish.bmp"});
+    return names;
+}
+
+TEST(AssetFiles, TheBitmapsInTheirLoadOrder) {
+    const std::vector<std::string> expected = ExpectedBitmapFiles();
+    ASSERT_EQ(expected.size(), 74u);
+    EXPECT_EQ(BitmapFileNames(), expected);
+    // Sprites[1] to Sprites[71] hold the first 71 of them, in order.
+    for (int index = 1; index <= kSpritesCount; ++index) {
+        EXPECT_EQ(SpritesFileName(index), expected[static_cast<std::size_t>(index - 1)]) << index;
     }
+    // A molecule picture's place in Sprites is where its file stands in the list; a number
+    // without a picture has none.
+    for (const int picture : MoleculePictureNumbers()) {
+        const std::string file = MoleculePictureFileName(picture);
+        const auto at = std::find(expected.begin(), expected.end(), file);
+        ASSERT_NE(at, expected.end()) << file;
+        EXPECT_EQ(SpritesIndexOfPicture(picture), static_cast<int>(at - expected.begin()) + 1) << picture;
+    }
+    EXPECT_EQ(MoleculePictureFileName(7), "for07.bmp");
+    for (const int missing : {0, 26, 39, 44}) {
+        EXPECT_EQ(SpritesIndexOfPicture(missing), 0) << missing;
+    }
+}
+
+// The debug checks are on in the Debug build, where the test command runs every unit test once,
+// and compiled out of the release build, where a name past the table is merely wrong.
+TEST(AssetFilesDeathTest, ASpriteFileNumberPastTheTableIsCaughtInTheDebugBuild) {
+    EXPECT_DEBUG_DEATH(SpriteFileName(kSpriteFileCount), "two digits");
 }
 
 TEST(LevelTable, FortyFourLevelsAndTheirPictures) {

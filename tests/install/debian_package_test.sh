@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# The Debian package made by `cpack -G DEB`: it installs to /usr, holds the program, its data and
-# the desktop's files, and declares the libraries and fonts the program needs.
+# The Debian package made by `cpack -G DEB`: it installs to /usr where Debian's games go, holds the
+# program, its data, the desktop's files, the compressed manual page, the copyright file and the
+# changelog, declares the libraries and fonts the program needs, and lintian finds no error and no
+# warning in it.
 set -euo pipefail
 
 build=$(realpath "${1:?usage: debian_package_test.sh BUILD_DIR}")
@@ -28,15 +30,34 @@ done
 [ "$(dpkg-deb --field "$deb" Section)" = "games" ] || fail "the package is not in the games section"
 
 dpkg-deb --contents "$deb" | awk '{ print $6 }' >"$work/contents"
-for path in ./usr/bin/velmor ./usr/share/velmor/DAZODAR.TXT ./usr/share/velmor/VELMORRES.TXT \
-  ./usr/share/velmor/dazodar.wav ./usr/share/velmor/ab00.bmp ./usr/share/applications/velmor.desktop \
-  ./usr/share/metainfo/org.velmor.velmor.metainfo.xml ./usr/share/man/man6/velmor.6 \
+# Where Debian's games go: the program in /usr/games, its data in /usr/share/games/velmor.
+for path in ./usr/games/velmor ./usr/share/games/velmor/DAZODAR.TXT ./usr/share/games/velmor/VELMORRES.TXT \
+  ./usr/share/games/velmor/dazodar.wav ./usr/share/games/velmor/ab00.bmp ./usr/share/applications/velmor.desktop \
+  ./usr/share/metainfo/org.velmor.velmor.metainfo.xml ./usr/share/man/man6/velmor.6.gz \
+  ./usr/share/doc/velmor/copyright ./usr/share/doc/velmor/changelog.gz \
   ./usr/share/icons/hicolor/16x16/apps/velmor.png ./usr/share/icons/hicolor/256x256/apps/velmor.png; do
   grep -qxF "$path" "$work/contents" || fail "the package lacks $path"
 done
 ! grep -v '^\./usr/' "$work/contents" | grep -qv '^\./$' || fail "the package installs outside /usr"
+! grep -qE '^\./usr/(bin/|share/velmor/)' "$work/contents" || fail "the package installs the plain layout too"
 
+dpkg-deb -x "$deb" "$work/root"
 # The manual page names the data folder of the installed package.
-dpkg-deb --fsys-tarfile "$deb" | tar -xO ./usr/share/man/man6/velmor.6 | grep -q '^\.I /usr/share/velmor$' ||
-  fail "the manual page does not name /usr/share/velmor"
+zcat "$work/root/usr/share/man/man6/velmor.6.gz" | grep -q '^\.I /usr/share/games/velmor$' ||
+  fail "the manual page does not name /usr/share/games/velmor"
+# The changelog's latest entry is this version.
+zcat "$work/root/usr/share/doc/velmor/changelog.gz" >"$work/changelog"
+changelog_version=$(dpkg-parsechangelog -l "$work/changelog" -S Version)
+[ "$changelog_version" = "$(dpkg-deb --field "$deb" Version)" ] ||
+  fail "the changelog's latest version is $changelog_version, the package's $(dpkg-deb --field "$deb" Version)"
+
+# The program finds the data in its own layout: --reset-data fills a folder from it and quits.
+"$work/root/usr/games/velmor" --reset-data --dir "$work/filled" >"$work/reset.log" 2>&1 ||
+  fail "the packaged program could not fill a folder from its data: $(cat "$work/reset.log")"
+cmp -s "$work/filled/DAZODAR.TXT" "$work/root/usr/share/games/velmor/DAZODAR.TXT" ||
+  fail "the packaged program did not fill the folder from /usr/share/games/velmor: $(cat "$work/reset.log")"
+
+# Debian's own check of the package: no error and no warning.
+lintian --fail-on error,warning --tag-display-limit 0 "$deb" >"$work/lintian.log" 2>&1 ||
+  fail "lintian finds faults in the package: $(cat "$work/lintian.log")"
 echo "debian package test: passed"

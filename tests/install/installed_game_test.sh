@@ -2,7 +2,8 @@
 # The game as a player installs it: `cmake --install` into a scratch prefix, the desktop entry,
 # AppStream metadata, icons and manual page checked by their own validators, and the installed
 # program started under Xvfb from a folder without a level file, with a scratch home, where it
-# must fill the per-user game directory and show level 1.
+# must fill the per-user game directory and show level 1; then the player's own files, --reset-data
+# and the permissions of a group's shared folder.
 set -euo pipefail
 
 usage="usage: installed_game_test.sh BUILD_DIR HEADLESS_DRIVER WM_CLOSE_BINARY"
@@ -62,8 +63,8 @@ LC_ALL=C.UTF-8 MANWIDTH=80 man -l "$manpage" 2>/dev/null | grep -q -- '--scale' 
 "$prefix/bin/velmor" --version | grep -qx 'velmor [0-9.]*' || fail "--version does not print the version"
 "$prefix/bin/velmor" --help | grep -q -- '--dir DIR' || fail "--help does not describe --dir"
 status=0
-"$prefix/bin/velmor" --scale 7 >/dev/null 2>"$work/usage.log" || status=$?
-[ "$status" -eq 2 ] && grep -q '"7"' "$work/usage.log" || fail "--scale 7 gave status $status: $(cat "$work/usage.log")"
+"$prefix/bin/velmor" --scale 9 >/dev/null 2>"$work/usage.log" || status=$?
+[ "$status" -eq 2 ] && grep -q '"9"' "$work/usage.log" || fail "--scale 9 gave status $status: $(cat "$work/usage.log")"
 
 # A per-user folder that cannot be made is a clear message naming it, not a crash. No display
 # here, so no message box waits for a click.
@@ -91,7 +92,7 @@ start_display 1024x768
 # machine; a game that says it could not reach the window system is started again, twice at most.
 run_installed() {
   for attempt in 1 2 3; do
-    (cd "$start" && exec env HOME="$home" XDG_DATA_HOME="$home/data" SDL_AUDIODRIVER=dummy "$prefix/bin/velmor") \
+    (cd "$start" && exec env HOME="$home" XDG_DATA_HOME="$home/data" SDL_AUDIODRIVER=dummy VELMOR_SCALE=1 "$prefix/bin/velmor") \
       >"$work/game.log" 2>&1 &
     game_pid=$!
     if wid=$(wait_for_game_window "$game_pid" "$work/game.log" 2>/dev/null); then return 0; fi
@@ -123,4 +124,31 @@ run_installed
 close_game "$wm_close" "$wid" "$game_pid"
 cmp -s "$work/scores.txt" "$user_dir/VELMORRES.TXT" || fail "the second start changed the high-score file"
 cmp -s "$data/ab05.bmp" "$user_dir/ab05.bmp" || fail "the second start did not bring back ab05.bmp"
+
+# --- the player's own files ---------------------------------------------------------------------
+# A level file the player edited is kept, and the player is told once. Started without a display,
+# so that neither the notice nor the window waits; the game then ends for want of a window.
+start_without_display() {
+  (cd "$start" && env -u DISPLAY HOME="$home" XDG_DATA_HOME="$home/data" SDL_AUDIODRIVER=dummy "$prefix/bin/velmor" "$@") \
+    >"$work/own.log" 2>&1 || true
+}
+printf 'my own levels\r\n' >"$user_dir/DAZODAR.TXT"
+start_without_display
+grep -q "You play your own DAZODAR.TXT from $user_dir" "$work/own.log" || fail "no word of the player's own level file: $(cat "$work/own.log")"
+start_without_display
+! grep -q "your own" "$work/own.log" || fail "the player was told about the own level file twice: $(cat "$work/own.log")"
+[ "$(cat "$user_dir/DAZODAR.TXT")" = $'my own levels\r' ] || fail "the player's level file was replaced"
+# --reset-data puts the installed file back and leaves the high scores alone.
+start_without_display --reset-data
+grep -qx "velmor: put back the installed DAZODAR.TXT in $user_dir" "$work/own.log" || fail "--reset-data said: $(cat "$work/own.log")"
+cmp -s "$data/DAZODAR.TXT" "$user_dir/DAZODAR.TXT" || fail "--reset-data did not put the installed level file back"
+cmp -s "$work/scores.txt" "$user_dir/VELMORRES.TXT" || fail "--reset-data changed the high-score file"
+
+# A folder shared by a group (umask 002): every copy is writable by the group, so each player
+# of the group can save in it.
+(umask 002 && "$prefix/bin/velmor" --reset-data --dir "$work/shared" >/dev/null) || fail "could not fill a shared folder"
+for f in "$data"/*; do
+  mode=$(stat -c %a "$work/shared/$(basename "$f")")
+  [ "$mode" = 664 ] || fail "$(basename "$f") was copied with mode $mode under umask 002"
+done
 echo "installed game test: passed"

@@ -7,19 +7,14 @@
 #include <vector>
 
 #include "game/level_table.h"
+#include "tests/levels/tiny_levels.h"
 #include "tests/support/scratch_dir.h"
 #include "tools/solver/level_check.h"
 
 namespace velmor::tools {
 namespace {
 
-game::LevelLayout Layout(std::vector<std::string> board, std::vector<std::string> molecule, bool closed = true) {
-    game::LevelLayout l;
-    l.BoardLines = std::move(board);
-    l.MoleculeLines = std::move(molecule);
-    l.BoardClosed = closed;
-    return l;
-}
+using testing::Layout;
 
 std::string Joined(const std::vector<std::string>& problems) {
     std::string all;
@@ -205,7 +200,6 @@ TEST_F(LevelFileTest, UnreadableFilesGetAnErrorNamingTheFile) {
         const char* problem;
     };
     const Case cases[] = {
-        {"lf.TXT", "*\n111\n+\n", "must end with CR LF"},
         {"none.TXT", "just text\r\n", "holds no level"},
         {"empty.TXT", "", "holds no level"},
     };

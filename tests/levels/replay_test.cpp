@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "game/match.h"
 #include "game/slide.h"
+#include "tests/levels/tiny_levels.h"
 #include "tools/solver/level_check.h"
 #include "tools/solver/solutions_file.h"
 #include "tools/solver/solver.h"
@@ -55,6 +55,33 @@ TEST(ShippedLevels, MoleculesAreTheDocumentedDrawings) {
     }
 }
 
+// The replay that every stored solution goes through tells each way a list of moves can fail.
+TEST(ReplayProblem, NamesAWinTooEarlyAMoveThatShiftsNothingAndNoWin) {
+    // "3" slides left against "L", then "2" right against "L": the molecule 2L3 is complete.
+    const game::LevelLayout level = testing::Layout({"1111111", "120L031", "1111111"}, {"2L3"});
+    auto moves = [](const std::vector<std::string>& texts) {
+        std::vector<game::Move> list;
+        for (const std::string& text : texts) list.push_back(game::ParseMove(text).value());
+        return list;
+    };
+    struct Case {
+        const char* what;
+        std::vector<std::string> moves;
+        std::string problem;
+    };
+    const Case cases[] = {
+        {"wins with its last move", {"r2c6L", "r2c2R"}, ""},
+        {"the last move comes after the win", {"r2c6L", "r2c2R", "r2c3L"}, "won after 2 of its moves"},
+        {"a move against a neighbour", {"r2c6L", "r2c5L", "r2c2R"}, "move 2 (r2c5L) shifts no atom"},
+        {"a move from an empty cell", {"r2c3R", "r2c6L", "r2c2R"}, "move 1 (r2c3R) shifts no atom"},
+        {"stops short of the win", {"r2c6L"}, "not won by its 1 moves"},
+        {"no moves at all", {}, "not won by its 0 moves"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ReplayProblem(level, moves(c.moves)), c.problem) << c.what;
+    }
+}
+
 TEST(ShippedLevels, StoredSolutionsSolveInExactlyTheirMoves) {
     const LevelFileContents file = ReadLevelFile(VELMOR_LEVEL_FILE);
     ASSERT_EQ(file.Error, "");
@@ -67,16 +94,8 @@ TEST(ShippedLevels, StoredSolutionsSolveInExactlyTheirMoves) {
         const auto found = solutions.find(level);
         ASSERT_NE(found, solutions.end()) << "no solution stored for level " << level;
         const std::vector<game::Move>& moves = found->second;
-        game::GameState state = StateOfLevel(file.Levels[i]);
-        // Counted as the game counts: a move that shifts an atom adds one step.
-        for (std::size_t m = 0; m < moves.size(); ++m) {
-            ASSERT_FALSE(game::MatchMolecule(state).Complete())
-                << "level " << level << " is solved after " << m << " moves";
-            ASSERT_TRUE(game::PlayMove(state, moves[m]))
-                << "level " << level << ": move " << m + 1 << " " << game::FormatMove(moves[m]) << " shifts no atom";
-        }
-        EXPECT_TRUE(game::MatchMolecule(state).Complete())
-            << "level " << level << " is not solved by its " << moves.size() << " moves";
+        // Every move shifts an atom, as a move the game counts does, and the last one wins.
+        EXPECT_EQ(ReplayProblem(file.Levels[i], moves), "") << "level " << level;
         EXPECT_EQ(QuarterRuleProblem(file.Levels[i], moves), "") << "level " << level;
         // A level too long to prove is rated by its lower bound, which no solution can beat.
         if (const auto bound = stored.Bounds.find(level); bound != stored.Bounds.end()) {

@@ -20,11 +20,12 @@ struct TinyLevel {
     game::LevelLayout level;
 };
 
-inline game::LevelLayout Layout(std::vector<std::string> board, std::vector<std::string> molecule) {
+// A level of the given board and molecule lines; `closed` tells whether a "+" line ended the board.
+inline game::LevelLayout Layout(std::vector<std::string> board, std::vector<std::string> molecule, bool closed = true) {
     game::LevelLayout l;
     l.BoardLines = std::move(board);
     l.MoleculeLines = std::move(molecule);
-    l.BoardClosed = true;
+    l.BoardClosed = closed;
     return l;
 }
 

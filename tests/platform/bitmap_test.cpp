@@ -41,6 +41,15 @@ protected:
         EXPECT_TRUE(bitmap.Empty());
     }
 
+    void ExpectErrorFrom(Bitmap& bitmap, PictureBudget& budget, const std::string& path, const std::string& problem) {
+        try {
+            bitmap.LoadFromFile(path, budget);
+            ADD_FAILURE() << path << " loaded without an error";
+        } catch (const Error& e) {
+            EXPECT_EQ(std::string(e.what()), path + ": " + problem);
+        }
+    }
+
     velmor::testing::ScratchDir dir_{"bitmap"};
 };
 
@@ -173,6 +182,54 @@ TEST_F(BitmapLoad, ThePicturesOfTheLargestSizeStillLoad) {
     wide.LoadFromFile(Write("wide.bmp", MakeBmp(4096, 1, 24, {}, std::vector<std::uint32_t>(4096, clRed))));
     EXPECT_EQ(wide.Width(), 4096);
     EXPECT_EQ(wide.PixelAt(4095, 0), clRed);
+}
+
+TEST_F(BitmapLoad, PicturesTakeTheirPixelsFromABudgetAndOneThatDoesNotFitIsRefused) {
+    // Room for 100 pixels of 4 bytes: a 6 x 10 picture, then not a 5 x 9 one, then a 4 x 10 one.
+    PictureBudget budget(400);
+    const std::vector<std::uint32_t> zeros(60, 0);
+    Bitmap first;
+    first.LoadFromFile(Write("a.bmp", MakeBmp(6, 10, 1, {clRed, clBlue}, zeros)), budget);
+    EXPECT_EQ(budget.Left(), 160);
+    Bitmap second;
+    ExpectErrorFrom(second, budget, Write("b.bmp", MakeBmp(5, 9, 1, {clRed, clBlue}, zeros)),
+                    "not loaded: its 5 x 9 pixels would take the pictures past the 0 MB they may use together");
+    EXPECT_EQ(budget.Left(), 160);
+    Bitmap third;
+    third.LoadFromFile(Write("c.bmp", MakeBmp(4, 10, 1, {clRed, clBlue}, zeros)), budget);
+    EXPECT_EQ(budget.Left(), 0);
+    EXPECT_EQ(third.Pixels().size(), 40u);
+    // A picture refused for what is wrong with it costs nothing.
+    PictureBudget untouched(400);
+    auto wrong = MakeBmp(2, 2, 24, {}, {kColours.begin(), kColours.begin() + 4});
+    PutLe32(wrong, 30, 2);
+    ExpectErrorFrom(second, untouched, Write("d.bmp", wrong), "not a valid bitmap (unsupported compression 2)");
+    EXPECT_EQ(untouched.Left(), 400);
+}
+
+TEST_F(BitmapLoad, KeptPicturesServeOnlyTheUnchangedFileAndStillTakeTheirShare) {
+    KeepDecodedPictures(true);
+    const std::string path = Write("kept.bmp", MakeBmp(3, 2, 24, {}, {kColours.begin(), kColours.end()}));
+    PictureBudget budget(3 * 2 * 4 * 2);
+    Bitmap first;
+    first.LoadFromFile(path, budget);
+    Bitmap again;
+    again.LoadFromFile(path, budget);
+    EXPECT_EQ(again.Pixels(), kColours);
+    EXPECT_EQ(budget.Left(), 0);
+    // A third one does not fit, kept or not.
+    ExpectErrorFrom(again, budget, path,
+                    "not loaded: its 3 x 2 pixels would take the pictures past the 0 MB they "
+                    "may use together");
+    // A file that was replaced is decoded anew, and one that went is missed.
+    const std::vector<std::uint32_t> blue(6, clBlue);
+    std::filesystem::rename(Write("new.bmp", MakeBmp(3, 2, 24, {}, blue)), path);
+    Bitmap changed;
+    changed.LoadFromFile(path);
+    EXPECT_EQ(changed.Pixels(), std::vector<TColor>(6, clBlue));
+    std::filesystem::remove(path);
+    ExpectError(path, "file not found");
+    KeepDecodedPictures(false);
 }
 
 TEST_F(BitmapLoad, WhatIsNoFileIsRefusedWithoutWaiting) {

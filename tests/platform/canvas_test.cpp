@@ -5,6 +5,8 @@
 
 #include <climits>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace velmor::platform {
 namespace {
@@ -36,6 +38,22 @@ protected:
 TEST_F(CanvasTest, StartsBlackAtTheClientSize) {
     EXPECT_EQ(canvas.Pixels().size(), static_cast<std::size_t>(692 * 533));
     ExpectBlock(0, 0, 692, 533, clBlack);
+}
+
+TEST(CanvasBuffers, ACanvasStartsBlackEvenInTheBufferOfOneThatWentBeforeIt) {
+    // Several at once and one after another, more than are ever kept, each drawn all over.
+    for (int round = 0; round < 3; ++round) {
+        std::vector<Canvas> canvases(6);
+        for (Canvas& canvas : canvases) {
+            for (TColor pixel : canvas.Pixels()) ASSERT_EQ(pixel, clBlack);
+            canvas.Brush.Color = clRed;
+            canvas.Rectangle(-1, -1, 800, 600);
+        }
+    }
+    std::vector<TColor> white = TakeClientAreaBuffer(clWhite);
+    EXPECT_EQ(white.size(), static_cast<std::size_t>(692 * 533));
+    for (TColor pixel : white) ASSERT_EQ(pixel, clWhite);
+    KeepClientAreaBuffer(std::move(white));
 }
 
 TEST_F(CanvasTest, PixelReadsOutsideTheClientAreaGiveNoColour) {

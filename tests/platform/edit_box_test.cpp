@@ -3,9 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include "game/layout.h"
 #include "platform/form.h"
 #include "platform/raster.h"
 #include "tests/platform/fake_application.h"
+#include "tests/platform/log_form.h"
 
 namespace velmor::platform {
 namespace {
@@ -181,15 +183,18 @@ TEST_F(EditBoxTest, RenderDrawsBackgroundBorderTextAndCaret) {
                 ASSERT_EQ(at(focused, x, y), clBlack) << x << "," << y;
             }
     // A sunken edge: dark at the top and left, light at the bottom and right; silver inside.
-    EXPECT_EQ(at(focused, 61, 450), clGray);
-    EXPECT_EQ(at(focused, 62, 450), clBlack);
-    EXPECT_EQ(at(focused, 166, 450), clWhite);
-    EXPECT_EQ(at(focused, 100, 465), clWhite);
-    EXPECT_EQ(at(focused, 100, 441), clBlack);
-    EXPECT_EQ(at(focused, 164, 443), clSilver);
+    const game::Box b = game::kNameBox;
+    const int midX = (b.Left + b.Right) / 2;
+    const int midY = (b.Top + b.Bottom) / 2;
+    EXPECT_EQ(at(focused, b.Left, midY), clGray);
+    EXPECT_EQ(at(focused, b.Left + 1, midY), clBlack);
+    EXPECT_EQ(at(focused, b.Right - 1, midY), clWhite);
+    EXPECT_EQ(at(focused, midX, b.Bottom - 1), clWhite);
+    EXPECT_EQ(at(focused, midX, b.Top + 1), clBlack);
+    EXPECT_EQ(at(focused, b.Right - 3, b.Top + 3), clSilver);
     int textPixels = 0;
-    for (int y = 442; y < 464; ++y)
-        for (int x = 63; x < 165; ++x) textPixels += at(focused, x, y) == clBlack;
+    for (int y = b.Top + 2; y < b.Bottom - 2; ++y)
+        for (int x = b.Left + 2; x < b.Right - 2; ++x) textPixels += at(focused, x, y) == clBlack;
     EXPECT_GT(textPixels, 30);
 
     // Without the focus the caret is gone: the two pictures differ in one column only.
@@ -207,7 +212,7 @@ TEST_F(EditBoxTest, RenderDrawsBackgroundBorderTextAndCaret) {
         }
     }
     EXPECT_GT(differing, 8);
-    EXPECT_EQ(column, 61 + 3 + FontLibrary::Instance().TextWidth(box.Font, "NoName"));
+    EXPECT_EQ(column, b.Left + 3 + FontLibrary::Instance().TextWidth(box.Font, "NoName"));
 
     // A hidden box draws nothing.
     std::vector<TColor> blank(screen.size(), clBlack);

@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "platform/application.h"
-#include "platform/edit_box.h"
 #include "platform/form.h"
 
 namespace velmor::platform::testing {
@@ -23,19 +22,5 @@ public:
     int Presents = 0;
     std::vector<std::string> Errors;
 };
-
-// Lays a box out as the game's name box: place, colours, font, length limit and first text.
-inline void MakeNameBox(EditBox& box) {
-    box.Left = 61;
-    box.Top = 440;
-    box.Width = 106;
-    box.Height = 26;
-    box.Color = clSilver;
-    box.Font.Name = "Courier New";
-    box.Font.Size = 12;
-    box.Font.Bold = true;
-    box.MaxLength = 10;
-    box.SetText("NoName");
-}
 
 }  // namespace velmor::platform::testing

@@ -3,53 +3,21 @@
 
 #include <gtest/gtest.h>
 
+#include "game/layout.h"
 #include "platform/edit_box.h"
 #include "platform/error.h"
 #include "tests/platform/fake_application.h"
+#include "tests/platform/log_form.h"
 
 namespace velmor::platform {
 namespace {
-
-// A form that records which of its handlers ran.
-class RecordingForm : public Form {
-public:
-    explicit RecordingForm(Application& app) : Form(app), Edit1(*this) {
-        testing::MakeNameBox(Edit1);
-        Edit1.OnKeyDown = [this](std::uint16_t& key) { Log.push_back("Edit1KeyDown " + std::to_string(key)); };
-        Edit1.OnKeyPress = [this](char& key) { Log.push_back(std::string("Edit1KeyPress ") + key); };
-        Edit1.OnKeyUp = [this](std::uint16_t& key) { Log.push_back("Edit1KeyUp " + std::to_string(key)); };
-        AddControl(Edit1);
-    }
-    void FormCreate() override { Log.push_back("FormCreate"); }
-    void FormPaint() override {
-        Log.push_back("FormPaint");
-        if (FailPaint) throw Error("ab03.bmp: file not found");
-    }
-    void FormKeyDown(std::uint16_t& key, ShiftState shift) override {
-        Log.push_back("FormKeyDown " + std::to_string(key) + (shift.Ctrl ? " ctrl" : ""));
-    }
-    void FormKeyPress(char& key) override { Log.push_back(std::string("FormKeyPress ") + key); }
-    void FormKeyUp(std::uint16_t& key, ShiftState) override { Log.push_back("FormKeyUp " + std::to_string(key)); }
-    void FormMouseDown(MouseButton, ShiftState, int x, int y) override {
-        Log.push_back("FormMouseDown " + std::to_string(x) + "," + std::to_string(y));
-    }
-    void FormMouseUp(MouseButton, ShiftState, int x, int y) override {
-        Log.push_back("FormMouseUp " + std::to_string(x) + "," + std::to_string(y));
-    }
-    void ApplicationActivated() override { Log.push_back("ApplicationActivated"); }
-    void ApplicationDeactivated() override { Log.push_back("ApplicationDeactivated"); }
-
-    EditBox Edit1;
-    std::vector<std::string> Log;
-    bool FailPaint = false;
-};
 
 class FormTest : public ::testing::Test {
 protected:
     FormTest() : form(app) {}
     std::vector<std::string> TakeLog() { return std::exchange(form.Log, {}); }
     testing::FakeApplication app;
-    RecordingForm form;
+    testing::LogForm form;
 };
 
 using Log = std::vector<std::string>;
@@ -61,7 +29,7 @@ TEST_F(FormTest, KeysGoToTheFocusedBoxOrElseToTheForm) {
     form.DispatchKeyDown(65, {});
     form.DispatchChar('a');
     form.DispatchKeyUp(65, {});
-    EXPECT_EQ(TakeLog(), (Log{"Edit1KeyDown 65", "Edit1KeyPress a", "Edit1KeyUp 65"}));
+    EXPECT_EQ(TakeLog(), (Log{"box down 65", "box char 97", "box up 65"}));
     // The activation gave the box the focus with its text selected, so the key replaced it.
     EXPECT_EQ(form.Edit1.Text(), "a");
 
@@ -69,7 +37,7 @@ TEST_F(FormTest, KeysGoToTheFocusedBoxOrElseToTheForm) {
     form.DispatchKeyDown(40, {false, true, false});
     form.DispatchChar('b');
     form.DispatchKeyUp(40, {});
-    EXPECT_EQ(TakeLog(), (Log{"FormKeyDown 40 ctrl", "FormKeyPress b", "FormKeyUp 40"}));
+    EXPECT_EQ(TakeLog(), (Log{"down 40 ctrl", "char 98", "up 40"}));
     EXPECT_EQ(form.Edit1.Text(), "a");
 }
 
@@ -82,7 +50,7 @@ TEST_F(FormTest, HandoverInsideTheBoxKeyHandlerSendsTheReleaseToTheForm) {
     form.DispatchKeyDown(13, {});
     EXPECT_EQ(form.FocusedControl(), nullptr);
     form.DispatchKeyUp(13, {});
-    EXPECT_EQ(TakeLog(), (Log{"FormKeyUp 13"}));
+    EXPECT_EQ(TakeLog(), (Log{"up 13"}));
 }
 
 TEST_F(FormTest, PasteReachesOnlyAFocusedBox) {
@@ -102,7 +70,7 @@ TEST_F(FormTest, PressOnTheBoxFocusesItAndItsReleaseStaysThere) {
     // A press on the window goes to the form, and so does its release, even over the box.
     form.DispatchMouseDown(MouseButton::Left, {}, 300, 300);
     form.DispatchMouseUp(MouseButton::Left, {}, 100, 450);
-    EXPECT_EQ(TakeLog(), (Log{"FormMouseDown 300,300", "FormMouseUp 100,450"}));
+    EXPECT_EQ(TakeLog(), (Log{"press left 300 300", "release left 100 450"}));
     EXPECT_EQ(form.FocusedControl(), &form.Edit1) << "a press on the window leaves the focus to the form's handler";
 }
 
@@ -111,27 +79,32 @@ TEST_F(FormTest, PressOnAHiddenOrDisabledBoxGoesToTheForm) {
         bool visible;
         bool enabled;
     };
+    // The box's first and last pixels, and the column just past it.
+    const game::Box b = game::kNameBox;
+    const std::string first = std::to_string(b.Left) + " " + std::to_string(b.Top);
+    const std::string last = std::to_string(b.Right - 1) + " " + std::to_string(b.Bottom - 1);
+    const std::string past = std::to_string(b.Right) + " " + std::to_string(b.Top + 10);
     for (const auto& c : {Case{false, true}, Case{true, false}}) {
         form.Edit1.SetVisible(c.visible);
         form.Edit1.SetEnabled(c.enabled);
-        form.DispatchMouseDown(MouseButton::Left, {}, 61, 440);
-        form.DispatchMouseUp(MouseButton::Right, {}, 166, 465);
-        EXPECT_EQ(TakeLog(), (Log{"FormMouseDown 61,440", "FormMouseUp 166,465"}));
+        form.DispatchMouseDown(MouseButton::Left, {}, b.Left, b.Top);
+        form.DispatchMouseUp(MouseButton::Middle, {}, b.Right - 1, b.Bottom - 1);
+        EXPECT_EQ(TakeLog(), (Log{"press left " + first, "release middle " + last}));
         EXPECT_EQ(form.FocusedControl(), nullptr);
     }
     // The box's last column and row still belong to it; the pixels past them do not.
     form.Edit1.SetVisible(true);
     form.Edit1.SetEnabled(true);
-    form.DispatchMouseDown(MouseButton::Left, {}, 167, 450);
-    form.DispatchMouseUp(MouseButton::Left, {}, 167, 450);
-    form.DispatchMouseDown(MouseButton::Left, {}, 166, 465);
-    form.DispatchMouseUp(MouseButton::Left, {}, 166, 465);
-    EXPECT_EQ(TakeLog(), (Log{"FormMouseDown 167,450", "FormMouseUp 167,450"}));
+    form.DispatchMouseDown(MouseButton::Left, {}, b.Right, b.Top + 10);
+    form.DispatchMouseUp(MouseButton::Left, {}, b.Right, b.Top + 10);
+    form.DispatchMouseDown(MouseButton::Left, {}, b.Right - 1, b.Bottom - 1);
+    form.DispatchMouseUp(MouseButton::Left, {}, b.Right - 1, b.Bottom - 1);
+    EXPECT_EQ(TakeLog(), (Log{"press left " + past, "release left " + past}));
     EXPECT_EQ(form.FocusedControl(), &form.Edit1);
 }
 
 TEST_F(FormTest, ActivationGivesTheFocusToTheFirstControlOnlyWhenNoneHasIt) {
-    RecordingForm other(app);
+    testing::LogForm other(app);
     EditBox second(other);
     other.AddControl(second);
     // Tab order skips a control that cannot take the focus.
@@ -146,7 +119,7 @@ TEST_F(FormTest, ActivationGivesTheFocusToTheFirstControlOnlyWhenNoneHasIt) {
     form.Edit1.SetEnabled(true);
     form.DispatchActivate();
     EXPECT_EQ(form.FocusedControl(), &form.Edit1);
-    EXPECT_EQ(TakeLog(), (Log{"ApplicationActivated", "ApplicationDeactivated", "ApplicationActivated"}));
+    EXPECT_EQ(TakeLog(), (Log{"activate", "deactivate", "activate"}));
 }
 
 TEST_F(FormTest, ActivationAfterAnErrorBoxOfOurOwnLeavesTheFocusWithTheWindow) {
@@ -154,7 +127,7 @@ TEST_F(FormTest, ActivationAfterAnErrorBoxOfOurOwnLeavesTheFocusWithTheWindow) {
     form.DispatchDeactivate();
     form.DispatchActivate(false);
     EXPECT_EQ(form.FocusedControl(), nullptr);
-    EXPECT_EQ(TakeLog(), (Log{"ApplicationDeactivated", "ApplicationActivated"}));
+    EXPECT_EQ(TakeLog(), (Log{"deactivate", "activate"}));
     // Another program in between: the name box takes the focus again.
     form.DispatchDeactivate();
     form.DispatchActivate(true);
@@ -171,7 +144,7 @@ TEST_F(FormTest, AnErrorInAHandlerIsShownAndEndsOnlyThatHandler) {
     form.DispatchHandler([] { throw std::runtime_error("music: no such file"); });
     EXPECT_EQ(app.Errors.size(), 2u);
     EXPECT_EQ(app.Errors.back(), "music: no such file");
-    EXPECT_EQ(TakeLog(), (Log{"FormPaint", "FormPaint"}));
+    EXPECT_EQ(TakeLog(), (Log{"paint", "paint"}));
     EXPECT_EQ(app.Presents, 3);
 }
 
@@ -186,8 +159,28 @@ TEST_F(FormTest, EveryDispatchPresentsAndNothingRunsAfterTheEnd) {
     form.DispatchKeyDown(27, {});
     form.DispatchMouseDown(MouseButton::Left, {}, 1, 1);
     form.DispatchActivate();
-    EXPECT_EQ(TakeLog(), (Log{"FormCreate", "FormPaint"}));
+    EXPECT_EQ(TakeLog(), (Log{"create", "paint"}));
     EXPECT_EQ(app.Presents, 3);
+}
+
+TEST_F(FormTest, AHeldFrameWaitsForTheNextFlushOrTheEndOfTheHandler) {
+    form.DispatchHandler([this] {
+        form.HoldFrame();
+        form.Flush();
+        EXPECT_EQ(app.Presents, 0) << "the held frame is not shown alone";
+        form.Flush();
+        EXPECT_EQ(app.Presents, 1) << "the next flush shows it with what followed";
+        form.HoldFrame();
+        form.HoldFrame();
+        form.Flush();
+        EXPECT_EQ(app.Presents, 1);
+        form.Flush();
+        EXPECT_EQ(app.Presents, 2) << "holding twice still holds one flush";
+        form.HoldFrame();
+    });
+    EXPECT_EQ(app.Presents, 3) << "a handler's last picture is always shown";
+    form.DispatchHandler([this] { form.Flush(); });
+    EXPECT_EQ(app.Presents, 5) << "nothing held is left over from the handler before";
 }
 
 TEST_F(FormTest, ScreenShowsTheBoxAboveTheCanvasWithoutChangingIt) {

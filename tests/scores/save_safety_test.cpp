@@ -1,47 +1,38 @@
-// Saving that never loses results: atomic replacement, failed writes, missing headers, empty
-// lines, long and corrupt files, and entries that could break the file's structure.
+// Saving that never loses results: every line-end form, kills at every step of a save, failed
+// writes, the shared set-up, a busy lock, links, missing headers, empty lines, long and corrupt
+// files, and entries that could break the file's structure.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <filesystem>
-#include <functional>
 #include <random>
-#include <thread>
 #include <tuple>
 
 #include "game/text_lines.h"
 #include "scores/record.h"
 #include "scores/score_file.h"
+#include "tests/support/child_process.h"
+#include "tests/support/faulty_calls.h"
 #include "tests/support/scratch_dir.h"
 
 namespace velmor::scores {
 namespace {
 
 using velmor::testing::CrLf;
+using velmor::testing::FaultyCalls;
+using velmor::testing::InstalledCalls;
+using velmor::testing::kNobody;
 using velmor::testing::ReadBytes;
+using velmor::testing::RunAsOrdinaryUser;
+using velmor::testing::RunInChild;
 using velmor::testing::ScratchDir;
 using velmor::testing::WriteBytes;
-
-// Runs body in a child process and gives its exit code, or 128 plus the signal that ended it.
-int RunInChild(const std::function<int()>& body) {
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        ::_exit(body());
-    }
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    if (WIFSIGNALED(status)) {
-        return 128 + WTERMSIG(status);
-    }
-    return WEXITSTATUS(status);
-}
 
 // A state holding a file's lines and the table of one level with a new record merged in.
 game::GameState StateWithNewResult(const std::string& path, std::uint8_t level, std::uint8_t levelCount) {
@@ -67,80 +58,244 @@ std::size_t Headers(const std::vector<std::string>& lines) {
     return n;
 }
 
-// A save killed at a chosen point must leave the old file exactly as it was.
-SaveStep killAt = SaveStep::TempHalfWritten;
-void KillHook(SaveStep step) {
-    if (step == killAt) {
-        ::raise(SIGKILL);
-    }
+// The seven lines with Dee's 30 moves in level 2, as StateWithNewResult(path, 2, 3) saves them.
+std::vector<std::string> SevenLinesWithDee() {
+    return {"*h1",
+            ScoreRecord("Ann", 12),
+            "*h2",
+            ScoreRecord("Dee", 30),
+            "*h3",
+            ScoreRecord("Bob", 40),
+            ScoreRecord("Cy", 41),
+            "*end"};
 }
 
-TEST(SaveSafety, SaveKilledHalfwayLeavesTheOldFileWhole) {
-    for (const SaveStep step : {SaveStep::TempHalfWritten, SaveStep::TempSynced}) {
-        SCOPED_TRACE(step == SaveStep::TempHalfWritten ? "half written" : "before the rename");
+TEST(SaveSafety, EveryLineEndAndAByteOrderMarkAreReadAndWrittenBackWithCrLf) {
+    // The seven-line file as editors on each system save it; a save without a new result and a
+    // save with one both keep every record and write the lines back with CR LF, without the mark.
+    const std::vector<std::string> lines = SevenLines();
+    const auto joined = [&lines](const std::vector<std::string>& ends) {
+        std::string text;
+        for (std::size_t i = 0; i < lines.size(); ++i) text += lines[i] + ends[i % ends.size()];
+        return text;
+    };
+    const std::string mark = "\xEF\xBB\xBF";
+    struct Case {
+        std::string what;
+        std::string bytes;
+    };
+    const Case cases[] = {
+        {"CR LF", joined({"\r\n"})},
+        {"LF", joined({"\n"})},
+        {"CR", joined({"\r"})},
+        {"mixed", joined({"\r\n", "\n", "\r"})},
+        {"mixed the other way", joined({"\n", "\r", "\r\n"})},
+        {"no end after the last line", joined({"\n"}).substr(0, joined({"\n"}).size() - 1)},
+        {"byte-order mark, CR LF", mark + joined({"\r\n"})},
+        {"byte-order mark, LF", mark + joined({"\n"})},
+        {"byte-order mark, mixed", mark + joined({"\r", "\r\n", "\n"})},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
         ScratchDir dir("scores");
         const std::string path = dir.File(kScoreFileName);
-        const std::string old = CrLf(SevenLines());
-        WriteBytes(path, old);
-        killAt = step;
-        const int status = RunInChild([&] {
-            SetSaveStepHook(KillHook);
-            game::GameState state = StateWithNewResult(path, 2, 3);
-            SaveScoreFile(state, path);
-            return 0;
-        });
-        EXPECT_EQ(status, 128 + SIGKILL);
-        EXPECT_EQ(ReadBytes(path), old);
+        WriteBytes(path, c.bytes);
+        game::GameState state;
+        ReadScoreFile(state, path);
+        EXPECT_EQ(state.ScoreLines, lines);
+        state.LevelCount = 3;
+        state.ScoreLevel = 3;
+        LoadScoreTable(state);
+        EXPECT_EQ(state.ScoreTable, (std::vector<std::string>{ScoreRecord("Bob", 40), ScoreRecord("Cy", 41)}));
+        ASSERT_TRUE(SaveScoreFile(state, path).Saved);
+        EXPECT_EQ(ReadBytes(path), CrLf(lines));
 
-        // The next save gets past the stale temporary file and stores the result.
-        game::GameState state = StateWithNewResult(path, 2, 3);
-        const SaveOutcome outcome = SaveScoreFile(state, path);
-        EXPECT_TRUE(outcome.Saved) << outcome.Message;
-        EXPECT_EQ(ReadBytes(path), CrLf({"*h1", ScoreRecord("Ann", 12), "*h2", ScoreRecord("Dee", 30), "*h3",
-                                         ScoreRecord("Bob", 40), ScoreRecord("Cy", 41), "*end"}));
-        EXPECT_FALSE(std::filesystem::exists(path + ".tmp"));
+        WriteBytes(path, c.bytes);
+        game::GameState withResult = StateWithNewResult(path, 2, 3);
+        ASSERT_TRUE(SaveScoreFile(withResult, path).Saved);
+        EXPECT_EQ(ReadBytes(path), CrLf(SevenLinesWithDee()));
     }
 }
 
-TEST(SaveSafety, KillAtAnyMomentLeavesTheOldOrTheNewFile) {
-    // A child saves two different tables over and over and is killed at whatever point it has
-    // reached; the file must be exactly one of the complete versions every time.
+TEST(SaveSafety, AFirstLineThatBeginsWithAByteOrderMarkKeepsIt) {
+    // Only the first mark of a file is skipped: a first line that begins with one more gets a
+    // mark before it when written, so that it reads back the same and no level shifts.
+    const std::string mark = "\xEF\xBB\xBF";
     ScratchDir dir("scores");
     const std::string path = dir.File(kScoreFileName);
-    const std::vector<std::string> fresh = FreshScoreLines(40);
-    std::vector<std::string> lines = {fresh.front()};
-    for (int i = 0; i < 20000; ++i) {
-        lines.push_back(ScoreRecord("P" + std::to_string(i % 1000), i));
-    }
-    lines.insert(lines.end(), fresh.begin() + 1, fresh.end());
-    const std::string original = CrLf(lines);
-    WriteBytes(path, original);
-    game::GameState a;
-    ReadScoreFile(a, path);
-    a.LevelCount = 40;
-    a.ScoreLevel = 2;
-    a.ScoreTable = {ScoreRecord("Ann", 1)};
-    game::GameState b = a;
-    b.ScoreTable = {ScoreRecord("Bob", 2), ScoreRecord("Cy", 3)};
-    const std::string textA = ScoreFileText(SavedScoreLines(a));
-    const std::string textB = ScoreFileText(SavedScoreLines(b));
+    WriteBytes(path, mark + mark + CrLf(SevenLines()));
+    game::GameState state = StateWithNewResult(path, 2, 3);
+    ASSERT_EQ(state.ScoreLines.front(), mark + "*h1");
+    const std::vector<std::string> read = state.ScoreLines;
+    ASSERT_TRUE(SaveScoreFile(state, path).Saved);
+    EXPECT_EQ(ReadBytes(path).substr(0, 7), mark + mark + "*");
+    game::GameState again;
+    ReadScoreFile(again, path);
+    EXPECT_EQ(again.ScoreLines, state.ScoreLines);
+    EXPECT_EQ(again.ScoreLines.front(), read.front());
+}
 
-    for (int round = 0; round < 6; ++round) {
-        SCOPED_TRACE("round " + std::to_string(round));
-        const pid_t pid = ::fork();
-        if (pid == 0) {
-            for (int i = 0;; ++i) {
-                game::GameState state = (i % 2 == 0) ? a : b;
-                SaveScoreFile(state, path);
+// The two ways a save writes: a new file renamed over the old one, and, where no temporary file
+// can be made, the journal and the rewrite in place.
+struct Way {
+    const char* name;
+    int noTempFile;
+};
+const Way kWays[] = {{"by rename", 0}, {"through the journal", ENOSPC}};
+
+TEST(SaveSafety, AKillAtEveryStepOfASaveLeavesTheOldOrTheNewFileAndTheResultReachesItLater) {
+    for (const Way& way : kWays) {
+        SCOPED_TRACE(way.name);
+        for (int step = 1;; ++step) {
+            SCOPED_TRACE("killed before step " + std::to_string(step));
+            ScratchDir dir("scores");
+            const std::string path = dir.File(kScoreFileName);
+            WriteBytes(path, CrLf(SevenLines()));
+            FaultyCalls calls;
+            const InstalledCalls installed(calls);
+            const int status = RunInChild([&] {
+                game::GameState state = StateWithNewResult(path, 2, 3);
+                calls.KillAtStep = step;
+                calls.NoTempFile = way.noTempFile;
+                return SaveScoreFile(state, path).Saved ? 0 : 1;
+            });
+            // The next start finds the old file or the new one.
+            game::GameState next;
+            ASSERT_FALSE(ReadScoreFile(next, path).Refused());
+            EXPECT_TRUE(next.ScoreLines == SevenLines() || next.ScoreLines == SevenLinesWithDee());
+            if (status == 0) {
+                EXPECT_EQ(ReadBytes(path), CrLf(SevenLinesWithDee()));
+                break;
             }
+            ASSERT_EQ(status, 128 + SIGKILL);
+            // Played again, the result reaches the file, once, and the file is plain CR LF text.
+            game::GameState again = StateWithNewResult(path, 2, 3);
+            ASSERT_TRUE(SaveScoreFile(again, path).Saved);
+            const std::string bytes = ReadBytes(path);
+            EXPECT_TRUE(bytes == CrLf(SevenLinesWithDee()) ||
+                        bytes ==
+                            CrLf({"*h1", ScoreRecord("Ann", 12), "*h2", ScoreRecord("Dee", 30), ScoreRecord("Dee", 30),
+                                  "*h3", ScoreRecord("Bob", 40), ScoreRecord("Cy", 41), "*end"}))
+                << bytes;
+            ASSERT_LT(step, 100) << "the save never ends";
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(15 + 23 * round));
-        ::kill(pid, SIGKILL);
-        int status = 0;
-        ::waitpid(pid, &status, 0);
-        const std::string now = ReadBytes(path);
-        EXPECT_TRUE(now == original || now == textA || now == textB) << "file of " << now.size() << " bytes";
     }
+}
+
+TEST(SaveSafety, AFullDiskAtAnyPointKeepsTheResultAndTheOldFile) {
+    for (const Way& way : kWays) {
+        SCOPED_TRACE(way.name);
+        for (std::uint64_t room = 0;; ++room) {
+            SCOPED_TRACE(std::to_string(room) + " bytes of room");
+            ScratchDir dir("scores");
+            const std::string path = dir.File(kScoreFileName);
+            WriteBytes(path, CrLf(SevenLines()));
+            game::GameState state = StateWithNewResult(path, 2, 3);
+            FaultyCalls calls;
+            calls.DiskRoom = room;
+            calls.NoTempFile = way.noTempFile;
+            const InstalledCalls installed(calls);
+            const SaveOutcome outcome = SaveScoreFile(state, path);
+            calls.Heal();
+            EXPECT_EQ(state.ScoreLines, SevenLinesWithDee());
+            if (outcome.Saved) {
+                EXPECT_EQ(ReadBytes(path), CrLf(SevenLinesWithDee()));
+                break;
+            }
+            EXPECT_NE(outcome.Message.find("No space left on device"), std::string::npos) << outcome.Message;
+            EXPECT_EQ(ReadBytes(path), CrLf(SevenLines()));
+            EXPECT_EQ(state.UnsavedResults.size(), 1u);
+            // Once there is room again, the kept result reaches the file.
+            ASSERT_TRUE(SaveScoreFile(state, path).Saved);
+            EXPECT_EQ(ReadBytes(path), CrLf(SevenLinesWithDee()));
+            ASSERT_LT(room, 10000u) << "the save never ends";
+        }
+    }
+}
+
+TEST(SaveSafety, ALockHeldByAnotherProcessKeepsTheResultsAndSaysSoOnce) {
+    ScratchDir dir("scores");
+    const std::string path = dir.File(kScoreFileName);
+    WriteBytes(path, CrLf(SevenLines()));
+    game::GameState state = StateWithNewResult(path, 2, 3);
+    const int lock = ::open((path + ".lock").c_str(), O_RDONLY | O_CREAT | O_CLOEXEC, 0644);
+    ASSERT_EQ(::flock(lock, LOCK_EX), 0);
+
+    SaveFailureNotice notice;
+    for (const auto patience : {std::chrono::milliseconds(0), std::chrono::milliseconds(20)}) {
+        const SaveOutcome outcome = SaveScoreFile(state, path, patience);
+        EXPECT_FALSE(outcome.Saved);
+        EXPECT_TRUE(outcome.Busy);
+        EXPECT_NE(outcome.Message.find(path), std::string::npos) << outcome.Message;
+        EXPECT_NE(outcome.Message.find("tries again"), std::string::npos) << outcome.Message;
+        EXPECT_EQ(notice.Take(outcome).has_value(), patience.count() == 0);
+    }
+    EXPECT_EQ(ReadBytes(path), CrLf(SevenLines()));
+    EXPECT_EQ(state.ScoreLines, SevenLinesWithDee());
+
+    // A failure of another kind is still told once.
+    ::chmod(path.c_str(), 0444);
+    ::close(lock);
+    EXPECT_TRUE(notice.Take(SaveScoreFile(state, path)).has_value());
+    ::chmod(path.c_str(), 0644);
+
+    // Once the lock is free, the next save stores the result.
+    EXPECT_TRUE(SaveScoreFile(state, path).Saved);
+    EXPECT_EQ(ReadBytes(path), CrLf(SevenLinesWithDee()));
+    EXPECT_TRUE(state.UnsavedResults.empty());
+}
+
+TEST(SaveSafety, ALinkAnotherUserPlantedIsRefusedByNameAndTheResultsStayInMemory) {
+    if (::geteuid() != 0) GTEST_SKIP() << "links of other users can only be made by the superuser";
+    ScratchDir dir("scores");
+    ScratchDir home("scores");
+    const std::string notes = home.File("notes.txt");
+    WriteBytes(notes, "my private notes\r\n");
+    ::chmod(notes.c_str(), 0600);
+    const std::string path = dir.File(kScoreFileName);
+    std::filesystem::create_symlink(notes, path);
+    ASSERT_EQ(::lchown(path.c_str(), kNobody, kNobody), 0);
+
+    game::GameState state;
+    const game::TextFileReport report = ReadScoreFile(state, path);
+    EXPECT_TRUE(report.Refused());
+    EXPECT_NE(RefusedScoreFileMessage(path, report.Problem).find(path), std::string::npos);
+    EXPECT_NE(report.Problem.find("link made by another user"), std::string::npos) << report.Problem;
+    state.LevelCount = 3;
+    state.ScoreLevel = 2;
+    LoadScoreTable(state);
+    state.Steps = 30;
+    RecordResult(state, "Dee");
+    EXPECT_FALSE(SaveScoreFile(state, path).Saved);
+
+    // Planted during the game, after a good start: the save refuses it with a message that
+    // names the file.
+    game::GameState other;
+    std::filesystem::remove(path);
+    WriteBytes(path, CrLf(SevenLines()));
+    other = StateWithNewResult(path, 2, 3);
+    std::filesystem::remove(path);
+    std::filesystem::create_symlink(notes, path);
+    ASSERT_EQ(::lchown(path.c_str(), kNobody, kNobody), 0);
+    const SaveOutcome outcome = SaveScoreFile(other, path);
+    EXPECT_FALSE(outcome.Saved);
+    EXPECT_NE(outcome.Message.find(path), std::string::npos) << outcome.Message;
+    EXPECT_NE(outcome.Message.find("link made by another user"), std::string::npos) << outcome.Message;
+    EXPECT_EQ(other.ScoreLines, SevenLinesWithDee());
+    EXPECT_EQ(ReadBytes(notes), "my private notes\r\n");
+    EXPECT_TRUE(std::filesystem::is_symlink(path));
+}
+
+TEST(SaveSafety, ThePlayersOwnLinkToTheFileStaysALink) {
+    ScratchDir dir("scores");
+    const std::string real = dir.File("real.txt");
+    const std::string link = dir.File(kScoreFileName);
+    WriteBytes(real, CrLf(SevenLines()));
+    std::filesystem::create_symlink(real, link);
+    game::GameState state = StateWithNewResult(link, 2, 3);
+    ASSERT_TRUE(SaveScoreFile(state, link).Saved);
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+    EXPECT_EQ(ReadBytes(real), CrLf(SevenLinesWithDee()));
 }
 
 TEST(SaveSafety, WriteErrorKeepsTheResultAndTheOldFile) {
@@ -287,22 +442,9 @@ TEST(SaveSafety, FileWithoutAnyPermissionIsNotReplaced) {
     EXPECT_EQ(state.UnsavedResults.size(), 1u);
 }
 
-// Runs body in a child process as an ordinary user: the superuser may write anywhere, so tests of
-// permissions drop to the user "nobody" first and hand it the files they name.
-int RunAsOrdinaryUser(const std::vector<std::string>& files, const std::function<int()>& body) {
-    return RunInChild([&] {
-        if (::geteuid() == 0) {
-            for (const std::string& file : files) {
-                if (::chown(file.c_str(), 65534, 65534) != 0) return 10;
-            }
-            if (::setgid(65534) != 0 || ::setuid(65534) != 0) return 11;
-        }
-        return body();
-    });
-}
-
-TEST(SaveSafety, AWritableFileInAFolderThePlayerCannotWriteIsRewrittenInPlace) {
-    // The usual set-up of a shared high-score file: the file may be written, its folder not.
+TEST(SaveSafety, AWritableFileInAFolderThePlayerCannotWriteIsRewrittenInPlaceThroughAJournal) {
+    // The usual set-up of a shared high-score file: the file may be written, its folder not. No
+    // lock file can be made there either, so the file itself is locked.
     ScratchDir dir("scores");
     const std::string path = dir.File(kScoreFileName);
     WriteBytes(path, CrLf(SevenLines()));
@@ -319,13 +461,32 @@ TEST(SaveSafety, AWritableFileInAFolderThePlayerCannotWriteIsRewrittenInPlace) {
     });
     ::chmod(dir.Path().c_str(), 0755);
     EXPECT_EQ(status, 0);
-    EXPECT_EQ(ReadBytes(path), CrLf({"*h1", ScoreRecord("Ann", 12), "*h2", ScoreRecord("Dee", 30), "*h3",
-                                     ScoreRecord("Bob", 40), ScoreRecord("Cy", 41), "*end"}));
+    EXPECT_EQ(ReadBytes(path), CrLf(SevenLinesWithDee()));
     struct stat after {};
     ASSERT_EQ(::stat(path.c_str(), &after), 0);
     EXPECT_EQ(after.st_ino, before.st_ino);
     EXPECT_EQ(after.st_mode & 07777, 0664u);
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 1);
+}
+
+TEST(SaveSafety, AFileWithAnotherNameInAFolderThePlayerCannotWriteIsNotRewritten) {
+    // Writing in place would change the other name's file too: the results stay in memory.
+    ScratchDir dir("scores");
+    const std::string path = dir.File(kScoreFileName);
+    WriteBytes(path, CrLf(SevenLines()));
+    ::chmod(path.c_str(), 0666);
+    ASSERT_EQ(::link(path.c_str(), dir.File("second name").c_str()), 0);
+    ::chmod(dir.Path().c_str(), 0755);
+    const int status = RunAsOrdinaryUser({}, [&] {
+        game::GameState state = StateWithNewResult(path, 2, 3);
+        const SaveOutcome outcome = SaveScoreFile(state, path);
+        if (outcome.Saved) return 1;
+        if (outcome.Message.find("hard links") == std::string::npos) return 2;
+        if (state.ScoreLines != SevenLinesWithDee()) return 3;
+        return 0;
+    });
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(ReadBytes(path), CrLf(SevenLines()));
 }
 
 TEST(SaveSafety, AFolderThatCannotBeWrittenWithoutAFileFailsWithAMessage) {
@@ -347,57 +508,6 @@ TEST(SaveSafety, AFolderThatCannotBeWrittenWithoutAFileFailsWithAMessage) {
     });
     EXPECT_EQ(status, 0);
     EXPECT_FALSE(std::filesystem::exists(path));
-}
-
-TEST(SaveSafety, ANewFileGetsThePermissionsTheUmaskAllows) {
-    for (const mode_t mask : {mode_t{022}, mode_t{077}, mode_t{002}}) {
-        SCOPED_TRACE("umask " + std::to_string(mask));
-        ScratchDir dir("scores");
-        const std::string path = dir.File(kScoreFileName);
-        const int status = RunInChild([&] {
-            ::umask(mask);
-            game::GameState state = StateWithNewResult(path, 1, 1);
-            return SaveScoreFile(state, path).Saved ? 0 : 1;
-        });
-        EXPECT_EQ(status, 0);
-        struct stat info {};
-        ASSERT_EQ(::stat(path.c_str(), &info), 0);
-        EXPECT_EQ(info.st_mode & 07777, 0666u & ~mask);
-    }
-}
-
-TEST(SaveSafety, AnExistingFileKeepsItsModeAndOwner) {
-    ScratchDir dir("scores");
-    const std::string path = dir.File(kScoreFileName);
-    WriteBytes(path, CrLf(SevenLines()));
-    ::chmod(path.c_str(), 0604);
-    if (::geteuid() == 0) {
-        ASSERT_EQ(::chown(path.c_str(), 65534, 65534), 0);
-    }
-    struct stat before {};
-    ASSERT_EQ(::stat(path.c_str(), &before), 0);
-    game::GameState state = StateWithNewResult(path, 3, 3);
-    ASSERT_TRUE(SaveScoreFile(state, path).Saved);
-    struct stat after {};
-    ASSERT_EQ(::stat(path.c_str(), &after), 0);
-    EXPECT_NE(after.st_ino, before.st_ino);  // replaced, not rewritten
-    EXPECT_EQ(after.st_mode & 07777, 0604u);
-    EXPECT_EQ(after.st_uid, before.st_uid);
-    EXPECT_EQ(after.st_gid, before.st_gid);
-}
-
-TEST(SaveSafety, TemporaryFilesOfKilledSavesAreRemovedByTheNextSave) {
-    ScratchDir dir("scores");
-    const std::string path = dir.File(kScoreFileName);
-    WriteBytes(path, CrLf(SevenLines()));
-    WriteBytes(path + ".tmp.Ab3xYz", "half a file");
-    WriteBytes(path + ".tmp", "an old half file");
-    WriteBytes(dir.File("VELMORRES.TXT.tmp.keep-me"), "not one of ours");
-    game::GameState state = StateWithNewResult(path, 3, 3);
-    ASSERT_TRUE(SaveScoreFile(state, path).Saved);
-    EXPECT_FALSE(std::filesystem::exists(path + ".tmp.Ab3xYz"));
-    EXPECT_FALSE(std::filesystem::exists(path + ".tmp"));
-    EXPECT_TRUE(std::filesystem::exists(dir.File("VELMORRES.TXT.tmp.keep-me")));
 }
 
 TEST(SaveSafety, TwoGamesSavingInTurnKeepEachOthersResults) {
@@ -485,93 +595,6 @@ TEST(SaveSafety, AResultKeptAfterAFailedSaveReachesTheFileThatAnotherGameChanged
         game::SplitTextLines(ReadBytes(path)),
         (std::vector<std::string>{"*h1", ScoreRecord("Ann", 12), "*h2", ScoreRecord("Dee", 30), "*h3",
                                   ScoreRecord("Dee", 30), ScoreRecord("Bob", 40), ScoreRecord("Cy", 41), "*end"}));
-}
-
-// A save that lingers with its lock held, so that the other game's save has to wait for it.
-void SlowHook(SaveStep step) {
-    if (step == SaveStep::TempHalfWritten) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(3));
-    }
-}
-
-// Whether bytes are a whole score file of the seven-line kind: every line ended, every header there.
-bool WholeFile(const std::string& bytes) {
-    const std::vector<std::string> lines = game::SplitTextLines(bytes);
-    return bytes.size() >= 2 && bytes.compare(bytes.size() - 2, 2, "\r\n") == 0 && Headers(lines) == 4 &&
-           lines.front() == "*h1" && lines.back() == "*end";
-}
-
-TEST(SaveSafety, TwoGamesSavingAtTheSameMomentKeepBothRecordsAndNeverTearTheFile) {
-    ScratchDir dir("scores");
-    const std::string path = dir.File(kScoreFileName);
-    for (int round = 0; round < 40; ++round) {
-        SCOPED_TRACE("round " + std::to_string(round));
-        WriteBytes(path, CrLf(SevenLines()));
-        // Both games are ready with their result, then start saving together; the first one
-        // killed half way through its save in every fourth round.
-        const bool killOne = round % 4 == 3;
-        int go[2];
-        ASSERT_EQ(::pipe(go), 0);
-        std::vector<pid_t> games;
-        for (const char* name : {"A", "B"}) {
-            const pid_t pid = ::fork();
-            if (pid == 0) {
-                ::close(go[1]);
-                game::GameState state;
-                ReadScoreFile(state, path);
-                state.LevelCount = 3;
-                state.ScoreLevel = 2;
-                LoadScoreTable(state);
-                state.Steps = 10 + round;
-                RecordResult(state, std::string(name) + std::to_string(round));
-                const bool dies = killOne && name[0] == 'A';
-                killAt = SaveStep::TempHalfWritten;
-                SetSaveStepHook(dies ? KillHook : SlowHook);
-                char byte = 0;
-                if (::read(go[0], &byte, 1) != 0) ::_exit(3);
-                ::_exit(SaveScoreFile(state, path).Saved ? 0 : 1);
-            }
-            games.push_back(pid);
-        }
-        ::close(go[0]);
-        ::close(go[1]);  // both games start at once
-        // Meanwhile every look at the file finds a whole file.
-        for (int look = 0; look < 200; ++look) {
-            const std::string now = ReadBytes(path);
-            ASSERT_TRUE(WholeFile(now)) << "torn file of " << now.size() << " bytes";
-        }
-        for (std::size_t i = 0; i < games.size(); ++i) {
-            int status = 0;
-            ::waitpid(games[i], &status, 0);
-            if (killOne && i == 0) {
-                EXPECT_TRUE(WIFSIGNALED(status));
-            } else {
-                EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-            }
-        }
-        const std::string bytes = ReadBytes(path);
-        ASSERT_TRUE(WholeFile(bytes));
-        game::GameState check;
-        check.ScoreLines = game::SplitTextLines(bytes);
-        check.ScoreLevel = 2;
-        LoadScoreTable(check);
-        std::vector<std::string> expected;
-        if (!killOne) expected.push_back(ScoreRecord("A" + std::to_string(round), 10 + round));
-        expected.push_back(ScoreRecord("B" + std::to_string(round), 10 + round));
-        // Whichever game saved first stands first.
-        std::sort(check.ScoreTable.begin(), check.ScoreTable.end());
-        EXPECT_EQ(check.ScoreTable, expected);
-        check.ScoreLevel = 3;
-        LoadScoreTable(check);
-        EXPECT_EQ(check.ScoreTable, (std::vector<std::string>{ScoreRecord("Bob", 40), ScoreRecord("Cy", 41)}));
-    }
-    // No temporary file is left behind, not even by the killed saves.
-    game::GameState last = StateWithNewResult(path, 1, 3);
-    ASSERT_TRUE(SaveScoreFile(last, path).Saved);
-    for (const auto& entry : std::filesystem::directory_iterator(dir.Path())) {
-        const std::string name = entry.path().filename().string();
-        EXPECT_TRUE(name == kScoreFileName || name == std::string(kScoreFileName) + ".lock") << name;
-    }
 }
 
 TEST(SaveSafety, AFileThatCouldNotBeReadIsNeverWritten) {
@@ -769,7 +792,7 @@ TEST(SaveSafety, EntriesThatWouldBreakTheFileAreNeutralised) {
     EXPECT_EQ(Headers(saved), 4u);
     state.ScoreLevel = 2;
     LoadScoreTable(state);
-    EXPECT_EQ(state.ScoreTable, (std::vector<std::string>{" Evil         1", "A B \nC       2", "Z          3"}));
+    EXPECT_EQ(state.ScoreTable, (std::vector<std::string>{" Evil         1", "A B  C       2", "Z          3"}));
     state.ScoreLevel = 3;
     LoadScoreTable(state);
     EXPECT_EQ(state.ScoreTable, (std::vector<std::string>{ScoreRecord("Bob", 40), ScoreRecord("Cy", 41)}));
@@ -831,18 +854,6 @@ TEST(SaveSafety, CorruptAndOversizedFilesDoNotBreakReadingOrSaving) {
         }
         EXPECT_EQ(found, read.size());
     }
-}
-
-TEST(SaveSafety, ALinkToTheFileStaysALink) {
-    ScratchDir dir("scores");
-    const std::string real = dir.File("real.txt");
-    const std::string link = dir.File(kScoreFileName);
-    WriteBytes(real, CrLf(SevenLines()));
-    std::filesystem::create_symlink(real, link);
-    game::GameState state = StateWithNewResult(link, 2, 3);
-    ASSERT_TRUE(SaveScoreFile(state, link).Saved);
-    EXPECT_TRUE(std::filesystem::is_symlink(link));
-    EXPECT_EQ(game::SplitTextLines(ReadBytes(real))[3], ScoreRecord("Dee", 30));
 }
 
 }  // namespace

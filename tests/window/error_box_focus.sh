@@ -61,7 +61,7 @@ gamedir="$work/game"
 bash "$root/scripts/prepare_game_dir.sh" "$build" "$gamedir" >/dev/null
 printf '*a\r\n' >"$gamedir/VELMORRES.TXT"
 chmod 444 "$gamedir/VELMORRES.TXT"
-(cd "$gamedir" && SDL_AUDIODRIVER=dummy exec "$game_bin") >"$work/game.log" 2>&1 &
+(cd "$gamedir" && SDL_AUDIODRIVER=dummy exec "$game_bin" --scale 1) >"$work/game.log" 2>&1 &
 pids+=($!)
 
 wid=""

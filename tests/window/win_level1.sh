@@ -76,7 +76,7 @@ done
 export DISPLAY=":$(head -n1 "$work/display")"
 
 # No sound card here: SDL's dummy output plays the music silently in real time.
-(cd "$game" && SDL_AUDIODRIVER=dummy exec "$velmor") >"$work/game.log" 2>&1 &
+(cd "$game" && SDL_AUDIODRIVER=dummy exec "$velmor" --scale 1) >"$work/game.log" 2>&1 &
 game_pid=$!
 window=""
 for _ in $(seq 100); do

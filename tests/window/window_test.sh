@@ -50,7 +50,8 @@ for f in DAZODAR.TXT dazodar.wav ab00.bmp dazodar.bmp finish.bmp; do
   [ -f "$gamedir/$f" ] || fail "the game directory lacks $f (are the assets built?)"
 done
 
-(cd "$gamedir" && SDL_AUDIODRIVER=dummy exec "$game") >"$work/game.log" 2>&1 &
+# At its picture's own size, whatever the display would give it.
+(cd "$gamedir" && SDL_AUDIODRIVER=dummy exec "$game" --scale 1) >"$work/game.log" 2>&1 &
 game_pid=$!
 
 wid=""

@@ -2,6 +2,7 @@
 # Sourced; begin_work sets up the scratch folder `$work`, `fail MESSAGE` and the clean-up.
 
 xvfb_pid=""
+wm_pid=""
 game_pid=""
 
 # Makes the scratch folder $work and arranges that on exit the game ($game_pid), the display and
@@ -16,6 +17,10 @@ end_work() {
   if [ -n "$game_pid" ] && kill -0 "$game_pid" 2>/dev/null; then
     kill "$game_pid" 2>/dev/null || true
     wait "$game_pid" 2>/dev/null || true
+  fi
+  if [ -n "$wm_pid" ]; then
+    kill "$wm_pid" 2>/dev/null || true
+    wait "$wm_pid" 2>/dev/null || true
   fi
   stop_display
   rm -rf "$work"
@@ -39,6 +44,24 @@ start_display() {
   [ -s "$work/display" ] || fail "Xvfb named no display"
   export DISPLAY=":$(tr -d '[:space:]' <"$work/display")"
   xdpyinfo >/dev/null 2>&1 || fail "the virtual display $DISPLAY did not come up"
+}
+
+# Starts a small window manager on the display (jwm, with its panel along the bottom edge, which
+# the desktop's usable area leaves out) and waits until it has announced itself. On a loaded
+# machine that has been seen to take more than ten seconds, and now and then it cannot connect
+# although the display answered a moment before; one that has ended is started again.
+start_window_manager() {
+  jwm >"$work/wm.log" 2>&1 &
+  wm_pid=$!
+  for _ in $(seq 300); do
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
+    if ! kill -0 "$wm_pid" 2>/dev/null; then
+      jwm >>"$work/wm.log" 2>&1 &
+      wm_pid=$!
+    fi
+    sleep 0.1
+  done
+  fail "the window manager did not start: $(cat "$work/wm.log")"
 }
 
 stop_display() {
@@ -89,6 +112,33 @@ wait_for_picture() {
     [ "$differing" = "0" ] && break
   done
   echo "$differing"
+}
+
+# Waits up to 10 s until window WID shows the game's picture PPM as the platform places and
+# enlarges it at the window's present size (made by $scale_picture, velmor-scale-picture); prints
+# how many pixels the last screenshot, kept in $work/shot.png, differed in (0 when it came).
+wait_for_placed_picture() {
+  local wid=$1 picture=$2 width height differing=""
+  read -r width height <<<"$(window_size "$wid")"
+  "$scale_picture" "$picture" "$work/placed.ppm" "$width" "$height" ||
+    fail "could not place the game's picture in $width x $height"
+  for _ in $(seq 40); do
+    import -window "$wid" "png:$work/shot.png" || fail "could not take a screenshot"
+    differing=$(compare -metric AE "$work/shot.png" "$work/placed.ppm" null: 2>&1 || true)
+    differing=${differing%% *}
+    [ "$differing" = "0" ] && break
+    sleep 0.25
+  done
+  echo "$differing"
+}
+
+# Clicks the form's pixel (X, Y) where window WID shows it.
+click_on_picture() {
+  local wid=$1 width height point
+  read -r width height <<<"$(window_size "$wid")"
+  point=$("$scale_picture" --point "$2" "$3" "$width" "$height")
+  # shellcheck disable=SC2086
+  xdotool mousemove --window "$wid" $point click 1
 }
 
 # Ends the game by closing its window as a window manager would, and checks that it ended well.

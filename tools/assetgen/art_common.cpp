@@ -59,9 +59,12 @@ void SelectFont(cairo_t* cr, const char* family, double size, bool bold, bool it
     cairo_select_font_face(cr, family, italic ? CAIRO_FONT_SLANT_ITALIC : CAIRO_FONT_SLANT_NORMAL,
                            bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
     cairo_set_font_size(cr, size);
-    // Hinting fits small letters to the pixel grid, which keeps the atoms' letters crisp.
+    // No hinting: once a letter a few pixels high had been drawn (as in the molecule pictures),
+    // hinted text came out unhinted for the rest of the process, so that a picture's pixels
+    // depended on what had been drawn before it. Unhinted, every text is drawn the same whatever
+    // came before, and grey edges keep the bold letters smooth.
     cairo_font_options_t* options = cairo_font_options_create();
-    cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_FULL);
+    cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
     cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
     cairo_set_font_options(cr, options);
     cairo_font_options_destroy(options);
@@ -77,7 +80,9 @@ void CentredTextPath(cairo_t* cr, const std::string& text, double cx, double cy)
 void ShowCentredText(cairo_t* cr, const std::string& text, double cx, double cy) {
     cairo_text_extents_t ext;
     cairo_text_extents(cr, text.c_str(), &ext);
-    cairo_move_to(cr, std::round(cx - ext.x_bearing - ext.width / 2), std::round(cy - ext.y_bearing - ext.height / 2));
+    // Rounded half up, so that a text drawn further along lands exactly that much further along.
+    cairo_move_to(cr, std::floor(cx - ext.x_bearing - ext.width / 2 + 0.5),
+                  std::floor(cy - ext.y_bearing - ext.height / 2 + 0.5));
     cairo_show_text(cr, text.c_str());
 }
 

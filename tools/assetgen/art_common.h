@@ -69,7 +69,7 @@ void SelectFont(cairo_t* cr, const char* family, double size, bool bold, bool it
 // Adds the outline of a text to the path so that its inked box is centred on (cx, cy).
 void CentredTextPath(cairo_t* cr, const std::string& text, double cx, double cy);
 // Draws a text in the current source so that its inked box is centred on (cx, cy), its origin
-// on whole pixels, so that hinting keeps small letters crisp.
+// on whole pixels, so that a text looks the same wherever it is drawn.
 void ShowCentredText(cairo_t* cr, const std::string& text, double cx, double cy);
 
 }  // namespace velmor::tools

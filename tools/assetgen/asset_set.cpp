@@ -2,6 +2,7 @@
 #include "tools/assetgen/asset_set.h"
 
 #include <algorithm>
+#include <map>
 #include <stdexcept>
 
 #include "game/asset_files.h"
@@ -76,8 +77,16 @@ void GenerateAssets(const AssetOptions& options) {
         Save(MakeCellSprite(n), game::SpriteFileName(n), options);
     }
     const int pictureScale = PictureScale(molecules);
+    std::map<int, double> targets;
+    {
+        // The names are measured with the fonts the game draws them in; the library is let go
+        // before the process's font caches are.
+        platform::FontLibrary fonts;
+        targets = PictureTargets(fonts);
+    }
     for (const auto& [use, molecule] : molecules) {
-        Save(DrawPanelPicture(use, molecule, pictureScale), game::MoleculePictureFileName(use.Picture), options);
+        Save(DrawPanelPicture(use, molecule, pictureScale, targets.at(use.Picture)),
+             game::MoleculePictureFileName(use.Picture), options);
     }
     Save(MakeChooserButtons(), game::kButtonFileName, options);
     Save(MakeTitlePicture(), game::kTitleFileName, options);

@@ -2,6 +2,7 @@
 #include "tools/assetgen/molecule_pictures.h"
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -140,15 +141,12 @@ int PictureFit(const MoleculeRows& molecule, int x) {
 int PictureScale(const std::vector<std::pair<PanelPicture, MoleculeRows>>& pictures) {
     int scale = kPictureCellMax;
     for (const auto& [use, molecule] : pictures) {
-        const int fit = PictureFit(molecule, use.X);
-        if (fit >= kPictureCellMin) {
-            scale = std::min(scale, fit);
-        }
+        scale = std::min(scale, PictureFit(molecule, use.X));
     }
     return scale;
 }
 
-Canvas DrawMoleculePicture(const MoleculeRows& molecule, int cell, int left) {
+Canvas DrawMoleculePicture(const MoleculeRows& molecule, int cell, int left, int width) {
     const int rows = Rows(molecule);
     const int cols = Columns(molecule);
     if (rows == 0 || cols == 0) {
@@ -159,7 +157,7 @@ Canvas DrawMoleculePicture(const MoleculeRows& molecule, int cell, int left) {
                                  " pixels are too small to draw a molecule of " + std::to_string(cols) + " x " +
                                  std::to_string(rows) + " cells");
     }
-    Canvas canvas(left + cols * cell, rows * cell, Rgb{});
+    Canvas canvas(width > 0 ? width : std::max(1, left + cols * cell), rows * cell, Rgb{});
     for (int r = 0; r < rows; ++r) {
         const std::string& row = molecule[static_cast<std::size_t>(r)];
         for (int c = 0; c < static_cast<int>(row.size()); ++c) {
@@ -177,18 +175,67 @@ Canvas DrawMoleculePicture(const MoleculeRows& molecule, int cell, int left) {
     return canvas;
 }
 
-Canvas DrawPanelPicture(const PanelPicture& use, const MoleculeRows& molecule, int scale) {
-    const int fit = PictureFit(molecule, use.X);
-    const int cell = std::min(scale, fit);
+platform::FontSpec NameFont() {
+    platform::FontSpec font;
+    font.Name = "Courier new";
+    font.Size = 10;
+    return font;
+}
+
+double NameMiddle(const game::LevelEntry& entry, platform::FontLibrary& fonts) {
+    const platform::FontSpec font = NameFont();
+    int left = entry.LowerX;
+    int right = entry.LowerX + fonts.TextWidth(font, entry.LowerName);
+    if (entry.UpperName != nullptr) {
+        left = std::min(left, entry.UpperX);
+        right = std::max(right, entry.UpperX + fonts.TextWidth(font, entry.UpperName));
+    }
+    return (left + right) / 2.0;
+}
+
+std::map<int, double> PictureTargets(platform::FontLibrary& fonts) {
+    std::map<int, std::pair<double, double>> spans;
+    for (const game::LevelEntry& entry : game::LevelEntries()) {
+        const double middle = NameMiddle(entry, fonts);
+        const auto [found, added] = spans.try_emplace(entry.Picture, middle, middle);
+        if (!added) {
+            found->second.first = std::min(found->second.first, middle);
+            found->second.second = std::max(found->second.second, middle);
+        }
+    }
+    std::map<int, double> targets;
+    for (const auto& [picture, span] : spans) {
+        targets[picture] = (span.first + span.second) / 2;
+    }
+    return targets;
+}
+
+Canvas DrawPanelPicture(const PanelPicture& use, const MoleculeRows& molecule, int scale, double target) {
+    const int cell = std::min(scale, PictureFit(molecule, use.X));
     if (cell < 4) {
         throw std::runtime_error(game::MoleculePictureFileName(use.Picture) + ": a molecule of " +
                                  std::to_string(Columns(molecule)) + " x " + std::to_string(Rows(molecule)) +
                                  " cells does not fit between x " + std::to_string(use.X) + " and the board");
     }
-    const int width = Columns(molecule) * cell;
-    const int centred = kPanelMiddle - width / 2;
-    const int left = std::clamp(centred, use.X, game::kMoleculePictureRight + 1 - width) - use.X;
-    return DrawMoleculePicture(molecule, cell, left);
+    // Where the molecule's ink begins and ends within its own cells: the balls leave a margin of
+    // floor inside the outer cells, and that margin may lie left of the picture's x.
+    const RgbImage plain = DrawMoleculePicture(molecule, cell).Image();
+    int first = plain.Width;
+    int last = -1;
+    for (int x = 0; x < plain.Width; ++x) {
+        for (int y = 0; y < plain.Height; ++y) {
+            if (plain.At(x, y) != 0) {
+                first = std::min(first, x);
+                last = std::max(last, x);
+            }
+        }
+    }
+    const int room = game::kMoleculePictureRight + 1 - use.X;
+    const double inkMiddle = (first + last + 1) / 2.0;
+    const int wanted = static_cast<int>(std::lround(target - use.X - inkMiddle));
+    const int left = std::clamp(wanted, -first, room - 1 - last);
+    const int width = std::min(room, left + plain.Width);
+    return DrawMoleculePicture(molecule, cell, left, width);
 }
 
 }  // namespace velmor::tools

@@ -1,9 +1,12 @@
 // The molecule pictures of the side panel: which level each one shows, and how it is drawn.
 #pragma once
 
+#include <map>
 #include <string>
 #include <vector>
 
+#include "game/level_table.h"
+#include "platform/font_library.h"
 #include "tools/assetgen/art_common.h"
 
 namespace velmor::tools {
@@ -17,13 +20,18 @@ struct PanelPicture {
     int X;
 };
 // The molecule pictures share one scale, so that they compare as the molecules do: the largest
-// cell, from kPictureCellMin up to kPictureCellMax pixels, at which every picture fits that fits
-// at kPictureCellMin. A picture whose place is too small even for that takes the largest cells
-// that fit it.
-inline constexpr int kPictureCellMin = 20;
+// cell, up to kPictureCellMax pixels, at which every picture fits its place.
 inline constexpr int kPictureCellMax = 28;
-// The middle of the side panel, under the level names.
-inline constexpr int kPanelMiddle = 88;
+
+// The side panel draws the level names in this font, 10 points of "Courier new".
+platform::FontSpec NameFont();
+// The middle of a level's name as the side panel draws it: half way across the box of its line,
+// or of its two lines together, measured with the platform's own fonts.
+double NameMiddle(const game::LevelEntry& entry, platform::FontLibrary& fonts);
+// For each picture number, where its molecule's middle belongs: under the middle of the name of
+// the level that shows it, or, for a picture that several levels show, half way between the two
+// of their names' middles that lie furthest apart.
+std::map<int, double> PictureTargets(platform::FontLibrary& fonts);
 
 // The 44 levels in order.
 std::vector<PanelPicture> PanelPictures();
@@ -42,16 +50,17 @@ std::vector<std::pair<PanelPicture, MoleculeRows>> ReadPictureMolecules(const st
 // The largest cell a molecule's picture can have at its place: in the room from its x up to
 // the board, and from y 340 down to the name box.
 int PictureFit(const MoleculeRows& molecule, int x);
-// The one cell size for all the pictures.
+// The one cell size for all the pictures: the largest at which every one fits its place.
 int PictureScale(const std::vector<std::pair<PanelPicture, MoleculeRows>>& pictures);
 
-// The molecule drawn in the board's style, `cell` pixels a cell, on black, after `left` black
-// columns.
-Canvas DrawMoleculePicture(const MoleculeRows& molecule, int cell, int left = 0);
+// The molecule drawn in the board's style, `cell` pixels a cell, on black, its first cell starting
+// at column `left` of a picture `width` pixels wide (0: just wide enough for it). A negative `left`
+// cuts off part of the first cells, which is only ever the floor beside their balls.
+Canvas DrawMoleculePicture(const MoleculeRows& molecule, int cell, int left = 0, int width = 0);
 
-// The picture of a level's molecule for its place on the panel: at the common scale (smaller only
-// where the place is too small for it), centred under the level name where it fits there, and
-// otherwise as near the middle as the room up to the board allows.
-Canvas DrawPanelPicture(const PanelPicture& use, const MoleculeRows& molecule, int scale);
+// The picture of a level's molecule for its place on the panel, at the common scale: its inked
+// part's middle as near `target` (a window x) as the room from the picture's x up to the board
+// allows.
+Canvas DrawPanelPicture(const PanelPicture& use, const MoleculeRows& molecule, int scale, double target);
 
 }  // namespace velmor::tools

@@ -25,15 +25,22 @@ struct AtomGeometry {
 AtomGeometry GeometryOf(double size);
 
 // The floor's one colour: the board's floor is flat, so that a tile drawn between two cells
-// during a slide leaves no seam.
+// during a slide leaves no seam. It is dark, so that every atom's body stands out from it.
 Rgb FloorColour();
 
-// The ball colour of an element; elements without a colour of their own get a soft violet.
-Rgb ElementColour(std::string_view element);
+// How an element's ball is coloured: its body, the shade the body turns to at the rim away from
+// the light, and its letter.
+struct BallStyle {
+    Rgb Body;
+    Rgb Shade;
+    Rgb Letter;
+};
+// The style of an element; elements without a style of their own get a soft violet.
+BallStyle ElementStyleOf(std::string_view element);
 
-// A ball lit from the upper left, with a rim light enough to stand out from the floor and a letter
-// (none when empty) in its middle.
-void DrawShadedBall(cairo_t* cr, double cx, double cy, double r, const Rgb& base, const std::string& letter,
+// A ball lit from the upper left, with a shine along its upper left rim and a letter (none when
+// empty) in its middle, where nothing else is drawn over the body.
+void DrawShadedBall(cairo_t* cr, double cx, double cy, double r, const BallStyle& style, const std::string& letter,
                     double fontSize);
 
 // Each draws one cell with its top-left corner at (x, y), `size` pixels square, and touches
@@ -42,14 +49,15 @@ void DrawFloor(cairo_t* cr, double x, double y, double size);
 void DrawWall(cairo_t* cr, double x, double y, double size);
 // The bonds of the kind, each running from the cell's centre to the edge (or to the corner for a
 // diagonal) so that they meet the bonds of the neighbouring cells, then the ball with the
-// element's letter on top. A kind without an element draws only its bonds. No background.
-void DrawAtom(cairo_t* cr, const game::AtomKind& kind, double x, double y, double size);
+// element's letter on top (left out when `lettered` is false, which lets the letter's pixels be
+// told apart from the body's). A kind without an element draws only its bonds. No background.
+void DrawAtom(cairo_t* cr, const game::AtomKind& kind, double x, double y, double size, bool lettered = true);
 
 // What a cell code looks like on the board: floor, wall, an atom on floor, or nothing (false)
 // for a code without a sprite.
-bool DrawCellCode(cairo_t* cr, std::uint8_t code, double x, double y, double size);
+bool DrawCellCode(cairo_t* cr, std::uint8_t code, double x, double y, double size, bool lettered = true);
 
 // Sprite file number 0..41 (ab00.bmp ..ab41.bmp) as a 36 x 36 picture.
-Canvas MakeCellSprite(int number);
+Canvas MakeCellSprite(int number, bool lettered = true);
 
 }  // namespace velmor::tools

@@ -70,6 +70,7 @@ int RunScript(std::istream& in, std::ostream& out, std::ostream& err, platform::
             case CommandKind::Paint: app.Paint(); break;
             case CommandKind::Activate: app.Activate(); break;
             case CommandKind::Deactivate: app.Deactivate(); break;
+            case CommandKind::DeactivateWindow: app.DeactivateWindow(); break;
             case CommandKind::Close: app.Close(); break;
             case CommandKind::State: out << stateJson() << std::endl; break;
             case CommandKind::Shot:

@@ -186,6 +186,12 @@ ParsedLine ParseCommandLine(std::string_view line) {
             return command;
         }
     }
+    // "deactivate" alone is the program losing the focus to another program; "deactivate window"
+    // is another window of the program taking it.
+    if (word == "deactivate" && args.size() == 1 && args[0] == "window") {
+        command.Kind = CommandKind::DeactivateWindow;
+        return command;
+    }
     for (const auto& [name, kind] : kBareCommands) {
         if (word == name) {
             if (!args.empty()) {

@@ -12,22 +12,23 @@
 namespace velmor::tools {
 
 enum class CommandKind {
-    Key,         // key K: key-down, the character it types, key-up
-    Down,        // down K
-    Up,          // up K
-    Type,        // type TEXT
-    Paste,       // paste TEXT
-    Press,       // press X Y B
-    Release,     // release X Y B
-    Click,       // click X Y B
-    Move,        // move X Y
-    Wait,        // wait MS
-    Paint,       // paint
-    Activate,    // activate
-    Deactivate,  // deactivate
-    Close,       // close
-    State,       // state
-    Shot,        // shot FILE
+    Key,               // key K: key-down, the character it types, key-up
+    Down,              // down K
+    Up,                // up K
+    Type,              // type TEXT
+    Paste,             // paste TEXT
+    Press,             // press X Y B
+    Release,           // release X Y B
+    Click,             // click X Y B
+    Move,              // move X Y
+    Wait,              // wait MS
+    Paint,             // paint
+    Activate,          // activate
+    Deactivate,        // deactivate
+    DeactivateWindow,  // deactivate window
+    Close,             // close
+    State,             // state
+    Shot,              // shot FILE
 };
 
 struct Command {

@@ -38,13 +38,6 @@ LevelFileContents ReadLevelFile(const std::string& path) {
         return file;
     }
     file.Lines = game::ReadTextLines(path);
-    for (std::size_t i = 0; i < file.Lines.size(); ++i) {
-        if (file.Lines[i].find('\n') != std::string::npos) {
-            file.Error = path + ": line " + std::to_string(i + 1) +
-                         " holds a line feed without a carriage return; lines must end with CR LF";
-            return file;
-        }
-    }
     file.Levels = game::ParseLevelLines(file.Lines);
     if (file.Levels.empty()) {
         file.Error = path + ": holds no level (no line begins with \"*\")";

@@ -1,0 +1,93 @@
+// The cost of putting one frame on screen in the real window at the size it opens at
+// (VELMOR_SCALE): composing the form's picture, enlarging it into the window's own surface and
+// handing that to the display server, with the server's processor time for it when
+// VELMOR_SERVER_PID names the server. It needs a display; bench/present_time.sh runs it under
+// Xvfb at several sizes.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+
+#include "platform/form.h"
+#include "platform/sdl/sdl_application.h"
+#include "platform/window_scale.h"
+
+namespace velmor::platform {
+namespace {
+
+SdlApplication* benchApp = nullptr;
+Form* benchForm = nullptr;
+
+// The processor time, in milliseconds, that the process VELMOR_SERVER_PID (the display server)
+// has used, all its threads together; 0 when the variable is not set.
+double ServerCpuMs() {
+    const char* pid = std::getenv("VELMOR_SERVER_PID");
+    if (pid == nullptr) {
+        return 0.0;
+    }
+    double total = 0.0;
+    std::error_code error;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/" + std::string(pid) + "/task", error)) {
+        std::ifstream stat(task.path() / "schedstat");
+        double ns = 0.0;
+        if (stat >> ns) total += ns / 1.0e6;
+    }
+    return total;
+}
+
+void BM_PresentFrame(benchmark::State& state) {
+    const double serverBefore = ServerCpuMs();
+    for (auto _ : state) {
+        benchApp->Present(*benchForm);
+    }
+    // The server's share of each presentation: on an idle machine the frame's time is the
+    // program's processor time and this together, as the program waits for the server.
+    state.counters["server_cpu_ms"] =
+        benchmark::Counter(ServerCpuMs() - serverBefore, benchmark::Counter::kAvgIterations);
+    const char* setting = std::getenv("VELMOR_SCALE");
+    const double scale = ParseWindowScale(setting != nullptr ? setting : "").value_or(0.0);
+    const Size size = ScaledSize(Canvas::kWidth, Canvas::kHeight, scale);
+    state.SetLabel(std::to_string(size.Width) + " x " + std::to_string(size.Height));
+}
+BENCHMARK(BM_PresentFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A picture with text, edges and flat areas, as the game's; the benchmarks run from the first
+// repaint, once the window shows, and the program then ends.
+class BenchForm : public Form {
+public:
+    using Form::Form;
+    void FormCreate() override {
+        Canvas.Brush.Color = clBlue;
+        Canvas.Rectangle(176, 6, 680, 520);
+        Canvas.Font.Name = "Arial";
+        Canvas.Font.Size = 18;
+        Canvas.Brush.Color = clLime;
+        for (int y = 10; y < 500; y += 40) Canvas.TextOut(8, y, " Step: 123 ");
+    }
+    void FormPaint() override {
+        if (ran_) return;
+        ran_ = true;
+        benchmark::RunSpecifiedBenchmarks();
+        App().Terminate();
+    }
+
+private:
+    bool ran_ = false;
+};
+
+}  // namespace
+}  // namespace velmor::platform
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    velmor::platform::SdlApplication app;
+    velmor::platform::BenchForm form(app);
+    velmor::platform::benchApp = &app;
+    velmor::platform::benchForm = &form;
+    app.Run(form);
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,642 @@
+// The lock, the links that may be followed, the replace by rename, the journal of a rewrite in place
+// and the reading that takes the journal into account.
+#include "scores/safe_replace.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <grp.h>
+#include <pwd.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <new>
+#include <optional>
+#include <system_error>
+#include <thread>
+#include <utility>
+
+namespace velmor::scores {
+
+int FileSystemCalls::Open(const char* path, int flags, mode_t mode) { return ::open(path, flags, mode); }
+int FileSystemCalls::MakeTemp(char* pattern) { return ::mkostemp(pattern, O_CLOEXEC); }
+ssize_t FileSystemCalls::ReadAt(int fd, void* out, std::size_t size, off_t at) { return ::pread(fd, out, size, at); }
+ssize_t FileSystemCalls::WriteAt(int fd, const void* data, std::size_t size, off_t at) {
+    return ::pwrite(fd, data, size, at);
+}
+int FileSystemCalls::Sync(int fd) { return ::fsync(fd); }
+int FileSystemCalls::Truncate(int fd, off_t size) { return ::ftruncate(fd, size); }
+int FileSystemCalls::Rename(const char* from, const char* to) { return ::rename(from, to); }
+int FileSystemCalls::Unlink(const char* path) { return ::unlink(path); }
+int FileSystemCalls::Close(int fd) { return ::close(fd); }
+int FileSystemCalls::Lock(int fd, int operation) { return ::flock(fd, operation); }
+int FileSystemCalls::ChangeMode(int fd, mode_t mode) { return ::fchmod(fd, mode); }
+int FileSystemCalls::ChangeOwner(int fd, uid_t owner, gid_t group) { return ::fchown(fd, owner, group); }
+int FileSystemCalls::Status(int fd, struct stat* info) { return ::fstat(fd, info); }
+
+namespace {
+
+FileSystemCalls* installedCalls = nullptr;
+
+FileSystemCalls& Sys() {
+    static FileSystemCalls systemCalls;
+    return installedCalls != nullptr ? *installedCalls : systemCalls;
+}
+
+constexpr std::size_t kPieceSize = 64 * 1024;
+
+// Flags of every open of the file or its lock: never wait on a pipe, never take a terminal,
+// never leave the descriptor to a program started later.
+constexpr int kOpenFlags = O_NONBLOCK | O_CLOEXEC | O_NOCTTY;
+
+std::string ErrorText(int error) { return std::error_code(error, std::generic_category()).message(); }
+
+game::TextFileReport Refusal(std::string problem) {
+    return game::TextFileReport{game::TextFileReport::Status::Refused, std::move(problem)};
+}
+
+// Who may change a file, for the message of a save that may not: its owner, its group and its
+// permissions, as `ls -l` shows them.
+std::string OwnershipText(const struct stat& info) {
+    const passwd* user = ::getpwuid(info.st_uid);
+    const group* grp = ::getgrgid(info.st_gid);
+    std::string permissions = "rwxrwxrwx";
+    for (std::size_t i = 0; i < permissions.size(); ++i) {
+        if ((info.st_mode & (0400u >> i)) == 0) permissions[i] = '-';
+    }
+    return "it belongs to " + (user != nullptr ? std::string(user->pw_name) : std::to_string(info.st_uid)) +
+           ", group " + (grp != nullptr ? std::string(grp->gr_name) : std::to_string(info.st_gid)) +
+           ", with permissions " + permissions;
+}
+
+ReplaceReport Failure(std::string problem) { return ReplaceReport{ReplaceReport::Status::Failed, std::move(problem)}; }
+
+std::string CannotBeWritten(int error) { return "cannot be written (" + ErrorText(error) + ")"; }
+
+std::string DirectoryOf(const std::string& path) {
+    std::string directory = std::filesystem::path(path).parent_path().string();
+    return directory.empty() ? std::string(".") : directory;
+}
+
+// Closes a descriptor however the function that opened it ends.
+class Descriptor {
+public:
+    explicit Descriptor(int fd) : fd_(fd) {}
+    ~Descriptor() {
+        if (fd_ >= 0) Sys().Close(fd_);
+    }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    int Get() const { return fd_; }
+    // Closes now and gives the result, for the one close whose failure matters.
+    int Close() { return Sys().Close(std::exchange(fd_, -1)); }
+
+private:
+    int fd_;
+};
+
+// Moves exactly `size` bytes at offset `at` by a read or write call, as many calls as it takes.
+// A call that moves nothing (the file ended) fails with EIO.
+template <typename Buffer, typename Call>
+bool MoveAll(Buffer* data, std::size_t size, off_t at, Call call) {
+    while (size > 0) {
+        const ssize_t moved = call(data, size, at);
+        if (moved < 0 && errno == EINTR) continue;
+        if (moved <= 0) {
+            if (moved == 0) errno = EIO;
+            return false;
+        }
+        data += moved;
+        size -= static_cast<std::size_t>(moved);
+        at += static_cast<off_t>(moved);
+    }
+    return true;
+}
+
+bool WriteAll(int fd, const char* data, std::size_t size, off_t at) {
+    return MoveAll(data, size, at, [fd](const char* from, std::size_t count, off_t offset) {
+        return Sys().WriteAt(fd, from, count, offset);
+    });
+}
+
+// Reads exactly `size` bytes; a file that ends sooner is a failure (EIO).
+bool ReadAll(int fd, char* out, std::size_t size, off_t at) {
+    return MoveAll(out, size, at,
+                   [fd](char* to, std::size_t count, off_t offset) { return Sys().ReadAt(fd, to, count, offset); });
+}
+
+// --- Links ---------------------------------------------------------------------------------
+
+// The path that the links at `path` lead to, or why they are not followed. Only links that the
+// player or the owner of the folder they stand in made are followed, as the system itself does
+// in shared folders where anyone may add a name: anyone else's link could make the save write
+// over a file of the player's that the link names.
+struct ResolvedPath {
+    std::string Target;
+    std::string Problem;
+};
+
+ResolvedPath FollowTrustedLinks(const std::string& path) {
+    constexpr int kMostLinks = 40;  // as many as the system follows in one path
+    std::string current = path;
+    for (int hop = 0; hop <= kMostLinks; ++hop) {
+        struct stat link {};
+        if (::lstat(current.c_str(), &link) != 0 || !S_ISLNK(link.st_mode)) {
+            // A missing file, or what stands there is checked where it is opened.
+            return {current, {}};
+        }
+        const std::string folder = DirectoryOf(current);
+        struct stat folderInfo {};
+        if (::stat(folder.c_str(), &folderInfo) != 0) {
+            return {{}, "is a link in a folder that cannot be examined (" + ErrorText(errno) + ")"};
+        }
+        if (link.st_uid != ::geteuid() && link.st_uid != folderInfo.st_uid) {
+            return {
+                {},
+                "is a link made by another user (user id " + std::to_string(link.st_uid) + "), which is not followed"};
+        }
+        std::error_code ec;
+        const std::filesystem::path destination = std::filesystem::read_symlink(current, ec);
+        if (ec) return {{}, "is a link that cannot be read (" + ec.message() + ")"};
+        current =
+            destination.is_absolute() ? destination.string() : (std::filesystem::path(folder) / destination).string();
+    }
+    return {{}, "is a chain of more links than are followed"};
+}
+
+// Why what stands at the name is no file to read or replace, or nothing when it is a regular
+// file or nothing at all.
+std::optional<std::string> TypeProblem(const std::string& target) {
+    struct stat info {};
+    if (::lstat(target.c_str(), &info) != 0) {
+        if (errno == ENOENT) return std::nullopt;
+        return "cannot be examined (" + ErrorText(errno) + ")";
+    }
+    if (S_ISLNK(info.st_mode)) return std::string("is a link, which changed while it was followed");
+    if (const char* problem = game::NotARegularFile(info.st_mode)) return std::string(problem);
+    return std::nullopt;
+}
+
+// --- The lock ------------------------------------------------------------------------------
+
+// Takes the advisory lock that makes a replace one critical section among the processes
+// sharing the file. It lives on a file of its own beside the file, since a replace by rename
+// gives the name a new file every time. Where that file can neither be made nor opened, the
+// file itself is locked: that only happens where no file can be made beside it, so every
+// replace there goes through the journal and the file stays the same. Returns Done with fd -1
+// when there is nothing to lock.
+ReplaceReport::Status TakeLock(const std::string& target, bool create, std::chrono::milliseconds patience, int& fd) {
+    const std::string lockPath = target + ".lock";
+    fd = create ? Sys().Open(lockPath.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | kOpenFlags, 0666) : -1;
+    if (fd < 0) fd = Sys().Open(lockPath.c_str(), O_RDONLY | O_NOFOLLOW | kOpenFlags, 0);
+    if (fd < 0) fd = Sys().Open(target.c_str(), O_RDONLY | O_NOFOLLOW | kOpenFlags, 0);
+    if (fd < 0) return ReplaceReport::Status::Done;
+    const auto giveUp = std::chrono::steady_clock::now() + patience;
+    for (;;) {
+        if (Sys().Lock(fd, LOCK_EX | LOCK_NB) == 0) return ReplaceReport::Status::Done;
+        const int error = errno;
+        if (error == EINTR) continue;
+        const bool busy = error == EWOULDBLOCK;
+        if (!busy || std::chrono::steady_clock::now() >= giveUp) {
+            // A file system without locks lets the replace go on without one, still safe from
+            // crashes; a lock held too long by another process ends it for now.
+            Sys().Close(std::exchange(fd, -1));
+            return busy ? ReplaceReport::Status::Busy : ReplaceReport::Status::Done;
+        }
+        // Short naps: another process's replace of a small file takes a few milliseconds.
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+}
+
+void ReleaseLock(int& fd) {
+    if (fd >= 0) Sys().Close(std::exchange(fd, -1));  // closing releases the lock
+}
+
+// --- The journal ---------------------------------------------------------------------------
+
+// A journal is the new contents placed after the old ones' end-of-text mark, at an offset
+// `Begin` no smaller than their length, followed by a trailer that makes the journal count:
+// eight bytes of kJournalTag, Begin, the contents' length and their checksum as 64-bit numbers
+// from the lowest byte, and kJournalTag again. The trailer is the file's last bytes.
+constexpr std::array<char, 8> kJournalTag = {'\0', 'J', 'o', 'u', 'r', 'n', 'a', 'l'};
+constexpr std::size_t kTrailerSize = 40;
+
+struct Journal {
+    std::uint64_t Begin = 0;
+    std::uint64_t Length = 0;
+};
+
+// FNV-1a over 64 bits: enough to tell a journal that was cut or reordered by a crash from a
+// whole one.
+class Checksum {
+public:
+    void Add(std::string_view bytes) {
+        for (const char ch : bytes) {
+            value_ = (value_ ^ static_cast<unsigned char>(ch)) * 0x100000001b3ULL;
+        }
+    }
+    std::uint64_t Value() const { return value_; }
+
+private:
+    std::uint64_t value_ = 0xcbf29ce484222325ULL;
+};
+
+void PutNumber(char* out, std::uint64_t value) {
+    for (int i = 0; i < 8; ++i) out[i] = static_cast<char>((value >> (8 * i)) & 0xff);
+}
+
+std::uint64_t GetNumber(const char* in) {
+    std::uint64_t value = 0;
+    for (int i = 7; i >= 0; --i) value = (value << 8) | static_cast<unsigned char>(in[i]);
+    return value;
+}
+
+// The journal at the end of a file of `size` bytes, when there is a whole one. A read error
+// sets `error`.
+std::optional<Journal> FindJournal(int fd, std::uint64_t size, int& error) {
+    error = 0;
+    if (size <= kTrailerSize) return std::nullopt;
+    std::array<char, kTrailerSize> trailer;
+    if (!ReadAll(fd, trailer.data(), trailer.size(), static_cast<off_t>(size - kTrailerSize))) {
+        error = errno;
+        return std::nullopt;
+    }
+    if (!std::equal(kJournalTag.begin(), kJournalTag.end(), trailer.begin()) ||
+        !std::equal(kJournalTag.begin(), kJournalTag.end(), trailer.begin() + 32)) {
+        return std::nullopt;
+    }
+    const Journal journal{GetNumber(trailer.data() + 8), GetNumber(trailer.data() + 16)};
+    const std::uint64_t room = size - kTrailerSize;
+    if (journal.Begin == 0 || journal.Length > room || journal.Begin != room - journal.Length ||
+        journal.Length > journal.Begin) {
+        return std::nullopt;
+    }
+    Checksum sum;
+    std::array<char, kPieceSize> piece;
+    for (std::uint64_t at = 0; at < journal.Length;) {
+        const auto count = static_cast<std::size_t>(std::min<std::uint64_t>(piece.size(), journal.Length - at));
+        if (!ReadAll(fd, piece.data(), count, static_cast<off_t>(journal.Begin + at))) {
+            error = errno;
+            return std::nullopt;
+        }
+        sum.Add(std::string_view(piece.data(), count));
+        at += count;
+    }
+    if (sum.Value() != GetNumber(trailer.data() + 24)) return std::nullopt;
+    return journal;
+}
+
+// Copies a whole journal over the start of the file and cuts the file to its length. Returns 0
+// or the errno value of the step that failed; until the cut the journal stays whole, so a
+// failure or a crash anywhere here leaves a file that reads as the journal's contents.
+int CompleteJournal(int fd, const Journal& journal) {
+    std::array<char, kPieceSize> piece;
+    for (std::uint64_t at = 0; at < journal.Length;) {
+        const auto count = static_cast<std::size_t>(std::min<std::uint64_t>(piece.size(), journal.Length - at));
+        if (!ReadAll(fd, piece.data(), count, static_cast<off_t>(journal.Begin + at)) ||
+            !WriteAll(fd, piece.data(), count, static_cast<off_t>(at))) {
+            return errno;
+        }
+        at += count;
+    }
+    if (Sys().Sync(fd) != 0 || Sys().Truncate(fd, static_cast<off_t>(journal.Length)) != 0 || Sys().Sync(fd) != 0) {
+        return errno;
+    }
+    return 0;
+}
+
+// Completes the rewrite that a journal at the end of the file stands for, where the file may be
+// written. Only with the lock held, or where there is no lock to take.
+void CompletePendingJournal(const std::string& target) {
+    const Descriptor fd(Sys().Open(target.c_str(), O_RDWR | O_NOFOLLOW | kOpenFlags, 0));
+    if (fd.Get() < 0) return;  // readers take the journal until someone who may write comes
+    struct stat info {};
+    if (Sys().Status(fd.Get(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_nlink != 1) return;
+    int error = 0;
+    if (const std::optional<Journal> journal = FindJournal(fd.Get(), static_cast<std::uint64_t>(info.st_size), error)) {
+        CompleteJournal(fd.Get(), *journal);
+    }
+}
+
+// Writes the bytes to the file through a journal and then in place. Returns an empty text, or
+// the problem when the file still reads as its old contents.
+std::string RewriteThroughJournal(const std::string& target, ByteSource& bytes, std::string_view endOfText) {
+    const Descriptor fd(Sys().Open(target.c_str(), O_RDWR | O_NOFOLLOW | kOpenFlags, 0));
+    if (fd.Get() < 0) return CannotBeWritten(errno);
+    struct stat info {};
+    if (Sys().Status(fd.Get(), &info) != 0) return CannotBeWritten(errno);
+    if (const char* problem = game::NotARegularFile(info.st_mode)) return problem;
+    if (info.st_nlink != 1) {
+        // Writing in place would change the file under its other names too, and a name that
+        // someone else added may be how a private file was meant to be overwritten.
+        return "has other names (hard links) and no new file can be made beside it, so it is not rewritten in place";
+    }
+    // A journal that is still whole must be completed first: the new one goes after it, and
+    // while the new one is incomplete the file must read as the old journal's contents.
+    int error = 0;
+    if (const std::optional<Journal> pending = FindJournal(fd.Get(), static_cast<std::uint64_t>(info.st_size), error)) {
+        error = CompleteJournal(fd.Get(), *pending);
+        if (error == 0 && Sys().Status(fd.Get(), &info) != 0) error = errno;
+    }
+    if (error != 0) return CannotBeWritten(error);
+    const auto oldSize = static_cast<std::uint64_t>(info.st_size);
+    const std::uint64_t length = bytes.Size();
+    const Journal journal{std::max<std::uint64_t>(oldSize + endOfText.size(), length), length};
+    const auto undo = [&](int failure) {
+        // Whatever was written lies after the mark, where no reader looks; cutting it off again
+        // gives the space back.
+        if (Sys().Truncate(fd.Get(), static_cast<off_t>(oldSize)) == 0) Sys().Sync(fd.Get());
+        return CannotBeWritten(failure);
+    };
+
+    // The mark reaches the disk first, so that whatever of the journal a crash keeps lies behind
+    // it, never in the text that readers take.
+    if (!WriteAll(fd.Get(), endOfText.data(), endOfText.size(), static_cast<off_t>(oldSize)) ||
+        Sys().Sync(fd.Get()) != 0) {
+        return undo(errno);
+    }
+    // The room between the mark and the journal is written too, so that copying the journal
+    // over the start needs no new space on the disk.
+    std::array<char, kPieceSize> piece{};
+    for (std::uint64_t at = oldSize + endOfText.size(); at < journal.Begin;) {
+        const auto count = static_cast<std::size_t>(std::min<std::uint64_t>(piece.size(), journal.Begin - at));
+        if (!WriteAll(fd.Get(), piece.data(), count, static_cast<off_t>(at))) return undo(errno);
+        at += count;
+    }
+    Checksum sum;
+    for (std::uint64_t at = 0; at < length;) {
+        const std::size_t made =
+            bytes.Next(piece.data(), static_cast<std::size_t>(std::min<std::uint64_t>(piece.size(), length - at)));
+        if (made == 0) return undo(EIO);  // the source ended before its own size: never
+        sum.Add(std::string_view(piece.data(), made));
+        if (!WriteAll(fd.Get(), piece.data(), made, static_cast<off_t>(journal.Begin + at))) return undo(errno);
+        at += made;
+    }
+    std::array<char, kTrailerSize> trailer;
+    std::copy(kJournalTag.begin(), kJournalTag.end(), trailer.begin());
+    PutNumber(trailer.data() + 8, journal.Begin);
+    PutNumber(trailer.data() + 16, journal.Length);
+    PutNumber(trailer.data() + 24, sum.Value());
+    std::copy(kJournalTag.begin(), kJournalTag.end(), trailer.begin() + 32);
+    if (!WriteAll(fd.Get(), trailer.data(), trailer.size(), static_cast<off_t>(journal.Begin + length)) ||
+        Sys().Sync(fd.Get()) != 0) {
+        return undo(errno);
+    }
+    // The journal is whole and on disk: from here on the file reads as the new contents. A
+    // failure in the copy leaves it to the next read or replace to complete.
+    CompleteJournal(fd.Get(), journal);
+    return {};
+}
+
+// --- Replacing by rename -------------------------------------------------------------------
+
+// The temporary files of replaces are named after the file, a marker and six characters that
+// make each name unique.
+constexpr const char* kTempMarker = ".tmp.";
+constexpr std::size_t kTempUniqueChars = 6;
+
+// Removes what earlier replaces that were killed left behind. Only called with the lock held,
+// when no other process is in the middle of a replace, so every such file is stale.
+void RemoveStaleTempFiles(const std::string& target) {
+    const std::string prefix = std::filesystem::path(target).filename().string() + kTempMarker;
+    const std::string directory = DirectoryOf(target);
+    DIR* dir = ::opendir(directory.c_str());
+    if (dir == nullptr) return;
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::string name = entry->d_name;
+        if (name.size() == prefix.size() + kTempUniqueChars && name.compare(0, prefix.size(), prefix) == 0) {
+            Sys().Unlink((std::filesystem::path(directory) / name).c_str());
+        }
+    }
+    ::closedir(dir);
+    // The fixed name that saves of earlier versions used.
+    Sys().Unlink((target + ".tmp").c_str());
+}
+
+// The mode of a new file: what the umask allows of read and write for everyone.
+mode_t NewFileMode() {
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return static_cast<mode_t>(0666 & ~mask);
+}
+
+// Writes the bytes to a file of a name of its own beside target and renames it over target once
+// it is on disk. Returns an empty text or the problem; the old file is then intact.
+// `noTempFile` tells that the temporary file could not even be made. `existing` is the old
+// file's status, or nothing for a new file.
+std::string ReplaceByRename(const std::string& target, ByteSource& bytes, const std::optional<struct stat>& existing,
+                            bool& noTempFile) {
+    std::string temp = target + kTempMarker + std::string(kTempUniqueChars, 'X');
+    const int tempFd = Sys().MakeTemp(temp.data());
+    noTempFile = tempFd < 0;
+    if (noTempFile) return CannotBeWritten(errno);
+    Descriptor fd(tempFd);
+    const auto fail = [&](int error) {
+        fd.Close();
+        Sys().Unlink(temp.c_str());
+        return CannotBeWritten(error);
+    };
+    if (existing) {
+        // The owner and group are kept where the process may keep them; the mode always.
+        if (Sys().ChangeOwner(fd.Get(), existing->st_uid, existing->st_gid) != 0) {
+            Sys().ChangeOwner(fd.Get(), static_cast<uid_t>(-1), existing->st_gid);
+        }
+        if (Sys().ChangeMode(fd.Get(), existing->st_mode & 07777) != 0) return fail(errno);
+    } else if (Sys().ChangeMode(fd.Get(), NewFileMode()) != 0) {
+        return fail(errno);
+    }
+    std::array<char, kPieceSize> piece;
+    const std::uint64_t size = bytes.Size();
+    for (std::uint64_t at = 0; at < size;) {
+        const std::size_t made =
+            bytes.Next(piece.data(), static_cast<std::size_t>(std::min<std::uint64_t>(piece.size(), size - at)));
+        if (made == 0) return fail(EIO);  // the source ended before its own size: never
+        if (!WriteAll(fd.Get(), piece.data(), made, static_cast<off_t>(at))) return fail(errno);
+        at += made;
+    }
+    if (Sys().Sync(fd.Get()) != 0) return fail(errno);
+    if (fd.Close() != 0) {
+        const int error = errno;
+        Sys().Unlink(temp.c_str());
+        return CannotBeWritten(error);
+    }
+    if (Sys().Rename(temp.c_str(), target.c_str()) != 0) {
+        const int error = errno;
+        Sys().Unlink(temp.c_str());
+        return CannotBeWritten(error);
+    }
+    // The rename itself reaches the disk with the folder; a failure here leaves a whole file
+    // either way, so it is not reported.
+    const Descriptor folder(Sys().Open(DirectoryOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0));
+    if (folder.Get() >= 0) Sys().Sync(folder.Get());
+    return {};
+}
+
+// --- Reading -------------------------------------------------------------------------------
+
+// What tells one state of the file from another: a replace changes the size or the change
+// time at every step.
+bool SameState(const struct stat& a, const struct stat& b) {
+    return a.st_ino == b.st_ino && a.st_size == b.st_size && a.st_ctim.tv_sec == b.st_ctim.tv_sec &&
+           a.st_ctim.tv_nsec == b.st_ctim.tv_nsec;
+}
+
+// Reads the contents as of now: a whole journal's when there is one, the file's otherwise. A
+// replace that another process makes meanwhile without the lock makes the read begin again.
+game::TextFileReport ReadContents(const std::string& target, ContentSink& sink) {
+    constexpr int kAttempts = 50;
+    for (int attempt = 1;; ++attempt) {
+        const Descriptor fd(Sys().Open(target.c_str(), O_RDONLY | O_NOFOLLOW | kOpenFlags, 0));
+        if (fd.Get() < 0) {
+            if (errno == ENOENT) return game::TextFileReport{game::TextFileReport::Status::Missing, {}};
+            if (errno == ELOOP) return Refusal("is a link, which changed while it was followed");
+            return Refusal("cannot be read (" + ErrorText(errno) + ")");
+        }
+        struct stat before {};
+        if (Sys().Status(fd.Get(), &before) != 0) return Refusal("cannot be read (" + ErrorText(errno) + ")");
+        if (const char* problem = game::NotARegularFile(before.st_mode)) return Refusal(problem);
+        // A read that fails because another process cut the file meanwhile begins again; only a
+        // failure on a file that stayed the same is a reason to refuse it.
+        int error = 0;
+        const std::optional<Journal> journal = FindJournal(fd.Get(), static_cast<std::uint64_t>(before.st_size), error);
+        if (error == 0) {
+            std::uint64_t at = journal ? journal->Begin : 0;
+            const std::uint64_t end =
+                journal ? journal->Begin + journal->Length : static_cast<std::uint64_t>(before.st_size);
+            sink.Begin();
+            // Left uninitialised: each read fills what is used.
+            std::array<char, kPieceSize> piece;
+            while (at < end) {
+                const auto count = static_cast<std::size_t>(std::min<std::uint64_t>(piece.size(), end - at));
+                const ssize_t got = Sys().ReadAt(fd.Get(), piece.data(), count, static_cast<off_t>(at));
+                if (got < 0 && errno == EINTR) continue;
+                if (got <= 0) {
+                    error = got < 0 ? errno : EIO;
+                    break;
+                }
+                if (!sink.Piece(std::string_view(piece.data(), static_cast<std::size_t>(got)))) break;
+                at += static_cast<std::uint64_t>(got);
+            }
+        }
+        struct stat after {};
+        if (Sys().Status(fd.Get(), &after) != 0) return Refusal("cannot be read (" + ErrorText(errno) + ")");
+        if (SameState(before, after)) {
+            if (error != 0) return Refusal("cannot be read (" + ErrorText(error) + ")");
+            return {};
+        }
+        if (attempt == kAttempts) return Refusal("kept changing while it was read");
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+}
+
+template <typename Body>
+game::TextFileReport NothingThrown(Body&& body) {
+    try {
+        return body();
+    } catch (const std::bad_alloc&) {
+        return Refusal("is too large to be read into memory");
+    } catch (const std::exception& e) {
+        return Refusal(std::string("cannot be read (") + e.what() + ")");
+    }
+}
+
+}  // namespace
+
+SafeReplace::SafeReplace(std::string path, ReplaceOptions options)
+    : path_(std::move(path)), options_(std::move(options)) {}
+
+SafeReplace::~SafeReplace() { ReleaseLock(lockFd_); }
+
+ReplaceReport SafeReplace::Begin() {
+    ResolvedPath resolved = FollowTrustedLinks(path_);
+    if (!resolved.Problem.empty()) return Failure(std::move(resolved.Problem));
+    target_ = std::move(resolved.Target);
+    if (std::optional<std::string> problem = TypeProblem(target_)) return Failure(std::move(*problem));
+    if (TakeLock(target_, true, options_.LockPatience, lockFd_) == ReplaceReport::Status::Busy) {
+        return ReplaceReport{ReplaceReport::Status::Busy, "is being replaced by another process"};
+    }
+    return {};
+}
+
+game::TextFileReport SafeReplace::Read(ContentSink& sink) {
+    return NothingThrown([&] {
+        CompletePendingJournal(target_);
+        return ReadContents(target_, sink);
+    });
+}
+
+bool SafeReplace::Holds(ByteSource& bytes) {
+    const Descriptor fd(Sys().Open(target_.c_str(), O_RDONLY | O_NOFOLLOW | kOpenFlags, 0));
+    struct stat info {};
+    if (fd.Get() < 0 || Sys().Status(fd.Get(), &info) != 0 || !S_ISREG(info.st_mode) ||
+        static_cast<std::uint64_t>(info.st_size) != bytes.Size()) {
+        return false;
+    }
+    std::array<char, kPieceSize> fromFile;
+    std::array<char, kPieceSize> fromSource;
+    for (std::uint64_t at = 0; at < bytes.Size();) {
+        const auto count = static_cast<std::size_t>(std::min<std::uint64_t>(fromFile.size(), bytes.Size() - at));
+        if (!ReadAll(fd.Get(), fromFile.data(), count, static_cast<off_t>(at)) ||
+            bytes.Next(fromSource.data(), count) != count ||
+            !std::equal(fromFile.begin(), fromFile.begin() + static_cast<std::ptrdiff_t>(count), fromSource.begin())) {
+            return false;
+        }
+        at += count;
+    }
+    // The file must end where the bytes do: one that grew meanwhile is not the same.
+    char extra = 0;
+    return Sys().ReadAt(fd.Get(), &extra, 1, static_cast<off_t>(bytes.Size())) == 0;
+}
+
+ReplaceReport SafeReplace::Write(ByteSource& bytes) {
+    std::optional<struct stat> existing;
+    struct stat info {};
+    if (::lstat(target_.c_str(), &info) == 0) {
+        if (std::optional<std::string> problem = TypeProblem(target_)) return Failure(std::move(*problem));
+        // Writing in place would fail on such a file; replacing it by a rename would not, but
+        // its owner marked it read-only, or it is not this player's to change, so it is left alone.
+        if ((info.st_mode & 0222) == 0) return Failure("is read-only");
+        if (::access(target_.c_str(), W_OK) != 0) {
+            struct stat followed {};
+            return Failure("may not be changed by you (" +
+                           (::stat(target_.c_str(), &followed) == 0 ? OwnershipText(followed) : ErrorText(errno)) +
+                           ")");
+        }
+        existing = info;
+    } else if (errno != ENOENT) {
+        return Failure("cannot be examined (" + ErrorText(errno) + ")");
+    }
+    RemoveStaleTempFiles(target_);
+    bool noTempFile = false;
+    std::string problem = ReplaceByRename(target_, bytes, existing, noTempFile);
+    if (!problem.empty() && noTempFile && existing && !options_.EndOfText.empty()) {
+        // No file can be made beside it, but the file itself may be written.
+        problem = RewriteThroughJournal(target_, bytes, options_.EndOfText);
+    }
+    if (!problem.empty()) return Failure(std::move(problem));
+    return {};
+}
+
+game::TextFileReport ReadReplacedFile(const std::string& path, const ReplaceOptions& options, ContentSink& sink) {
+    return NothingThrown([&] {
+        const ResolvedPath resolved = FollowTrustedLinks(path);
+        if (!resolved.Problem.empty()) return Refusal(resolved.Problem);
+        if (std::optional<std::string> problem = TypeProblem(resolved.Target)) return Refusal(std::move(*problem));
+        // A reader makes no lock file of its own: where none is there yet, no replace has used one.
+        int lockFd = -1;
+        if (TakeLock(resolved.Target, false, options.LockPatience, lockFd) == ReplaceReport::Status::Done) {
+            CompletePendingJournal(resolved.Target);
+        }
+        game::TextFileReport report = ReadContents(resolved.Target, sink);
+        ReleaseLock(lockFd);
+        return report;
+    });
+}
+
+void SetFileSystemCalls(FileSystemCalls* calls) { installedCalls = calls; }
+
+}  // namespace velmor::scores

@@ -1,0 +1,139 @@
+// Replacing a file's contents so that a crash, a full disk or another process never leaves it half written.
+#pragma once
+
+#include <sys/stat.h>
+#include <sys/types.h>
+
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "game/text_lines.h"
+
+namespace velmor::scores {
+
+// The bytes of a new file, handed out piece by piece, so that a long file never needs a second
+// copy in memory.
+class ByteSource {
+public:
+    virtual ~ByteSource() = default;
+    // The number of bytes of the whole text.
+    virtual std::uint64_t Size() const = 0;
+    // Copies the next bytes, at most `room` of them, to `out`; 0 at the end.
+    virtual std::size_t Next(char* out, std::size_t room) = 0;
+};
+
+// Receives a file's contents piece by piece. Begin starts them afresh: a read that met another
+// process's change begins again from the start.
+class ContentSink {
+public:
+    virtual ~ContentSink() = default;
+    virtual void Begin() = 0;
+    // Returns false when nothing more is wanted.
+    virtual bool Piece(std::string_view bytes) = 0;
+};
+
+struct ReplaceOptions {
+    // The bytes at which the file's readers stop reading (its format's end-of-text mark). When
+    // the folder cannot take a new file, the file is rewritten in place through a journal kept
+    // after this mark, where readers that know nothing of the journal never look. Empty: no
+    // rewrite in place.
+    std::string EndOfText;
+    // How long to wait for another process's replace to end before giving up for now.
+    std::chrono::milliseconds LockPatience{200};
+};
+
+// What a replace, or its start, came to.
+struct ReplaceReport {
+    enum class Status {
+        Done,
+        Busy,    // another process held the lock for longer than the patience; nothing changed
+        Failed,  // nothing changed; Problem says why, as words that follow the file's name
+    };
+    Status Outcome = Status::Done;
+    std::string Problem;
+
+    bool Done() const { return Outcome == Status::Done; }
+    bool Busy() const { return Outcome == Status::Busy; }
+};
+
+// One replace of one file, from reading what it holds now to writing what follows from that,
+// as a critical section among all processes that replace it: an advisory lock on a file beside
+// it (NAME.lock, made if it can be and left in place) is held from Begin to the end.
+//
+// - A link to the file is followed only when the player or the owner of the link's folder made
+//   it; anything else at the name that is not a regular file is refused.
+// - When the folder takes a new file, the new contents go to a file of a name of its own beside
+//   the old one (NAME.tmp.XXXXXX, made with exclusive creation), are flushed to disk and renamed
+//   over it. An existing file's mode is kept, and its owner and group where the process may keep
+//   them; a new file gets the mode the umask allows.
+// - When no file can be made beside it (the folder is not writable, no descriptor, inode or
+//   space is left), a writable file with no other name is rewritten in place through a journal:
+//   the new contents, with their length and a checksum, are appended after the end-of-text mark
+//   and flushed, then copied over the start of the file, which is then cut to their length.
+//   Until the cut, a reader that goes through ReadReplacedFile takes the journal's contents,
+//   and the next read or replace that may write the file completes the copy; a journal that
+//   was not complete when the process stopped is ignored and left behind the mark.
+// So at every instant the file, as ReadReplacedFile reads it, holds its old contents or its new
+// ones. A file marked read-only is never replaced. Nothing is thrown.
+class SafeReplace {
+public:
+    SafeReplace(std::string path, ReplaceOptions options);
+    ~SafeReplace();
+    SafeReplace(const SafeReplace&) = delete;
+    SafeReplace& operator=(const SafeReplace&) = delete;
+
+    // Follows the links that may be followed and takes the lock. Anything but Done ends the
+    // replace without a change.
+    ReplaceReport Begin();
+    // The contents as of now, a rewrite that an earlier process left unfinished completed first
+    // where the file may be written. Only after a Begin that was Done.
+    game::TextFileReport Read(ContentSink& sink);
+    // Whether the file holds exactly these bytes, with no journal behind them.
+    bool Holds(ByteSource& bytes);
+    // Replaces the contents by these bytes. Only after a Begin that was Done.
+    ReplaceReport Write(ByteSource& bytes);
+
+private:
+    std::string path_;
+    ReplaceOptions options_;
+    std::string target_;  // the path after the links that were followed
+    int lockFd_ = -1;
+};
+
+// Reads a file that SafeReplace replaces, outside any replace (at startup): links as Begin
+// follows them, the journal of a rewrite that was not finished taken for the file's contents,
+// and that rewrite completed when the lock is free and the file may be written. A read that
+// meets another process's replace begins again. A missing file is Missing, anything else that
+// cannot be read is Refused with the reason.
+game::TextFileReport ReadReplacedFile(const std::string& path, const ReplaceOptions& options, ContentSink& sink);
+
+// The system calls that change files or might fail while a replace runs, in one place, so
+// that tests can put a fault, a full disk or the end of the process before any of them. The
+// calls take and return what the system's calls of the same kind do, errno included.
+class FileSystemCalls {
+public:
+    virtual ~FileSystemCalls() = default;
+    virtual int Open(const char* path, int flags, mode_t mode);
+    // mkostemp with O_CLOEXEC: exclusive creation of a file of a new name.
+    virtual int MakeTemp(char* pattern);
+    virtual ssize_t ReadAt(int fd, void* out, std::size_t size, off_t at);
+    virtual ssize_t WriteAt(int fd, const void* data, std::size_t size, off_t at);
+    virtual int Sync(int fd);
+    virtual int Truncate(int fd, off_t size);
+    virtual int Rename(const char* from, const char* to);
+    virtual int Unlink(const char* path);
+    virtual int Close(int fd);
+    virtual int Lock(int fd, int operation);
+    virtual int ChangeMode(int fd, mode_t mode);
+    virtual int ChangeOwner(int fd, uid_t owner, gid_t group);
+    virtual int Status(int fd, struct stat* info);
+};
+
+// Makes every replace and read go through these calls; nullptr restores the system's own.
+// For tests only.
+void SetFileSystemCalls(FileSystemCalls* calls);
+
+}  // namespace velmor::scores

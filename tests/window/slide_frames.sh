@@ -1,0 +1,101 @@
+#!/usr/bin/env bash
+# What a player sees of a slide: in the real window under Xvfb an atom slides ten cells while a
+# grabber reads the board's row from the X server as fast as it answers (the server holds the only
+# picture a screen would show, and each of the game's presentations replaces it whole). Every
+# picture that stood there must show the atom, once, at a place that never goes back.
+#
+# usage: slide_frames.sh VELMOR_BINARY BUILD_DIR GRABBER
+set -euo pipefail
+usage="usage: slide_frames.sh VELMOR_BINARY BUILD_DIR GRABBER"
+game=$(realpath "${1:?$usage}")
+build=$(realpath "${2:?$usage}")
+grabber=$(realpath "${3:?$usage}")
+root="$(cd "$(dirname "$0")/../.." && pwd)"
+
+# shellcheck source=tests/window/x_display.sh
+source "$root/tests/window/x_display.sh"
+begin_work "slide frames test"
+shots="$build/tests/window/slide_frames"
+rm -rf "$shots"
+mkdir -p "$shots"
+
+gamedir="$work/game"
+bash "$root/scripts/prepare_game_dir.sh" "$build" "$gamedir" || fail "the game directory could not be prepared"
+# One level: "H" at row 2, column 2 with ten floor cells to its right; the cursor starts on it.
+printf '*\r\n1111111111111\r\n1H00000000001\r\n1111111111111\r\n+\r\nHH\r\n' >"$gamedir/DAZODAR.TXT"
+
+start_display 1024x768
+(cd "$gamedir" && exec env SDL_AUDIODRIVER=dummy "$game" --scale 1) >"$work/game.log" 2>&1 &
+game_pid=$!
+wid=$(wait_for_game_window "$game_pid" "$work/game.log")
+
+# Row 2 of the board, from the atom's cell (column 2, x 212) to the last floor cell (column 12,
+# ending at x 607): 396 x 36 pixels at (212, 42).
+strip=(212 42 396 36)
+# The colour of a pixel of a picture, as "R,G,B".
+pixel() {
+  convert "$1" -format "%[fx:int(255*p{$2,$3}.r)],%[fx:int(255*p{$2,$3}.g)],%[fx:int(255*p{$2,$3}.b)]" info:
+}
+# Enter commits the name and Enter picks up the atom: its marker turns yellow at (238, 50).
+xdotool key --window "$wid" Return
+xdotool key --window "$wid" Return
+picked_up() {
+  import -window "$wid" "png:$work/start.png" || fail "could not take a screenshot"
+  [ "$(pixel "$work/start.png" 238 50)" = "255,255,0" ]
+}
+for _ in $(seq 100); do
+  picked_up && break
+  sleep 0.1
+done
+picked_up || fail "the atom was not picked up: the marker is $(pixel "$work/start.png" 238 50)"
+
+# The empty row: the floor cell at column 3 repeated over the strip.
+convert "$work/start.png" -crop 36x36+248+42 +repage "$work/floor.png"
+convert -size "${strip[2]}x${strip[3]}" "tile:$work/floor.png" "$work/empty.png"
+
+# Until the row has stood still for 3 s after the slide began, at most a minute: a busy machine
+# stretches the pauses, which are made of drawing work.
+"$grabber" "$wid" "${strip[@]}" 3000 60000 "$shots" >"$work/grabber.out" 2>"$work/grabber.err" &
+grabber_pid=$!
+for _ in $(seq 100); do
+  grep -q ready "$work/grabber.out" 2>/dev/null && break
+  sleep 0.05
+done
+grep -q ready "$work/grabber.out" || fail "the grabber did not start: $(cat "$work/grabber.err")"
+xdotool key --window "$wid" Right
+wait "$grabber_pid" || fail "the grabber failed: $(cat "$work/grabber.err")"
+
+# Each picture against the empty row: how many pixels differ, and the box around them. The atom is
+# about 600 pixels of its cell; an empty row differs nowhere.
+: >"$shots/analysis.txt"
+previous_left=-1
+pictures=0
+while read -r name at_ms; do
+  [ "$name" = "grabs" ] && continue
+  frame="$shots/$name"
+  differing=$(compare -metric AE "$frame" "$work/empty.png" null: 2>&1 || true)
+  differing=${differing%% *}
+  echo "$name $at_ms ms: $differing pixels differ" >>"$shots/analysis.txt"
+  [ "$differing" -ge 200 ] || fail "the picture at $at_ms ms shows no atom ($differing pixels differ from the empty row); see $shots"
+  box=$(convert "$frame" "$work/empty.png" -compose difference -composite -colorspace gray -threshold 0 \
+    -format '%@' info:)
+  echo "  within $box" >>"$shots/analysis.txt"
+  box_width=${box%%x*}
+  left=$(sed -E 's/^[0-9]+x[0-9]+\+([0-9]+)\+[0-9]+$/\1/' <<<"$box")
+  [ "$box_width" -le 36 ] || fail "the picture at $at_ms ms shows more than one atom ($box); see $shots"
+  [ "$left" -ge "$previous_left" ] || fail "the atom went back from x $previous_left to $left at $at_ms ms; see $shots"
+  previous_left=$left
+  pictures=$((pictures + 1))
+done <"$shots/frames.txt"
+grabs=$(awk '$1 == "grabs" { print $2 }' "$shots/frames.txt")
+echo "$pictures pictures in $grabs grabs" >>"$shots/analysis.txt"
+
+# The slide ends at column 12, x 572 to 607 of the window: 360 pixels on.
+[ "$previous_left" -ge 355 ] || fail "the last picture shows the atom at x $previous_left of the row, not at its end"
+# The atom's 30 steps and its start and end are 32 pictures; a loaded machine may keep the
+# grabber from seeing some, but not most.
+[ "$pictures" -ge 16 ] || fail "only $pictures pictures were seen in $grabs grabs; see $shots"
+convert "$shots"/frame-*.ppm -append "$shots/strip.png"
+rm -f "$shots"/frame-*.ppm
+[ ! -s "$work/game.log" ] || fail "the game reported errors: $(cat "$work/game.log")"
+echo "slide frames test: passed ($pictures pictures in $grabs grabs)"
