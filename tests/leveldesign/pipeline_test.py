@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """The level-design pipeline on two small boards, as tools/leveldesign/README.md runs it on the
 whole file: each level climbed to a wanted optimum, the level file assembled, every level proven
-again with its solution stored, and the table of docs/levels.md printed from the solver's report.
+again with its solution stored, and the table of docs/levels.md printed from the solver's report;
+and unwind.py's long levels, each proven by the solver in no more moves than it took the atoms back.
 
 usage: pipeline_test.py VELMOR_SOLVE
 """
@@ -91,6 +92,34 @@ class Pipeline(unittest.TestCase):
                       f"{level['atoms']} | {WANTED[level['level']][2]} | {level['optimum']} | " \
                       f"{level['simple_bound']} | {level['detours']} |"
                 self.assertIn(row, table)
+
+    def test_unwound_levels_are_solved_within_the_moves_taken_back(self):
+        with tempfile.TemporaryDirectory(prefix="pipeline-test-") as work:
+            base = os.path.join(work, "BASE.TXT")
+            name, board, molecule = BASE[1]
+            with open(base, "w", newline="") as f:
+                f.write("".join(line + "\r\n" for line in [f"* {name}"] + board + ["+"] + molecule))
+            designs = os.path.join(work, "designs")
+            out = script("unwind.py", "--solver", SOLVER, "--levels", base, "--level", "1", "--kind", "islands",
+                         "--size", "9x9", "--moves", "6-12", "--nodes", "200000", "--seconds", "15", "--seed", "2",
+                         "--out", designs)
+            # Played forward, the backward moves solve the level, so no proven optimum exceeds them.
+            proven = 0
+            for line in out.splitlines():
+                words = line.replace(",", "").split()
+                if "solved" in words:
+                    proven += "breaks" not in words
+                    taken_back = int(words[words.index("back") + 2])
+                    optimum = int(words[words.index("optimum") + 1])
+                    self.assertLessEqual(optimum, taken_back, line)
+                    self.assertGreaterEqual(taken_back, 6, line)
+            self.assertGreater(proven, 0, out)
+            written = sorted(os.listdir(designs))
+            self.assertEqual(len(written), proven)
+            with open(os.path.join(designs, written[0])) as f:
+                design = json.load(f)
+            self.assertEqual(design["molecule"], molecule)
+            self.assertEqual(len(design["moves"]), design["optimum"])
 
 
 if __name__ == "__main__":
