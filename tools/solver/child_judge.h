@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cassert>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -39,6 +40,7 @@ struct Child {
     std::uint64_t Hash;
 };
 inline constexpr int kChildrenMax = kMaxAtoms * 4;
+static_assert(kMaxAtoms <= 256 && kCells <= 256, "a child's atom and the cell it stops on fit a byte each");
 
 // The packed board as a board for the game's own slide: the same cells, and a cell is open when
 // nothing takes it.
@@ -411,6 +413,7 @@ int ChildJudge<kGameSlide>::Children(SearchPosition& position, int room, int h, 
             }
             const std::uint64_t hash = position.HashAfter(i, to);
             table.Prefetch(hash);
+            assert(childCount < kChildrenMax);
             children[childCount++] = Child{static_cast<std::uint8_t>(i), static_cast<std::uint8_t>(dir),
                                            static_cast<std::uint8_t>(to), hash};
         }

@@ -1,6 +1,7 @@
 // Searching a file's levels in parallel and gathering each one's facts.
 #include "tools/solver/level_survey.h"
 
+#include <algorithm>
 #include <atomic>
 #include <memory>
 #include <thread>
@@ -39,20 +40,33 @@ FileReport SurveyLevels(const std::string& path, const LevelFileContents& file, 
         report.Levels.push_back(std::move(level));
     }
 
+    // What the search needs of each level first: its problem, placements and simple bound.
+    for (LevelReport& level : report.Levels) {
+        if (!level.Searched) continue;
+        const Problem pb = PrepareProblem(*level.Layout);
+        level.Placements = pb.PlacementCount;
+        level.SimpleBound = SimpleBound(pb);
+    }
+    // The longest searches first, so that the short ones fill the time while the last long one
+    // runs; the simple bound says roughly which they are. Each level is searched by one thread,
+    // so its positions, and the node limit's verdict, do not depend on the others.
+    std::vector<std::size_t> order;
+    for (std::size_t i = 0; i < report.Levels.size(); ++i) {
+        if (report.Levels[i].Searched) order.push_back(i);
+    }
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+        return report.Levels[a].SimpleBound.value_or(0) > report.Levels[b].SimpleBound.value_or(0);
+    });
+    const unsigned threads = std::max(1u, options.Threads);
     std::atomic<std::size_t> next{0};
     const auto worker = [&] {
-        for (std::size_t i = next++; i < report.Levels.size(); i = next++) {
-            LevelReport& level = report.Levels[i];
-            if (!level.Searched) continue;
-            const Problem pb = PrepareProblem(*level.Layout);
-            level.Placements = pb.PlacementCount;
-            level.SimpleBound = SimpleBound(pb);
+        for (std::size_t i = next++; i < order.size(); i = next++) {
+            LevelReport& level = report.Levels[order[i]];
             level.Result = SolveLevel(*level.Layout, options.Solve);
         }
     };
     std::vector<std::thread> pool;
-    const unsigned threads = std::max(1u, options.Threads);
-    for (unsigned t = 1; t < std::min<unsigned>(threads, static_cast<unsigned>(report.Levels.size())); ++t)
+    for (unsigned t = 1; t < std::min<unsigned>(threads, static_cast<unsigned>(order.size())); ++t)
         pool.emplace_back(worker);
     worker();
     for (std::thread& t : pool) t.join();

@@ -85,6 +85,8 @@ public:
         const int from = cells_[slot];
         const int group = pb_.AtomGroupOf[slot];
         CostVec* cost = &costs_[static_cast<std::size_t>(group * nv_)];
+        // The path may not grow past the depth the position was made for.
+        assert((moves_.size() + 1) * static_cast<std::size_t>(nv_) <= savedCosts_.size());
         CostVec* saved = &savedCosts_[moves_.size() * static_cast<std::size_t>(nv_)];
         std::copy(cost, cost + nv_, saved);
         moves_.push_back(Played{static_cast<std::uint8_t>(slot), static_cast<std::uint8_t>(from), hash_});
@@ -98,6 +100,9 @@ public:
         CostVec* const next = totals + nv_;
         for (int v = 0; v < nv_; ++v) next[v] = totals[v] - saved[v] + cost[v];
         totals_ = next;
+        // The bound kept move by move must be the one worked out afresh from the atoms' cells;
+        // checked after one move in 64, chosen by the hash, so that debug builds stay quick.
+        assert((hash_ & 63) != 0 || Bound() == table_.Bound(cells_.data()));
     }
 
     // Takes the last move played back.
