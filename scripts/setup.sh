@@ -13,10 +13,11 @@ packages=(
   libcairo2-dev libsndfile1-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xdotool imagemagick x11-utils xfonts-base jwm
-  desktop-file-utils appstream man-db groff-base dpkg-dev file lintian
+  desktop-file-utils appstream man-db groff-base dpkg-dev file time lintian
   nlohmann-json3-dev
   clang libclang-rt-dev clang-format llvm
   emscripten chromium fonttools flac fontconfig
+  python3
 )
 
 missing=()

@@ -1,13 +1,15 @@
-// The slide in the solver's move generation: the game's own slide run on the solver's packed
-// positions, against the bare stepping loop the solver used before it shared the game's slide.
+// The slide in the solver's move generation, on the solver's own packed board: the game's slide
+// stepping cell by cell against the board's bit masks, over every position of the stored solutions.
 #include <benchmark/benchmark.h>
 
-#include <array>
 #include <cstdint>
 #include <vector>
 
 #include "game/slide.h"
+#include "tools/solver/child_judge.h"
 #include "tools/solver/level_check.h"
+#include "tools/solver/packed_board.h"
+#include "tools/solver/problem.h"
 #include "tools/solver/solutions_file.h"
 #include "tools/solver/solver.h"
 
@@ -15,41 +17,40 @@ namespace {
 
 using namespace velmor;
 
-// As the solver packs a position: one byte per cell, row * 16 + column from 0, 1 where a wall or
-// an atom stands or the board ends.
-constexpr int kStride = 16;
-struct Packed {
-    std::array<std::uint8_t, 256> Occupied{};
+// A position as the search holds it: the packed board and where the atoms stand.
+struct Position {
+    tools::PackedBoard Board;
     std::vector<int> Atoms;
 };
 
-Packed Pack(const game::GameState& s) {
-    Packed p;
-    p.Occupied.fill(1);
+Position Pack(const tools::Problem& pb, const game::GameState& s) {
+    Position p;
+    p.Board = pb.Walls;
     for (int r = 1; r <= s.BoardRows; ++r) {
         for (int c = 1; c <= s.BoardWidth; ++c) {
-            const std::uint8_t code = game::BoardCell(s, r, c);
-            const int cell = (r - 1) * kStride + (c - 1);
-            p.Occupied[static_cast<std::size_t>(cell)] = code == game::kFloor ? 0 : 1;
-            if (game::IsAtom(code)) p.Atoms.push_back(cell);
+            if (!game::IsAtom(game::BoardCell(s, r, c))) continue;
+            p.Board.Take(tools::CellOf(r, c));
+            p.Atoms.push_back(tools::CellOf(r, c));
         }
     }
     return p;
 }
 
 // Every position met along the stored solutions of the shipped levels.
-const std::vector<Packed>& Positions() {
-    static const std::vector<Packed> positions = [] {
-        std::vector<Packed> all;
+const std::vector<Position>& Positions() {
+    static const std::vector<Position> positions = [] {
+        std::vector<Position> all;
         const tools::LevelFileContents file = tools::ReadLevelFile(VELMOR_LEVEL_FILE);
         const tools::StoredSolutions stored = tools::ReadSolutions(VELMOR_SOLUTIONS_FILE);
         for (const auto& [level, moves] : stored.Moves) {
             if (level < 1 || static_cast<std::size_t>(level) > file.Levels.size()) continue;
-            game::GameState s = tools::StateOfLevel(file.Levels[static_cast<std::size_t>(level - 1)]);
-            all.push_back(Pack(s));
+            const game::LevelLayout& layout = file.Levels[static_cast<std::size_t>(level - 1)];
+            const tools::Problem pb = tools::PrepareProblem(layout);
+            game::GameState s = tools::StateOfLevel(layout);
+            all.push_back(Pack(pb, s));
             for (const game::Move& m : moves) {
                 game::PlayMove(s, m);
-                all.push_back(Pack(s));
+                all.push_back(Pack(pb, s));
             }
         }
         return all;
@@ -57,30 +58,9 @@ const std::vector<Packed>& Positions() {
     return positions;
 }
 
-constexpr std::array<int, 4> kDelta = {-kStride, kStride, -1, 1};
-
-// The board the solver hands to the game's slide.
-struct PackedBoard {
-    using Cell = int;
-    const Packed& P;
-
-    int Neighbour(int cell, game::Direction dir) const { return cell + kDelta[static_cast<std::size_t>(dir)]; }
-    bool IsOpen(int cell) const { return P.Occupied[static_cast<std::size_t>(cell)] == 0; }
-};
-
-int SharedStop(const Packed& p, int from, int dir) {
-    return game::Slide(PackedBoard{p}, from, game::kDirections[static_cast<std::size_t>(dir)]).Stop;
-}
-
-int BareStop(const Packed& p, int from, int dir) {
-    const int delta = kDelta[static_cast<std::size_t>(dir)];
-    int to = from;
-    while (!p.Occupied[static_cast<std::size_t>(to + delta)]) to += delta;
-    return to;
-}
-
-// Every move of every position: each atom sent in each direction.
-template <int (*Stop)(const Packed&, int, int)>
+// Every move of every position: each atom sent in each direction, its stop found by the game's
+// slide (true) or the masks (false).
+template <bool kGameSlide>
 void BM_MoveGeneration(benchmark::State& state) {
     const auto& positions = Positions();
     if (positions.empty()) {
@@ -90,9 +70,9 @@ void BM_MoveGeneration(benchmark::State& state) {
     std::int64_t moves = 0;
     for (auto _ : state) {
         int sum = 0;
-        for (const Packed& p : positions) {
+        for (const Position& p : positions) {
             for (int from : p.Atoms) {
-                for (int dir = 0; dir < 4; ++dir) sum += Stop(p, from, dir);
+                for (int dir = 0; dir < 4; ++dir) sum += tools::SlideStop<kGameSlide>(p.Board, from, dir);
             }
             moves += static_cast<std::int64_t>(p.Atoms.size()) * 4;
         }
@@ -100,7 +80,7 @@ void BM_MoveGeneration(benchmark::State& state) {
     }
     state.SetItemsProcessed(moves);
 }
-BENCHMARK_TEMPLATE(BM_MoveGeneration, SharedStop)->Name("BM_MoveGeneration/shared_slide");
-BENCHMARK_TEMPLATE(BM_MoveGeneration, BareStop)->Name("BM_MoveGeneration/bare_loop");
+BENCHMARK_TEMPLATE(BM_MoveGeneration, true)->Name("BM_MoveGeneration/game_slide");
+BENCHMARK_TEMPLATE(BM_MoveGeneration, false)->Name("BM_MoveGeneration/packed_masks");
 
 }  // namespace

@@ -227,5 +227,185 @@ TEST_F(LevelFileTest, SharedPicturesNeedTheSameMolecule) {
     EXPECT_EQ(Joined(CheckLevelFile(few)), "the file holds 1 levels; the game names 44\n");
 }
 
+TEST(Measures, RepeatedMovesAreThoseOfAnEarlierStartAndDirection) {
+    struct Case {
+        std::vector<std::string> moves;
+        std::vector<int> repeated;
+    };
+    const Case cases[] = {
+        {{}, {}},
+        {{"r2c2D", "r3c2R", "r2c3D"}, {}},
+        // The same cell in another direction, or another cell in the same direction, is new.
+        {{"r2c2D", "r2c2R", "r3c2D", "r2c2D", "r2c2D", "r3c2D"}, {4, 5, 6}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(RepeatedMoves(Moves(c.moves)), c.repeated) << Joined(c.moves);
+}
+
+TEST(Measures, PreplacedAtomsStartWhereTheMovesLeaveTheirKind) {
+    const game::LevelLayout halfDone = Layout({"1111111", "12L0031", "1111111"}, {"2L3"});
+    EXPECT_EQ(PreplacedAtoms(halfDone, Moves({"r2c6L"})), 2);
+    const game::LevelLayout apart = Layout({"1111111", "1203001", "1L00001", "1111111"}, {"2L3"});
+    EXPECT_EQ(PreplacedAtoms(apart, Moves({"r2c4D", "r3c2R", "r2c2D"})), 0);
+    // Atoms of one kind are alike: a cell that one leaves and another of its kind ends on counts.
+    const game::LevelLayout swap = Layout({"111111", "155001", "100001", "111111"}, {"5", "5"});
+    EXPECT_EQ(PreplacedAtoms(swap, Moves({"r2c2D", "r2c3L"})), 1);
+}
+
+TEST(Measures, MirrorSymmetryAndSharedInteriorOfBoards) {
+    const game::LevelLayout open = Layout({"111111", "120001", "100031", "111111"}, {"23"});
+    const game::LevelLayout pillarLeft = Layout({"111111", "120001", "110031", "111111"}, {"23"});
+    const game::LevelLayout pillarsBoth = Layout({"111111", "120001", "110311", "111111"}, {"23"});
+    const game::LevelLayout stairs = Layout({"1111111", "1201001", "1000101", "1100031", "1111111"}, {"23"});
+    EXPECT_TRUE(MirrorSymmetric(open));
+    EXPECT_TRUE(MirrorSymmetric(pillarsBoth));  // left to right, whatever the atoms
+    EXPECT_FALSE(MirrorSymmetric(pillarLeft));
+    EXPECT_FALSE(MirrorSymmetric(stairs));
+    // Interiors of 2 x 4 cells: one wall of eight differs.
+    EXPECT_DOUBLE_EQ(InteriorShare(open, pillarLeft), 7.0 / 8.0);
+    EXPECT_DOUBLE_EQ(InteriorShare(pillarLeft, open), 7.0 / 8.0);
+    EXPECT_DOUBLE_EQ(InteriorShare(open, open), 1.0);
+    EXPECT_DOUBLE_EQ(InteriorShare(open, pillarsBoth), 6.0 / 8.0);
+    // Against an interior of 3 x 5: the eight cells laid over it agree but for the walls at
+    // (2, 4) and (3, 5) of the stairs, and the other seven count against the share.
+    EXPECT_DOUBLE_EQ(InteriorShare(open, stairs), 6.0 / 15.0);
+}
+
+TEST(Measures, RoundsBeginWhereTheFirstPictureComesBack) {
+    EXPECT_EQ(RoundStart(1), 1);
+    EXPECT_EQ(RoundStart(25), 1);
+    EXPECT_EQ(RoundStart(26), 26);
+    EXPECT_EQ(RoundStart(game::kNamedLevelCount), 26);
+}
+
+// The rules of a finished set of levels, judged on results given by hand, so that each verdict
+// is seen to pass and to fail. Every level here is a tiny board; only its number and its result
+// matter to these rules.
+class FinishedSetTest : public ::testing::Test {
+protected:
+    // A level numbered `number` with `optimum` moves proven (none when negative: the search gave
+    // up at `lowerBound`) and `simple` as its simple bound.
+    void Add(int number, int optimum, int simple, int lowerBound = 0) {
+        LevelReport level;
+        level.Number = number;
+        level.Layout = &layout_;
+        level.Searched = true;
+        level.SimpleBound = simple;
+        if (optimum >= 0) {
+            level.Result = Result(SolveStatus::Solved, optimum, static_cast<std::size_t>(optimum));
+            // Moves that differ from each other: the distinct-move rule is judged on its own.
+            level.Result.Moves.clear();
+            for (int m = 0; m < optimum; ++m)
+                level.Result.Moves.push_back({{2 + m % 10, 2 + m / 10}, game::Direction::Up});
+        } else {
+            level.Result = Result(SolveStatus::GaveUp, lowerBound);
+        }
+        report_.Levels.push_back(level);
+    }
+    const RuleVerdict* Verdict(const std::vector<RuleVerdict>& rules, const std::string& name) {
+        for (const RuleVerdict& v : rules) {
+            if (v.Rule == name) return &v;
+        }
+        return nullptr;
+    }
+    void Judge(bool allRules = true) {
+        file_.Levels.assign(report_.Levels.size(), layout_);
+        CheckMode mode;
+        mode.Check = true;
+        mode.AllRules = allRules;
+        JudgeLevels(file_, mode, report_, {});
+    }
+    game::LevelLayout layout_ = Layout({"111111", "120001", "110031", "111111"}, {"23"});
+    LevelFileContents file_;
+    FileReport report_;
+};
+
+TEST_F(FinishedSetTest, DetoursAndLengthOfTheLastLevels) {
+    Add(34, 30, 10);      // before the last ten: no detours asked
+    Add(35, 15, 10);      // 5 detours: too few
+    Add(36, 16, 10);      // 6: enough
+    Add(37, -1, 10, 17);  // not proven, but at least 7 detours
+    Add(40, 39, 20);      // one move short of the last five's length
+    Add(41, -1, 20, 40);  // not proven, but at least 40 moves
+    Judge();
+    const auto& levels = report_.Levels;
+    EXPECT_EQ(Verdict(levels[0].Rules, "detours"), nullptr);
+    EXPECT_FALSE(Verdict(levels[1].Rules, "detours")->Ok);
+    EXPECT_NE(Verdict(levels[1].Rules, "detours")->Problems[0].find("5 detours"), std::string::npos);
+    EXPECT_TRUE(Verdict(levels[2].Rules, "detours")->Ok);
+    EXPECT_TRUE(Verdict(levels[3].Rules, "detours")->Ok);
+    EXPECT_FALSE(Verdict(levels[3].Rules, "proven")->Ok);
+    EXPECT_EQ(Verdict(levels[3].Rules, "length"), nullptr);
+    EXPECT_FALSE(Verdict(levels[4].Rules, "length")->Ok);
+    EXPECT_TRUE(Verdict(levels[5].Rules, "length")->Ok);
+    EXPECT_TRUE(Verdict(levels[2].Rules, "proven")->Ok);
+    EXPECT_FALSE(Passes(report_));
+
+    // Without --all-rules the same verdicts are given but not enforced.
+    Judge(false);
+    EXPECT_FALSE(Verdict(report_.Levels[1].Rules, "detours")->Ok);
+    EXPECT_FALSE(Verdict(report_.Levels[1].Rules, "detours")->Enforced);
+    EXPECT_FALSE(Verdict(report_.Rules, "level_count")->Ok);  // six levels, not 44: enforced
+    EXPECT_FALSE(Passes(report_));
+}
+
+TEST_F(FinishedSetTest, DistinctMovesOfTheSearchesOrTheStoredSolution) {
+    Add(1, 4, 4);
+    const std::vector<game::Move> grind = Moves({"r2c2D", "r3c2R", "r2c2D", "r3c2R"});
+    const std::vector<game::Move> varied = Moves({"r2c2D", "r3c2R", "r2c3D", "r3c2R"});
+    report_.Levels[0].Result.Moves = grind;
+    Judge();
+    EXPECT_FALSE(Verdict(report_.Levels[0].Rules, "distinct_moves")->Ok);
+    // Three of four distinct is 75 %: a stored optimal solution as varied passes.
+    report_.Levels[0].StoredMoves = &varied;
+    Judge();
+    EXPECT_TRUE(Verdict(report_.Levels[0].Rules, "distinct_moves")->Ok);
+}
+
+TEST_F(FinishedSetTest, TheCurveInEachRoundAndTheHardestLevel) {
+    Add(1, 10, 10);
+    Add(2, 8, 8);  // two below: allowed
+    Add(3, 12, 12);
+    Add(4, 9, 9);  // three below level 3
+    Add(25, 30, 30);
+    Add(26, 20, 20);  // a new round starts lower
+    Judge();
+    const RuleVerdict* curve = Verdict(report_.Rules, "curve");
+    ASSERT_NE(curve, nullptr);
+    ASSERT_EQ(curve->Problems.size(), 1u) << Joined(curve->Problems);
+    EXPECT_NE(curve->Problems[0].find("level 4 takes 9 moves"), std::string::npos) << curve->Problems[0];
+    EXPECT_EQ(Verdict(report_.Rules, "hardest"), nullptr);  // the last five are not all there
+
+    report_ = FileReport();
+    for (int n = 40; n <= 44; ++n) Add(n, 45 + n - 40, 30);  // 45 to 49
+    Judge();
+    EXPECT_TRUE(Verdict(report_.Rules, "curve")->Ok);
+    EXPECT_FALSE(Verdict(report_.Rules, "hardest")->Ok);
+    report_.Levels.back().Result.Moves.resize(50, report_.Levels.back().Result.Moves[0]);
+    Judge();
+    EXPECT_TRUE(Verdict(report_.Rules, "hardest")->Ok);
+}
+
+TEST_F(FinishedSetTest, MirroredAndAlikeBoards) {
+    Add(1, 3, 3);
+    Add(2, 3, 3);
+    Add(3, 3, 3);
+    // The same board three times: every pair alike, and no mirrored board among them.
+    Judge();
+    EXPECT_TRUE(Verdict(report_.Rules, "mirror")->Ok);
+    EXPECT_EQ(Verdict(report_.Rules, "interior_share")->Problems.size(), 3u);
+    ASSERT_TRUE(report_.MostAlike.has_value());
+    EXPECT_DOUBLE_EQ(report_.MostAlike->Share, 1.0);
+    // Two of three mirrored: more than half.
+    const game::LevelLayout mirrored = Layout({"111111", "120001", "100031", "111111"}, {"23"});
+    file_.Levels[0] = mirrored;
+    file_.Levels[1] = mirrored;
+    CheckMode mode;
+    mode.Check = true;
+    mode.AllRules = true;
+    JudgeLevels(file_, mode, report_, {});
+    EXPECT_FALSE(Verdict(report_.Rules, "mirror")->Ok);
+    EXPECT_EQ(report_.MirrorSymmetric, 2);
+}
+
 }  // namespace
 }  // namespace velmor::tools

@@ -99,7 +99,7 @@ TEST(LowerBound, KindCostIsTheCheapestAssignmentInEveryPlacement) {
                     for (int t = 0; t < n; ++t) {
                         const int d = pb.Distance(targets[t],
                                                   cells[static_cast<std::size_t>(order[static_cast<std::size_t>(t)])]);
-                        sum += d == 255 ? kFar : d;
+                        sum += d;
                     }
                     cheapest = std::min(cheapest, sum);
                 } while (std::next_permutation(order.begin(), order.end()));

@@ -1,18 +1,16 @@
 #!/usr/bin/env python3
-"""Writes the level file from the climbed levels: for each round the boards nearest to their
-planned counts that rise without a drop of more than two moves (or the one named in a choice
-file); then checks the curve and writes chosen.txt, which records where each level came from.
-With --solver and --nodes, the levels made by their lower bound are first searched as the check
-will search them, and rated by the optimum or the bound that search proves.
+"""Writes a level file from a base level file and climbed levels: each level that has climbed
+designs gets, of them, the board that keeps its round's curve (no level more than two moves below
+the longest before it in its round) nearest to the planned counts; every other level keeps its
+board from the base file. Header lines carry the names the game's table gives the levels (read
+through the solver). Also writes the climbs' solutions beside the base file's stored ones, and
+records where each board came from in the choice record (chosen.txt).
 
-usage: assemble.py --out data/DAZODAR.TXT --solutions CLIMBED.txt DESIGN_DIR... [--choose FILE]
-                   [--solver PATH --nodes 50000000]
-Each DESIGN_DIR holds levelNN-KIND-SEED.txt files written by climb.py. A choice file has lines
-"LEVEL FILE" to pick a board by hand. A level's rating is its proven optimal count, or for a
-level too long to prove the lower bound at its start. Afterwards run
-    velmor-solve data/DAZODAR.TXT --check --against CLIMBED.txt --solutions data/solutions.txt
-to prove every level again and store the solutions (for a level rated by its bound, the climb's
-solution and the bound the check proves), and levels_table.py for docs/levels.md.
+usage: assemble.py --solver PATH --levels BASE --solutions BASE_SOLUTIONS --out NEW
+                   --climbed CLIMBED [--choose FILE] [--record chosen.txt] DESIGN_DIR...
+A choice file has lines "LEVEL DESIGN" that pick a design by its file name. Afterwards
+    velmor-solve NEW --check --against CLIMBED --solutions SOLUTIONS
+proves every level again and stores its optimal solution.
 """
 import argparse
 import glob
@@ -20,39 +18,37 @@ import os
 import sys
 
 import levelkit as kit
-from plan import PLAN
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 
 
-def candidates(folders, level):
-    return [kit.read_design(path) for folder in folders
-            for path in glob.glob(os.path.join(folder, f"level{level:02d}-*.txt"))]
+def read_record(path):
+    """The choice record: for each level the kind of board, the seed and the design it came from."""
+    record = {}
+    if path and os.path.exists(path):
+        for line in open(path):
+            words = line.split()
+            if words and not line.startswith("#"):
+                record[int(words[0])] = words[1:]
+    return record
 
 
-def rate_by_search(solver, candidate, nodes):
-    """Rates a level made by its lower bound as the check will: the solver searches it up to the
-    check's node limit, and either proves it (rated by the optimum, stored with it) or rates it by
-    the bound proven when it gave up."""
-    result = kit.solve(solver, candidate["board"], candidate["molecule"], nodes)
-    if result.status == "solved":
-        candidate.update(rating=result.count, moves=result.count, bound=None, solution=result.moves)
-    elif result.status == "gave up":
-        candidate.update(rating=max(candidate["rating"], result.bound))
-
-
-def curve(found, first, last):
-    """One board per level of a round such that no level is rated more than two moves below the
-    level before, as near to the planned counts as can be: a shortest path over the levels,
-    whose steps cost how far each board is from its plan. None if no such choice exists."""
-    best = {id(c): (abs(c["rating"] - PLAN[first][0]), [c]) for c in found[first]}
-    for n in range(first + 1, last + 1):
+def curve_choice(options, first, last, planned):
+    """One option per level of a round such that none is more than two moves below the longest
+    before it in the round, as near to the planned counts as can be: a search over the levels
+    that keeps, for every longest-so-far, the cheapest choice. None if no choice keeps the curve."""
+    best = {0: (0, [])}  # the longest so far -> (distance from the plan, choices)
+    for n in range(first, last + 1):
         step = {}
-        for c in found[n]:
-            options = [(cost, path) for cost, path in best.values() if c["rating"] >= path[-1]["rating"] - 2]
-            if options:
-                cost, path = min(options, key=lambda o: o[0])
-                step[id(c)] = (cost + abs(c["rating"] - PLAN[n][0]), path + [c])
+        for longest, (cost, path) in best.items():
+            for option in options[n]:
+                moves = option["optimum"]
+                if moves < longest - 2:
+                    continue
+                key = max(longest, moves)
+                total = cost + abs(moves - planned.get(n, moves))
+                if key not in step or total < step[key][0]:
+                    step[key] = (total, path + [option])
         if not step:
             return None
         best = step
@@ -60,77 +56,97 @@ def curve(found, first, last):
 
 
 def main():
-    ap = argparse.ArgumentParser()
-    ap.add_argument("--out", required=True)
-    ap.add_argument("--choose", help="a file of lines 'LEVEL FILE' that pick boards by hand")
-    ap.add_argument("--solutions", required=True,
-                    help="where to write the climbs' solutions, with a bound line for each level rated by its bound")
-    ap.add_argument("--solver", help="with --nodes: velmor-solve, to rate the levels made by their bound as the check will")
-    ap.add_argument("--nodes", type=int, default=0, help="the check's node limit a level")
-    ap.add_argument("folders", nargs="+")
+    ap = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
+    ap.add_argument("--solver", required=True)
+    ap.add_argument("--levels", required=True, help="the base level file")
+    ap.add_argument("--solutions", required=True, help="the base level file's stored solutions")
+    ap.add_argument("--first", type=int, default=1, help="the game's number of the base file's first level")
+    ap.add_argument("--out", required=True, help="the level file to write")
+    ap.add_argument("--climbed", required=True, help="where to write the solutions of the new file's levels")
+    ap.add_argument("--choose", help="a file of lines 'LEVEL DESIGN' that pick designs by hand")
+    ap.add_argument("--record", default=os.path.join(HERE, "chosen.txt"), help="the choice record to bring up to date")
+    ap.add_argument("folders", nargs="*")
     args = ap.parse_args()
-    chosen_by_hand = {}
+    solver = kit.Solver(args.solver)
+
+    # The base file as the solver reads it, with its stored solutions (searched for one position
+    # only: the stored moves are all that is wanted here).
+    base, _ = solver.run_file(args.levels, ["--against", args.solutions, "--nodes", "1"], args.first)
+    record = read_record(args.record)
+    picked = {}
     if args.choose:
         for line in open(args.choose):
             if line.strip() and not line.startswith("#"):
-                level, path = line.split()
-                chosen_by_hand[int(level)] = path
-    found = {}
-    for n in range(1, len(kit.NAMES) + 1):
-        found[n] = candidates(args.folders, n)
-        if n in chosen_by_hand:
-            found[n] = [c for c in found[n] if os.path.basename(c["path"]) == os.path.basename(chosen_by_hand[n])]
-        if not found[n]:
-            print(f"no board for level {n}", file=sys.stderr)
+                level, name = line.split()
+                picked[int(level)] = os.path.basename(name)
+    designs = {}
+    for folder in args.folders:
+        for path in sorted(glob.glob(os.path.join(folder, "level*.json"))):
+            design = kit.read_design(path)
+            n = design["level"]
+            if design.get("optimum") and (n not in picked or picked[n] == os.path.basename(path)):
+                designs.setdefault(n, []).append(design)
+    for n, name in picked.items():
+        if n not in designs:
+            print(f"assemble.py: no design {name} for level {n}", file=sys.stderr)
             return 1
-        if args.nodes:
-            for c in found[n]:
-                if c["bound"] is not None:
-                    rate_by_search(args.solver, c, args.nodes)
-    picks = {}
+
+    options = {}
+    for level in base:
+        n = level["level"]
+        stored = level.get("stored") or {}
+        moves = stored.get("moves") or []
+        # A level still rated by a proven lower bound keeps that bound beside its best solution.
+        kept = {"level": n, "board": level["board"], "molecule": level["molecule"],
+                "optimum": stored.get("bound") or len(moves), "moves": moves, "bound": stored.get("bound"),
+                "kept": True}
+        options[n] = designs.get(n, [kept])
+    planned = {n: min(o["optimum"] for o in opts) for n, opts in options.items()}
+    try:
+        from plan import PLAN
+        planned.update({n: p["moves"][0] for n, p in PLAN.items() if n in options})
+    except ImportError:
+        pass
+    chosen = {}
+    numbers = sorted(options)
     for first, last in kit.ROUNDS:
-        path = curve(found, first, last)
+        first, last = max(first, numbers[0]), min(last, numbers[-1])
+        if first > last:
+            continue
+        path = curve_choice(options, first, last, planned)
         if path is None:
-            print(f"warning: levels {first} to {last} cannot rise without a drop of more than two", file=sys.stderr)
-            path = [min(found[n], key=lambda c: abs(c["rating"] - PLAN[n][0])) for n in range(first, last + 1)]
-        picks.update(zip(range(first, last + 1), path))
+            print(f"assemble.py: warning: levels {first} to {last} cannot rise without a drop of more than two",
+                  file=sys.stderr)
+            path = [min(options[n], key=lambda o: abs(o["optimum"] - planned[n])) for n in range(first, last + 1)]
+        chosen.update(zip(range(first, last + 1), path))
 
-    problems = []
-    for first, last in kit.ROUNDS:
-        for n in range(first + 1, last + 1):
-            if picks[n]["rating"] < picks[n - 1]["rating"] - 2:
-                problems.append(f"level {n} is rated {picks[n]['rating']} moves, more than two fewer than level {n - 1}")
-    for n, c in picks.items():
-        if not kit.quarter_rule_holds(kit.grid_of(c["board"]), c["solution"]):
-            problems.append(f"level {n} starts with more than a quarter of its atoms in place")
-    mirrored = sum(kit.mirror_symmetric(kit.grid_of(c["board"])) for c in picks.values())
-    if 2 * mirrored > len(picks):
-        problems.append(f"{mirrored} of {len(picks)} boards are mirror-symmetric")
-    for p in problems:
-        print("warning: " + p, file=sys.stderr)
-
-    lines = ["Velmor levels: a board, a \"+\" line, then the molecule; \"0\" floor, \"1\" wall.",
-             "Atom codes are listed in docs/atoms.md."]
-    for n, name in enumerate(kit.NAMES, start=1):
-        lines.append(f"* {n} {name}")
-        lines += picks[n]["board"] + ["+"] + picks[n]["molecule"]
+    names = {level["level"]: level["name"] for level in base}
+    levels = [{"name": names[n], "board": chosen[n]["board"], "molecule": chosen[n]["molecule"]} for n in numbers]
+    for level in base:
+        if chosen[level["level"]]["molecule"] != level["molecule"]:
+            print(f"assemble.py: the design for level {level['level']} has another molecule than the base file",
+                  file=sys.stderr)
+            return 1
+    preamble = ["Velmor levels: a board, a \"+\" line, then the molecule; \"0\" floor, \"1\" wall.",
+                "Atom codes are listed in docs/atoms.md."]
     with open(args.out, "w", newline="") as f:
-        f.write("".join(line + "\r\n" for line in lines))
-    with open(args.solutions, "w") as f:
-        f.write("# The climbs' solutions; a level rated by its lower bound has a bound line.\n")
-        for n, c in picks.items():
-            f.write(f"{n} {len(c['solution'])} {' '.join(c['solution'])}\n")
-            if c["bound"] is not None:
-                f.write(f"{n} bound {c['bound']}\n")
-    with open(os.path.join(HERE, "chosen.txt"), "w") as f:
-        f.write("# The climbed board each level of the level file came from: level, kind of board, seed, rating,\n"
-                "# and \"bound\" where the rating is the lower bound.\n")
-        for n, c in picks.items():
-            f.write(f"{n} {c['kind']} {os.path.basename(c['path']).split('-')[-1][:-4]} {c['rating']}"
-                    f"{' bound' if c['bound'] is not None else ''}\n")
-    for n, c in picks.items():
-        rated = f"at least {c['rating']} moves (best found {c['moves']})" if c["bound"] is not None else f"{c['moves']} moves"
-        print(f"level {n}: {rated}, planned {PLAN[n][0]}, {c['nodes']} positions, {c['kind']}")
+        f.write("".join(line + "\r\n" for line in preamble) + kit.level_text(levels))
+    with open(args.climbed, "w") as f:
+        f.write("# The solutions the levels were made with, for velmor-solve --check --against.\n")
+        f.write(kit.solutions_text({n: chosen[n]["moves"] for n in numbers}))
+        f.write("".join(f"{n} bound {chosen[n]['bound']}\n" for n in numbers if chosen[n].get("bound")))
+    for n in numbers:
+        if not chosen[n].get("kept"):
+            record[n] = [chosen[n]["kind"], str(chosen[n]["seed"]), os.path.basename(chosen[n]["path"])]
+    if args.record:
+        with open(args.record, "w") as f:
+            f.write("# Where each board of the level file came from: level, kind of board, the climb's seed and its\n"
+                    "# design file (\"-\" for boards made before the designs were kept as JSON).\n")
+            for n in sorted(record):
+                f.write(" ".join([str(n)] + record[n]) + "\n")
+    for n in numbers:
+        origin = "kept" if chosen[n].get("kept") else os.path.basename(chosen[n]["path"])
+        print(f"level {n}: {chosen[n]['optimum']} moves ({origin})")
     return 0
 
 

@@ -1,14 +1,33 @@
 """Board generators, one per kind of board: rooms behind dividing walls with doors, corridors,
-dead-end pockets along the walls, scattered islands, and mirrored pillars.
+dead-end pockets along the walls, open halls with few pillars, scattered islands, and mirrored
+pillars.
 
-Each returns a grid of "1" and "0" closed by walls, whose floor is connected and whose cell at
-row 2, column 2 (counted from 1) is floor, so that the game's cursor starts inside the room.
+Each returns a grid (a list of lists of "1" and "0") closed by walls, whose floor is in one piece
+and whose cell at row 2, column 2 (counted from 1) is floor, so that the game's cursor starts
+inside the room. Whether a board makes a good level is for the solver to say; these only propose.
 """
 import random
 
-from levelkit import connected_floor
+KINDS = ["rooms", "corridors", "maze", "pockets", "halls", "islands", "mirrored", "dock"]
 
-STYLES = ["rooms", "corridors", "pockets", "islands", "mirrored"]
+STEPS = ((-1, 0), (1, 0), (0, -1), (0, 1))
+
+
+def connected_floor(grid):
+    """Whether every cell that is not a wall can be reached from every other one by steps."""
+    cells = [(r, c) for r, row in enumerate(grid) for c, ch in enumerate(row) if ch != "1"]
+    if not cells:
+        return False
+    seen = {cells[0]}
+    stack = [cells[0]]
+    while stack:
+        r, c = stack.pop()
+        for dr, dc in STEPS:
+            n = (r + dr, c + dc)
+            if grid[n[0]][n[1]] != "1" and n not in seen:
+                seen.add(n)
+                stack.append(n)
+    return len(seen) == len(cells)
 
 
 def blank(rows, cols):
@@ -82,6 +101,43 @@ def corridors(rng, rows, cols, openness=None):
     if not usable(grid):
         return corridors(rng, rows, cols, openness)
     return grid
+
+
+def maze(rng, rows, cols):
+    """Long corridors one cell wide with hardly a loop, and one hall where a molecule fits: the
+    atoms travel far, one behind the other, and meet where the molecule is built."""
+    grid = corridors(rng, rows, cols, rng.choice([0.0, 0.03, 0.06]))
+    height, width = rng.randint(4, 5), rng.randint(5, 6)
+    top, left = rng.randrange(1, rows - 1 - height), rng.randrange(1, cols - 1 - width)
+    for r in range(top, top + height):
+        for c in range(left, left + width):
+            grid[r][c] = "0"
+    return grid
+
+
+def dock(rng, rows, cols, molecule):
+    """An open room with a dock: a chamber in the molecule's exact shape, walled in, with one to
+    three doors. The molecule can only be built in the dock, and an atom stops on its cell only
+    against a wall of the dock or an atom already there, so the order in which the atoms come in
+    is the puzzle."""
+    cells = [(r, c) for r, row in enumerate(molecule) for c, ch in enumerate(row) if ch != "0"]
+    height, width = len(molecule), len(molecule[0])
+    for _ in range(100):
+        grid = rng.choice([rooms, halls, pockets])(rng, rows, cols)
+        top, left = rng.randrange(2, rows - 2 - height), rng.randrange(2, cols - 2 - width)
+        for r in range(top - 1, top + height + 1):
+            for c in range(left - 1, left + width + 1):
+                grid[r][c] = "1"
+        for r, c in cells:
+            grid[top + r][left + c] = "0"
+        ring = sorted({(top + r + dr, left + c + dc) for r, c in cells for dr, dc in STEPS
+                       if grid[top + r + dr][left + c + dc] == "1"})
+        doors = [cell for cell in ring if 0 < cell[0] < rows - 1 and 0 < cell[1] < cols - 1]
+        for r, c in rng.sample(doors, min(len(doors), rng.choice([1, 2, 2, 3]))):
+            grid[r][c] = "0"
+        if usable(grid):
+            return grid
+    raise ValueError("no dock fits the board")
 
 
 def along_side(side, i, k, rows, cols):
@@ -171,6 +227,14 @@ def islands(rng, rows, cols):
     return grid
 
 
+def halls(rng, rows, cols):
+    """An open hall with a few single pillars and short bars, where atoms slide far and need each
+    other to stop."""
+    grid = blank(rows, cols)
+    pillars(rng, grid, max(2, int((rows - 2) * (cols - 2) * rng.uniform(0.02, 0.04))))
+    return grid
+
+
 def mirrored(rng, rows, cols):
     """Pillars and bars mirrored left to right or top to bottom."""
     grid = blank(rows, cols)
@@ -178,13 +242,17 @@ def mirrored(rng, rows, cols):
     return grid
 
 
-def make(style, rng, rows, cols):
-    return {"rooms": rooms, "corridors": corridors, "pockets": pockets, "islands": islands,
-            "mirrored": mirrored}[style](rng, rows, cols)
+def make(style, rng, rows, cols, molecule=None):
+    if style == "dock":
+        return dock(rng, rows, cols, molecule)
+    return {"rooms": rooms, "corridors": corridors, "maze": maze, "pockets": pockets, "halls": halls,
+            "islands": islands, "mirrored": mirrored}[style](rng, rows, cols)
 
 
 if __name__ == "__main__":
+    # A look at one board: boards.py KIND [SEED [ROWSxCOLUMNS]]
     import sys
     rng = random.Random(int(sys.argv[2]) if len(sys.argv) > 2 else 1)
-    for line in make(sys.argv[1], rng, 12, 13):
+    size = sys.argv[3] if len(sys.argv) > 3 else "12x13"
+    for line in make(sys.argv[1], rng, *map(int, size.split("x"))):
         print("".join(line))

@@ -1,11 +1,11 @@
 #!/usr/bin/env python3
 """Runs climb.py for many levels, two at a time by default, following the plan in plan.py: each
-round gives every level that has no board at its wanted count yet one more climb, with the next
-kind of board on its list and a new seed. Levels that the plan rates by their lower bound are
-climbed by it.
+round gives every chosen level that has no design reaching its goal yet one more climb, with the
+next kind of board on its list and a new seed.
 
-usage: campaign.py --solver PATH --molecules data/molecules.txt --out DIR [--levels 1-44]
-                   [--jobs 2] [--seconds 900] [--rounds 4]
+usage: campaign.py --solver PATH --levels FILE --out DIR [--only 35-44] [--jobs 2]
+                   [--seconds 900] [--rounds 4] [--unlike FILE]
+FILE gives each level's molecule (and, with --unlike, the boards a new one must not resemble).
 """
 import argparse
 import glob
@@ -20,11 +20,12 @@ from plan import PLAN
 HERE = os.path.dirname(os.path.abspath(__file__))
 
 
-def best_count(out, level):
-    best = 0
-    for path in glob.glob(os.path.join(out, f"level{level:02d}-*.txt")):
-        best = max(best, kit.read_design(path)["rating"])
-    return best
+def reached(out, level):
+    """Whether a design of the level in `out` reaches the plan's goal."""
+    plan = PLAN[level]
+    goal = kit.Goal("%d-%d" % plan["moves"], plan["detours"])
+    return any(goal.of(kit.read_design(path)) == 0
+               for path in glob.glob(os.path.join(out, f"level{level:02d}-*.json")))
 
 
 def levels_of(text):
@@ -36,36 +37,37 @@ def levels_of(text):
 
 
 def main():
-    ap = argparse.ArgumentParser()
+    ap = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     ap.add_argument("--solver", required=True)
-    ap.add_argument("--molecules", required=True)
+    ap.add_argument("--levels", required=True)
     ap.add_argument("--out", required=True)
-    ap.add_argument("--levels", default="1-44")
+    ap.add_argument("--only", default="1-44", help="the levels to climb, e.g. 22,25,35-44")
     ap.add_argument("--jobs", type=int, default=2)
     ap.add_argument("--seconds", type=float, default=900, help="time for one climb")
     ap.add_argument("--rounds", type=int, default=4)
     ap.add_argument("--first-round", type=int, default=0)
+    ap.add_argument("--unlike", help="a level file whose boards the new ones must not resemble")
     args = ap.parse_args()
     os.makedirs(args.out, exist_ok=True)
 
     def climb(job):
-        level, style, seed = job
-        target, rows, cols, _, nodes, rating = PLAN[level]
-        log = open(os.path.join(args.out, f"level{level:02d}.log"), "a")
-        subprocess.run([sys.executable, os.path.join(HERE, "climb.py"), "--solver", args.solver, "--molecules",
-                        args.molecules, "--level", str(level), "--style", style, "--size", f"{rows}x{cols}",
-                        "--target", str(target), "--max", str(target + (1 if target >= 10 else 0)), "--nodes", str(nodes), "--seconds",
-                        str(args.seconds), "--seed", str(seed), "--rate", rating, "--out", args.out],
-                       stdout=log, stderr=log)
-        print(f"level {level} {style} seed {seed}: best so far {best_count(args.out, level)}", flush=True)
+        level, kind, seed = job
+        plan = PLAN[level]
+        low, high = plan["moves"]
+        command = [sys.executable, os.path.join(HERE, "climb.py"), "--solver", args.solver, "--levels", args.levels,
+                   "--level", str(level), "--kind", kind, "--size", plan["size"], "--moves", f"{low}-{high}",
+                   "--detours", str(plan["detours"]), "--nodes", str(plan["nodes"]), "--seconds", str(args.seconds),
+                   "--seed", str(seed), "--out", args.out]
+        if args.unlike:
+            command += ["--unlike", args.unlike]
+        with open(os.path.join(args.out, f"level{level:02d}.log"), "a") as log:
+            subprocess.run(command, stdout=log, stderr=log)
+        print(f"level {level} {kind} seed {seed}: {'goal reached' if reached(args.out, level) else 'not yet'}",
+              flush=True)
 
     for round_number in range(args.first_round, args.first_round + args.rounds):
-        jobs = []
-        for level in levels_of(args.levels):
-            target, _, _, styles, _, _ = PLAN[level]
-            if best_count(args.out, level) >= target:
-                continue
-            jobs.append((level, styles[round_number % len(styles)], round_number + 1))
+        jobs = [(level, PLAN[level]["kinds"][round_number % len(PLAN[level]["kinds"])], round_number + 1)
+                for level in levels_of(args.only) if not reached(args.out, level)]
         if not jobs:
             break
         with ThreadPoolExecutor(args.jobs) as pool:

@@ -1,225 +1,171 @@
-"""Shared pieces of the level-design scripts: molecules, boards, the solver and the level rules.
+"""What the level-design scripts share: velmor-solve, which reads levels and judges every rule of
+them, run with its JSON report; and the writing of level files and of the climbs' designs.
 
-A board is a list of lists of one-character strings: "1" wall, "0" floor, anything else an atom.
-Rows and columns are counted from 0 here; the solver's moves count them from 1.
+The scripts never read a level file, play a move or judge a rule themselves: they write the
+levels they want judged into a file, run the solver on it, and read its JSON objects (one a line,
+described in docs/levels.md). A board is a list of row strings: "1" wall, "0" floor, anything else
+an atom. Rows and columns are counted from 0 here; the solver's moves count them from 1.
 """
+import json
+import math
 import os
 import subprocess
 import tempfile
 
-# The level names of the side panel, in level order, for the level file's header lines.
-NAMES = [
-    "WATER", "METHANE", "METHANOL", "ETHENE", "PROPENE", "ETHANOL", "PROPANOL", "ETHANAL", "PROPANONE",
-    "METHANOIC ACID", "ETHANOIC ACID", "TRANS-2-BUTENE", "CIS-2-BUTENE", "DIMETHYL ETHER", "BUTANOL",
-    "METHYLPROPANOL", "PROPANETRIOL", "TETRAFLUOROETHANE", "ETHYL ETHANOATE", "AMMONIA", "ETHANEDIOIC ACID",
-    "METHANAL", "METHYLPENTANE", "PROPANAL", "ETHYNE", "WATER", "METHANE", "METHANOL", "ETHYLENE", "PROPYLENE",
-    "ETHANAL", "ETHANOL", "ACETIC ACID", "DIMETHYL ETHER", "FORMALDEHYDE", "ACETONE", "TRANS-2-BUTENE",
-    "BUTANOL", "PROPANAL", "PYRAN", "CYCLOBUTANE", "ETHANE", "LACTIC ACID", "GLYCERIN",
-]
-
-# The two rounds of the level file: counts rise within each.
+# The rounds of the level file, as the solver's curve rule counts them: the optimal counts rise
+# within each.
 ROUNDS = [(1, 25), (26, 44)]
 
-DIRS = {"U": (-1, 0), "D": (1, 0), "L": (0, -1), "R": (0, 1)}
+# The rules of a finished set of levels that a climbed level must keep on its own (the solver
+# judges them; their names are those of its JSON report).
+LEVEL_RULES = ("board", "molecule", "atoms", "sealed", "cursor_cell", "not_complete", "solved", "quarter")
 
 
-def read_molecules(path):
-    """The molecule drawing of every level, from data/molecules.txt."""
-    molecules = {}
-    current = None
-    for line in open(path, encoding="ascii"):
-        line = line.rstrip("\r\n")
-        if line.startswith("*"):
-            current = []
-            for word in line[1:].split():
-                if word.isdigit():
-                    molecules[int(word)] = current
-        elif current is not None and line:
-            current.append(line)
-    return molecules
+class SolverError(Exception):
+    pass
 
 
-def read_level_file(path):
-    """The levels of a level file: a list of (board rows, molecule rows)."""
-    levels = []
-    section = None
-    for line in open(path, newline="").read().split("\r\n"):
-        if line.startswith("*"):
-            levels.append(([], []))
-            section = 0
-        elif section == 0 and line.startswith("+"):
-            section = 1
-        elif section is not None and line and not line.startswith("#"):
-            levels[-1][section].append(line)
-    return levels
+def level_text(levels):
+    """The text of a level file holding `levels`, each a dict with "board" and "molecule" (lists
+    of rows) and an optional "name" for its header line; lines end with CR LF as the game reads
+    them."""
+    lines = []
+    for level in levels:
+        lines.append("* " + level["name"] if level.get("name") else "*")
+        lines += level["board"] + ["+"] + level["molecule"]
+    return "".join(line + "\r\n" for line in lines)
 
 
-def grid_of(rows):
-    return [list(row) for row in rows]
+def solutions_text(solutions):
+    """The text of a solutions file: `solutions` maps a level's number to its moves."""
+    return "".join(f"{n} {len(moves)} {' '.join(moves)}\n" for n, moves in sorted(solutions.items()))
 
 
-def text_of(grid):
-    return ["".join(row) for row in grid]
+class Solver:
+    """velmor-solve, run on levels written to a scratch file; every run returns its JSON objects:
+    one for each level, and with --check or --against one for the file."""
+
+    def __init__(self, path, timeout=3600):
+        self.path = path
+        self.timeout = timeout
+        if not os.access(path, os.X_OK):
+            raise SolverError(f"{path}: no such program")
+
+    def run(self, levels, args, first=1, against=None):
+        """Runs the solver with `args` on a file of `levels` whose first is level `first` of the
+        game; `against` maps level numbers to stored moves. Returns (the levels' objects, the
+        file's object or None)."""
+        with tempfile.TemporaryDirectory(prefix="leveldesign-") as scratch:
+            path = os.path.join(scratch, "LEVELS.TXT")
+            with open(path, "w", newline="") as f:
+                f.write(level_text(levels))
+            extra = []
+            if against is not None:
+                stored = os.path.join(scratch, "solutions.txt")
+                with open(stored, "w") as f:
+                    f.write(solutions_text(against))
+                extra = ["--against", stored]
+            return self.run_file(path, args + extra, first)
+
+    def run_file(self, path, args, first=1):
+        command = [self.path, path, "--json", "--first", str(first)] + args
+        try:
+            done = subprocess.run(command, capture_output=True, text=True, timeout=self.timeout)
+        except subprocess.TimeoutExpired as e:
+            raise SolverError(f"{' '.join(command)}: no answer within {self.timeout} s") from e
+        # Exit status 1 means a rule is broken, which the report says; anything else is an error.
+        if done.returncode not in (0, 1):
+            raise SolverError(f"{' '.join(command)}: {done.stderr.strip()}")
+        objects = [json.loads(line) for line in done.stdout.splitlines() if line.strip()]
+        levels = [o for o in objects if "level" in o]
+        whole = next((o for o in objects if "file" in o), None)
+        return levels, whole
+
+    def read(self, path, first=1):
+        """The levels of a level file as the solver reads them: number, name, board and molecule,
+        with the lower bound and simple bound at the start."""
+        return self.run_file(path, ["--bound"], first)[0]
+
+    def bounds(self, levels, first):
+        """The lower bound and simple bound at the start of each level, every one numbered `first`
+        (so that it is judged as that level of the game); None where the solver cannot search it.
+        The solver rates levels with the same walls and molecule one after the other with the same
+        tables, so they are passed on in that order."""
+        if not levels:
+            return []
+
+        def walls(level):
+            return ["".join("1" if ch == "1" else "0" for ch in row) for row in level["board"]]
+
+        order = sorted(range(len(levels)), key=lambda i: (walls(levels[i]), levels[i]["molecule"]))
+        rated = self.run([levels[i] for i in order], ["--bound"], first)[0]
+        found = [None] * len(levels)
+        for position, i in enumerate(order):
+            found[i] = (rated[position]["lower_bound"], rated[position]["simple_bound"])
+        return found
+
+    def judge(self, level, number, nodes, against=None):
+        """One level searched and judged as level `number` of the game, with --check and the rules
+        of a finished set of levels reported (not enforced): its JSON object."""
+        stored = {number: against} if against is not None else None
+        levels, _ = self.run([level], ["--check", "--threads", "1", "--nodes", str(nodes)], number, stored)
+        return levels[0]
+
+    def alike(self, levels, first, number):
+        """The file's verdict on how alike its boards are, with level `number` searched only for
+        a moment: (whether no two boards share more than three quarters of their interior, the
+        two most alike levels and their share)."""
+        _, whole = self.run(levels, ["--check", "--level", str(number), "--nodes", "1"], first)
+        most = whole["most_alike"]
+        return whole["rules"]["interior_share"], most
 
 
-def atoms_of(grid):
-    return {(r, c): ch for r, row in enumerate(grid) for c, ch in enumerate(row) if ch not in "01"}
+def kept_rules(report):
+    """The rules of LEVEL_RULES that a judged level breaks."""
+    return [rule for rule in LEVEL_RULES if report["rules"].get(rule) is False]
 
 
-def molecule_cells(molecule):
-    return [(r, c, ch) for r, row in enumerate(molecule) for c, ch in enumerate(row) if ch != "0"]
-
-
-def slide(grid, r, c, d):
-    """Plays one move on the grid in place; returns the cell where the atom stops."""
-    dr, dc = DIRS[d]
-    ch = grid[r][c]
-    while grid[r + dr][c + dc] == "0":
-        grid[r][c] = "0"
-        r, c = r + dr, c + dc
-        grid[r][c] = ch
-    return r, c
-
-
-def parse_move(text):
-    row, rest = text[1:].split("c")
-    return int(row) - 1, int(rest[:-1]) - 1, rest[-1]
-
-
-def play(grid, moves):
-    g = [row[:] for row in grid]
-    for m in moves:
-        r, c, d = parse_move(m)
-        slide(g, r, c, d)
-    return g
-
-
-def atoms_left_in_place(grid, moves):
-    """How many atoms stand at the start where the solution leaves an atom of their kind."""
-    end = play(grid, moves)
-    return sum(1 for (r, c), ch in atoms_of(grid).items() if end[r][c] == ch)
-
-
-def quarter_rule_holds(grid, moves):
-    return 4 * atoms_left_in_place(grid, moves) <= len(atoms_of(grid))
-
-
-def mirror_symmetric(grid):
-    """Whether the walls read the same mirrored left to right or top to bottom."""
-    walls = [[ch == "1" for ch in row] for row in grid]
-    return walls == [row[::-1] for row in walls] or walls == walls[::-1]
-
-
-def connected_floor(grid):
-    """Whether every cell that is not a wall can be reached from every other one by steps."""
-    cells = [(r, c) for r, row in enumerate(grid) for c, ch in enumerate(row) if ch != "1"]
-    if not cells:
-        return False
-    seen = {cells[0]}
-    stack = [cells[0]]
-    while stack:
-        r, c = stack.pop()
-        for dr, dc in DIRS.values():
-            n = (r + dr, c + dc)
-            if grid[n[0]][n[1]] != "1" and n not in seen:
-                seen.add(n)
-                stack.append(n)
-    return len(seen) == len(cells)
-
-
-def sealed(grid):
-    rows, cols = len(grid), len(grid[0])
-    return all(grid[0][c] == "1" and grid[rows - 1][c] == "1" for c in range(cols)) and \
-        all(grid[r][0] == "1" and grid[r][cols - 1] == "1" for r in range(rows))
+def measures(report):
+    """What the climbs and the tables read of a judged level: its optimum (None unless proven),
+    simple bound, detours, share of distinct moves, positions searched and its moves."""
+    return {"optimum": report["optimum"], "simple_bound": report["simple_bound"], "detours": report["detours"],
+            "distinct_share": report["distinct_share"], "positions": report["positions"],
+            "lower_bound": report["lower_bound"], "moves": report["moves"]}
 
 
 def read_design(path):
-    """A level written by climb.py: its rating (the proven optimal count, or for a level rated by
-    its lower bound that bound), the header's fields, board, molecule and solution."""
-    lines = open(path).read().splitlines()
-    words = lines[0].lstrip("# ").split()
-    fields = dict(zip(words[0::2], words[1::2]))
-    design = {"path": path, "moves": int(fields["moves"]), "nodes": int(fields["nodes"]), "kind": fields["style"],
-              "bound": int(fields["bound"]) if "bound" in fields else None,
-              "board": lines[1:lines.index("+")],
-              "molecule": lines[lines.index("+") + 1:lines.index("=")],
-              "solution": lines[lines.index("=") + 1].split()}
-    design["rating"] = design["bound"] if design["bound"] is not None else design["moves"]
+    """A level written by climb.py: its number, kind of board, seed, board, molecule and the
+    solver's measures of it."""
+    with open(path) as f:
+        design = json.load(f)
+    design["path"] = path
     return design
 
 
-def level_text(board, molecule, header="*"):
-    return header + "\r\n" + "".join(l + "\r\n" for l in board) + "+\r\n" + "".join(l + "\r\n" for l in molecule)
+def write_design(path, design):
+    with open(path + ".tmp", "w") as f:
+        json.dump({k: v for k, v in design.items() if k != "path"}, f, indent=1)
+        f.write("\n")
+    os.replace(path + ".tmp", path)
 
 
-class SolveResult:
-    def __init__(self, status, moves=None, nodes=0, bound=0, seconds=0.0):
-        self.status = status  # "solved", "unsolvable", "gave up" or "error"
-        self.moves = moves or []
-        self.nodes = nodes
-        self.bound = bound
-        self.seconds = seconds
+class Goal:
+    """What is wanted of a level, and how far a judged level is from it: the moves it lacks or has
+    too many, the detours it lacks and the distinct moves it lacks, added up. `moves` is the
+    wanted optimum or a range "LOW-HIGH"."""
 
-    @property
-    def count(self):
-        return len(self.moves) if self.status in ("solved", "found") else None
+    def __init__(self, moves, detours=0, distinct=0.7):
+        low, _, high = str(moves).partition("-")
+        self.low = int(low)
+        self.high = int(high) if high else self.low
+        self.detours = detours
+        self.distinct = distinct
 
+    def distance(self, optimum, detours, distinct_share):
+        d = max(0, self.low - optimum) + max(0, optimum - self.high) + max(0, self.detours - detours)
+        d += max(0, math.ceil(self.distinct * optimum - 1e-9) - round(distinct_share * optimum))
+        return d
 
-def solve(solver, board, molecule, nodes, timeout=3600, weight=None):
-    """Runs velmor-solve on one level; board and molecule are lists of row strings. With a weight
-    it runs weighted A*, whose solution ("found") need not be the shortest."""
-    with tempfile.NamedTemporaryFile("w", suffix=".TXT", delete=False, newline="") as f:
-        f.write(level_text(board, molecule))
-        name = f.name
-    try:
-        extra = ["--weight", str(weight)] if weight else []
-        out = subprocess.run([solver, name, "--threads", "1", "--nodes", str(nodes)] + extra, capture_output=True,
-                             text=True, timeout=timeout).stdout
-    except subprocess.TimeoutExpired:
-        return SolveResult("error")
-    finally:
-        os.unlink(name)
-    lines = out.splitlines()
-    if not lines:
-        return SolveResult("error")
-    first = lines[0]
-    words = first.replace(",", "").split()
-    if "gave up" in first:
-        return SolveResult("gave up", bound=int(words[9]), nodes=int(words[11]))
-    if "found" in first:
-        # "level 1: found N moves, not proven shortest (lower bound B), X nodes, S s"
-        moves = lines[1].split() if len(lines) > 1 else []
-        return SolveResult("found", moves, int(words[11]), int(words[10].rstrip(")")), float(words[13]))
-    if "unsolvable" in first:
-        return SolveResult("unsolvable", nodes=int(words[3]))
-    if " moves," in first:
-        moves = lines[1].split() if len(lines) > 1 else []
-        return SolveResult("solved", moves, int(words[4]), len(moves), float(words[6]))
-    return SolveResult("error")
-
-
-def bounds(solver, levels):
-    """The solver's lower bound at the start of each (board, molecule) in `levels`, in one run.
-    Levels with the same walls and molecule are passed on one after the other, since the solver
-    then rates them with the same tables."""
-    if not levels:
-        return []
-    def walls(board):
-        return ["".join("1" if ch == "1" else "0" for ch in row) for row in board]
-    order = sorted(range(len(levels)), key=lambda i: (walls(levels[i][0]), levels[i][1]))
-    with tempfile.NamedTemporaryFile("w", suffix=".TXT", delete=False, newline="") as f:
-        f.write("".join(level_text(*levels[i]) for i in order))
-        name = f.name
-    try:
-        out = subprocess.run([solver, name, "--bound"], capture_output=True, text=True, timeout=3600).stdout
-    finally:
-        os.unlink(name)
-    found = {}
-    for line in out.splitlines():
-        words = line.replace(":", "").split()
-        if len(words) >= 5 and words[2] == "lower":
-            found[int(words[1])] = int(words[4])
-    rated = [None] * len(levels)
-    for position, i in enumerate(order):
-        rated[i] = found.get(position + 1)
-    return rated
+    def of(self, measured):
+        """The distance of a judged level (the solver's report, or a design with its measures)."""
+        return self.distance(measured["optimum"], measured["detours"], measured["distinct_share"])

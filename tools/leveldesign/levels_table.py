@@ -1,52 +1,67 @@
 #!/usr/bin/env python3
-"""Prints the table of the levels and their difficulty curve for docs/levels.md.
+"""Prints the table of the levels and their difficulty curve for docs/levels.md, from the JSON
+report of velmor-solve (one object a line) and the choice record that names each board's kind.
 
-usage: levels_table.py DAZODAR.TXT solutions.txt [chosen.txt]
-The optimal counts come from the solutions file; a level stored with a proven lower bound
-("LEVEL bound MOVES" lines) is rated by that bound and marked. The kind of board comes from
-chosen.txt, which assemble.py writes.
+usage: levels_table.py REPORT.json [chosen.txt]
+where REPORT.json is written by
+    velmor-solve data/DAZODAR.TXT --all-rules --against data/solutions.txt --json > REPORT.json
+Every number comes from the report: the optimum, the simple bound, the detours and the share of
+distinct moves of the stored optimal solution.
 """
+import json
 import sys
 
 import levelkit as kit
 
 
 def main():
-    levels = kit.read_level_file(sys.argv[1])
-    names = [line[1:].strip().split(" ", 1)[1] for line in open(sys.argv[1], newline="").read().split("\r\n")
-             if line.startswith("*")]
-    moves, bounds = {}, {}
-    for line in open(sys.argv[2]):
-        words = line.split()
-        if len(words) == 3 and words[1] == "bound":
-            bounds[int(words[0])] = int(words[2])
-        elif words and not line.startswith("#"):
-            moves[int(words[0])] = int(words[1])
+    if len(sys.argv) < 2:
+        print(__doc__, file=sys.stderr)
+        return 2
+    levels = []
+    whole = None
+    for line in open(sys.argv[1]):
+        if line.strip():
+            obj = json.loads(line)
+            if "level" in obj:
+                levels.append(obj)
+            elif "file" in obj:
+                whole = obj
     kinds = {}
-    if len(sys.argv) > 3:
-        for line in open(sys.argv[3]):
-            if line.strip() and not line.startswith("#"):
-                words = line.split()
+    if len(sys.argv) > 2:
+        for line in open(sys.argv[2]):
+            words = line.split()
+            if words and not line.startswith("#"):
                 kinds[int(words[0])] = words[1]
-    print("| Level | Molecule | Board (rows x columns) | Atoms | Kind of board | Optimal moves, or the proven lower bound |")
-    print("|---|---|---|---|---|---|")
+    print("| Level | Name | Board | Atoms | Kind of board | Optimum | Simple bound | Detours | Distinct moves |")
+    print("|---|---|---|---|---|---|---|---|---|")
     rating = {}
-    for n, (board, _) in enumerate(levels, start=1):
-        atoms = sum(1 for row in board for ch in row if ch not in "01")
-        if n in bounds:
-            rating[n] = bounds[n]
-            count = f"at least {bounds[n]} (best found {moves[n]})"
-        else:
-            rating[n] = moves[n]
-            count = str(moves[n])
-        print(f"| {n} | {names[n - 1].title()} | {len(board)} x {len(board[0])} | {atoms} | {kinds.get(n, '')} | {count} |")
+    for lv in levels:
+        n = lv["level"]
+        stored = lv.get("stored") or {}
+        share = stored.get("distinct_share", lv["distinct_share"])
+        optimum = lv["optimum"] if lv["proven"] else f"not proven (at least {lv['lower_bound']})"
+        detours = lv["detours"] if lv["detours"] is not None else f"at least {lv['detours_at_least']}"
+        rating[n] = lv["optimum"] if lv["proven"] else lv["lower_bound"]
+        print(f"| {n} | {lv['name']} | {lv['rows']} x {lv['columns']} | {lv['atoms']} | {kinds.get(n, '')} | "
+              f"{optimum} | {lv['simple_bound']} | {detours} | {round(100 * share)} % |")
     print()
     print("```")
     for first, last in kit.ROUNDS:
         for n in range(first, last + 1):
-            print(f"{n:3d} {rating[n]:3d} " + "#" * rating[n])
+            if n in rating:
+                print(f"{n:3d} {rating[n]:3d} " + "#" * rating[n])
         print()
     print("```")
+    if whole is not None:
+        broken = [p["problem"] for p in whole["problems"]] + \
+            [f"level {lv['level']}: {p['problem']}" for lv in levels for p in lv["problems"]]
+        print()
+        print(f"{whole['mirror_symmetric']} of {whole['levels']} boards are mirror-symmetric; the most alike "
+              f"boards are levels {whole['most_alike']['levels'][0]} and {whole['most_alike']['levels'][1]}, "
+              f"which share {round(100 * whole['most_alike']['share'])} % of their interior cells.")
+        for p in broken:
+            print(f"- {p}")
     return 0
 
 

@@ -1,62 +1,66 @@
-"""The plan of the level file: for each level its wanted optimal move count, board size, the kinds
-of board to try, the solver's node limit while climbing, and how the level is rated.
+"""The plan of the level file: for each level the optimal move counts wanted, the fewest detours,
+the size of a board made afresh, the kinds of board to try in turn, and the solver's limit of
+positions for a candidate's proof.
 
 The counts rise through each round: the first round (levels 1 to 25) from 3 to 30, the second
-(26 to 44) from 20 to about 55, the last five at 45 or more. Levels that share a molecule picture
-share the molecule, so the second round meets the first round's molecules again on larger, harder
-boards. The kinds of board alternate so that neighbouring levels look different: rooms behind
-dividing walls with doors, corridors, dead-end pockets, scattered islands, and a few mirrored
-layouts.
-
-Most levels are rated by their proven optimal count ("proof"). The longest ones cannot be proven
-within the check's limits; they are rated by the solver's lower bound at their start ("bound"),
-and keep the best solution that weighted A* finds.
+(26 to 44) from about 20 to more than 50. Levels that share a molecule picture share the molecule,
+so the second round meets the first round's molecules again on larger, harder boards. The last
+ten levels need at least six detours each (moves beyond what the atoms would need if each could
+stop anywhere), the last five at least forty moves, the last one fifty; their proofs must stay
+within the limit, since the whole file is proven in a few minutes. The kinds alternate so that
+neighbouring levels look different: rooms behind dividing walls with doors, corridors, dead-end
+pockets, open halls with few pillars, scattered islands and a few mirrored layouts.
 """
 
-# level: (target moves, rows, columns, kinds of board, node limit per candidate, rating)
+
+def level(moves, size, kinds, nodes=2000000, detours=0):
+    low, high = moves if isinstance(moves, tuple) else (moves, moves)
+    return {"moves": (low, high), "detours": detours, "size": size, "kinds": kinds, "nodes": nodes}
+
+
 PLAN = {
-    1: (3, 7, 7, ["mirrored", "islands"], 200000, "proof"),
-    2: (4, 8, 8, ["rooms", "islands"], 200000, "proof"),
-    3: (5, 8, 9, ["pockets", "mirrored"], 200000, "proof"),
-    4: (6, 8, 9, ["corridors", "rooms"], 200000, "proof"),
-    5: (7, 9, 9, ["islands", "mirrored"], 300000, "proof"),
-    6: (8, 9, 10, ["rooms", "pockets"], 300000, "proof"),
-    7: (9, 9, 11, ["mirrored", "islands"], 300000, "proof"),
-    8: (10, 9, 10, ["corridors", "rooms"], 300000, "proof"),
-    9: (11, 10, 10, ["pockets", "islands"], 500000, "proof"),
-    10: (12, 9, 10, ["rooms", "corridors"], 500000, "proof"),
-    11: (13, 10, 10, ["islands", "mirrored"], 500000, "proof"),
-    12: (14, 10, 11, ["mirrored", "rooms"], 500000, "proof"),
-    13: (15, 10, 11, ["corridors", "pockets"], 500000, "proof"),
-    14: (16, 10, 11, ["rooms", "islands"], 800000, "proof"),
-    15: (17, 10, 12, ["pockets", "corridors"], 800000, "proof"),
-    16: (18, 12, 11, ["islands", "mirrored"], 800000, "proof"),
-    17: (19, 11, 12, ["mirrored", "rooms"], 800000, "proof"),
-    18: (20, 10, 10, ["corridors", "pockets"], 800000, "proof"),
-    19: (21, 10, 12, ["rooms", "islands"], 1000000, "proof"),
-    20: (22, 10, 10, ["pockets", "corridors"], 1000000, "proof"),
-    21: (23, 10, 11, ["islands", "rooms"], 1000000, "proof"),
-    22: (24, 10, 10, ["corridors", "mirrored"], 1000000, "proof"),
-    23: (26, 12, 12, ["rooms", "islands"], 1500000, "proof"),
-    24: (28, 11, 11, ["pockets", "corridors"], 1500000, "proof"),
-    25: (30, 10, 11, ["corridors", "rooms"], 1500000, "proof"),
-    26: (20, 11, 11, ["rooms", "pockets"], 1500000, "proof"),
-    27: (22, 11, 12, ["mirrored", "corridors"], 1500000, "proof"),
-    28: (24, 12, 12, ["islands", "rooms"], 1500000, "proof"),
-    29: (26, 11, 12, ["corridors", "pockets"], 2000000, "proof"),
-    30: (28, 12, 12, ["rooms", "mirrored"], 2000000, "proof"),
-    31: (30, 12, 12, ["pockets", "islands"], 2000000, "proof"),
-    32: (32, 12, 13, ["mirrored", "corridors"], 2000000, "proof"),
-    33: (33, 12, 13, ["corridors", "rooms"], 2500000, "proof"),
-    34: (34, 12, 13, ["islands", "pockets"], 2500000, "proof"),
-    35: (38, 12, 12, ["rooms", "corridors"], 2500000, "proof"),
-    36: (38, 13, 13, ["pockets", "rooms"], 3000000, "bound"),
-    37: (37, 13, 13, ["corridors", "islands"], 3000000, "proof"),
-    38: (40, 13, 14, ["rooms", "pockets"], 3000000, "bound"),
-    39: (42, 13, 13, ["corridors", "islands"], 3000000, "bound"),
-    40: (45, 14, 14, ["islands", "rooms"], 4000000, "bound"),
-    41: (47, 14, 14, ["corridors", "pockets"], 4000000, "bound"),
-    42: (49, 14, 14, ["rooms", "corridors"], 4000000, "bound"),
-    43: (51, 14, 14, ["pockets", "islands"], 5000000, "bound"),
-    44: (54, 14, 14, ["corridors", "rooms"], 5000000, "bound"),
+    1: level(3, "7x7", ["mirrored", "islands"]),
+    2: level(4, "8x8", ["rooms", "islands"]),
+    3: level(5, "8x9", ["pockets", "mirrored"]),
+    4: level(6, "8x9", ["corridors", "rooms"]),
+    5: level(7, "9x9", ["islands", "mirrored"]),
+    6: level(8, "9x10", ["rooms", "pockets"]),
+    7: level(9, "9x11", ["mirrored", "islands"]),
+    8: level(11, "9x10", ["corridors", "rooms"]),
+    9: level(12, "10x10", ["pockets", "islands"]),
+    10: level(13, "9x10", ["rooms", "corridors"]),
+    11: level(14, "10x10", ["islands", "mirrored"]),
+    12: level(15, "10x11", ["mirrored", "rooms"]),
+    13: level(15, "10x11", ["corridors", "pockets"]),
+    14: level(17, "10x11", ["rooms", "islands"]),
+    15: level(17, "10x12", ["corridors", "pockets"]),
+    16: level(20, "12x11", ["mirrored", "islands"]),
+    17: level(20, "11x12", ["mirrored", "rooms"]),
+    18: level(20, "10x10", ["corridors", "pockets"]),
+    19: level(22, "10x12", ["islands", "rooms"]),
+    20: level(23, "10x10", ["pockets", "corridors"]),
+    21: level(23, "10x11", ["islands", "rooms"]),
+    22: level((24, 25), "10x10", ["corridors", "rooms"]),
+    23: level(27, "12x12", ["islands", "rooms"]),
+    24: level(29, "11x11", ["pockets", "corridors"]),
+    25: level((30, 31), "10x11", ["rooms", "corridors"]),
+    26: level(21, "11x11", ["rooms", "pockets"]),
+    27: level(22, "11x12", ["mirrored", "corridors"]),
+    28: level(24, "12x12", ["islands", "rooms"]),
+    29: level(26, "11x12", ["corridors", "pockets"]),
+    30: level(28, "12x12", ["rooms", "mirrored"]),
+    31: level(30, "12x12", ["pockets", "islands"]),
+    32: level((31, 33), "12x13", ["mirrored", "corridors"], 4000000),
+    33: level((32, 34), "12x13", ["corridors", "rooms"], 4000000),
+    34: level((33, 35), "12x13", ["islands", "pockets"], 4000000),
+    35: level((34, 38), "12x12", ["rooms", "corridors"], 35000000, 6),
+    36: level((34, 38), "13x13", ["pockets", "halls"], 35000000, 6),
+    37: level((35, 39), "13x13", ["corridors", "rooms"], 35000000, 6),
+    38: level((36, 40), "13x14", ["halls", "pockets"], 35000000, 6),
+    39: level((37, 41), "13x13", ["rooms", "corridors"], 35000000, 6),
+    40: level((40, 43), "14x14", ["pockets", "halls"], 35000000, 6),
+    41: level((41, 44), "14x14", ["corridors", "rooms"], 35000000, 6),
+    42: level((42, 46), "14x14", ["rooms", "pockets"], 35000000, 6),
+    43: level((44, 48), "14x14", ["halls", "corridors"], 35000000, 6),
+    44: level((50, 54), "14x14", ["pockets", "rooms"], 35000000, 6),
 }

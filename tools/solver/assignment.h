@@ -5,16 +5,17 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <limits>
 
 namespace velmor::tools {
-
-// Larger than any assignment of at most six atoms at distances of at most 256 each.
-inline constexpr int kNoAssignment = 30000;
 
 // The largest kind whose atoms' relevant targets are worked out; larger kinds have their
 // children judged by their whole bound.
 inline constexpr int kAssignedKindMax = 6;
 using CostMatrix = std::array<std::array<int, kAssignedKindMax>, kAssignedKindMax>;
+
+// The start of a search for the least: more than any cost.
+inline constexpr int kNoneYet = std::numeric_limits<int>::max();
 
 constexpr int Factorial(int n) { return n <= 1 ? 1 : n * Factorial(n - 1); }
 
@@ -36,8 +37,8 @@ inline constexpr std::array<std::array<std::uint8_t, N>, Factorial(N)> kOrdering
 // search uses the closed forms below for the common kinds of two to four atoms.
 template <int N>
 int CheapestWithEach(const CostMatrix& d, CostMatrix& best) {
-    for (auto& row : best) row.fill(kNoAssignment);
-    int opt = kNoAssignment;
+    for (auto& row : best) row.fill(kNoneYet);
+    int opt = kNoneYet;
     for (const auto& order : kOrderings<N>) {
         int cost = 0;
         for (int a = 0; a < N; ++a) cost += d[a][order[a]];
@@ -82,7 +83,7 @@ inline int CheapestWithEachOfFour(const CostMatrix& d, CostMatrix& best) {
         }
     }
     for (int t = 0; t < 4; ++t) {
-        int b0 = kNoAssignment, b1 = kNoAssignment, b2 = kNoAssignment, b3 = kNoAssignment;
+        int b0 = kNoneYet, b1 = kNoneYet, b2 = kNoneYet, b3 = kNoneYet;
         for (int j = 0; j < 4; ++j) {
             if (t == j) continue;
             b0 = std::min(b0, d[1][j] + high[t][j]);

@@ -1,4 +1,4 @@
-// The level checker: the limits every level of the shipped level file must keep.
+// The level checker: the rules every level of the shipped level file, and the file, must keep.
 #pragma once
 
 #include <optional>
@@ -7,6 +7,7 @@
 
 #include "game/level_file.h"
 #include "game/slide.h"
+#include "tools/solver/level_report.h"
 #include "tools/solver/solver.h"
 
 namespace velmor::tools {
@@ -65,7 +66,58 @@ std::vector<std::string> RatingProblems(const game::LevelLayout& level, const So
 bool CanSearch(const game::LevelLayout& level);
 
 // Problems of the file as a whole: a level count other than the game's level table names, and
-// levels that share a picture but not a molecule.
-std::vector<std::string> CheckLevelFile(const LevelFileContents& file);
+// levels that share a picture but not a molecule. The file's first level is level `firstNumber`
+// of the game.
+std::vector<std::string> CheckLevelFile(const LevelFileContents& file, int firstNumber = 1);
+
+// The measures the rules of a finished set of levels look at.
+
+// The moves of a solution that repeat an earlier move of it (the same start cell and
+// direction), numbered from 1.
+std::vector<int> RepeatedMoves(const std::vector<game::Move>& moves);
+
+// How many of the level's atoms start on a cell where the moves, played from the start, leave an
+// atom of the same kind: atoms that were in place before the first move.
+int PreplacedAtoms(const game::LevelLayout& level, const std::vector<game::Move>& moves);
+
+// Whether the board's walls read the same mirrored left to right or top to bottom.
+bool MirrorSymmetric(const game::LevelLayout& level);
+
+// The share of interior cells two boards have in common. A board's interior is every cell but
+// its outer rows and columns; the boards are laid over each other at their top left corners, and
+// a cell is in common when both have a wall there or both have none (atoms count as floor: where
+// they start is not the board's shape). The count is divided by the larger interior, so cells
+// that only one board has count against the share.
+double InteriorShare(const game::LevelLayout& a, const game::LevelLayout& b);
+
+// The limits a finished set of levels keeps beyond the check's own, as numbers.
+inline constexpr double kDistinctMovesLeast = 0.70;  // of an optimal solution's moves
+inline constexpr double kInteriorShareMost = 0.75;   // between any two boards
+inline constexpr int kLastLevelsDetoursFrom = 10;    // the last ten levels
+inline constexpr int kLastLevelsDetoursLeast = 6;    // have at least six detours each
+inline constexpr int kLastLevelsLengthFrom = 5;      // the last five levels
+inline constexpr int kLastLevelsLengthLeast = 40;    // are at least forty moves long
+inline constexpr int kHardestLevelLeast = 50;        // and the longest at least fifty
+inline constexpr int kCurveDropMost = 2;             // below the longest level before, in a round
+
+// The rounds of levels: a round begins at every level that shows the first level's molecule
+// picture (in the game's table, levels 1 and 26). Returns the first level of `level`'s round.
+int RoundStart(int level);
+
+// Which rules a run of velmor-solve enforces.
+struct CheckMode {
+    bool Check = false;     // --check: every limit, every level solved, the file's level count
+    bool Against = false;   // --against: the stored solutions agree with the search
+    bool AllRules = false;  // --all-rules: the rules of a finished set of levels as well
+};
+
+// Judges every level of the report and the file as a whole, filling in their Rules: all the
+// rules that apply, each marked whether `mode` enforces it. The report's levels must have been
+// searched (or found unsearchable) already.
+void JudgeLevels(const LevelFileContents& file, const CheckMode& mode, FileReport& report,
+                 const std::vector<std::string>& solutionsFileProblems);
+
+// Whether a judged report breaks no rule that its mode enforces.
+bool Passes(const FileReport& report);
 
 }  // namespace velmor::tools

@@ -24,7 +24,7 @@ PlacementTable::PlacementTable(const Problem& pb) : pb_(pb) {
     for (const AtomGroup& group : pb.Groups) pairIndex_.push_back(group.Pair ? pairCount++ : -1);
     const std::size_t nv = static_cast<std::size_t>(vectors_);
     CostVec far{};
-    far += static_cast<std::int16_t>(kFar);
+    far += static_cast<std::int16_t>(kUnreachable);
     rows_.assign(static_cast<std::size_t>(std::max(1, pb.TargetsPerPlacement)) * kCells * nv, far);
     for (int g = 0; g < pb.TargetsPerPlacement; ++g) {
         for (int cell = 0; cell < kCells; ++cell) {
@@ -32,8 +32,7 @@ PlacementTable::PlacementTable(const Problem& pb) : pb_(pb) {
             CostVec* row = &rows_[(static_cast<std::size_t>(g) * kCells + static_cast<std::size_t>(cell)) * nv];
             for (int p = 0; p < pb.PlacementCount; ++p) {
                 const int target = pb.Targets[static_cast<std::size_t>(p * pb.TargetsPerPlacement + g)];
-                const int d = pb.Distance(target, cell);
-                row[p / kLanes][p % kLanes] = static_cast<std::int16_t>(d == 255 ? kFar : d);
+                row[p / kLanes][p % kLanes] = static_cast<std::int16_t>(pb.Distance(target, cell));
             }
         }
     }
@@ -156,8 +155,8 @@ void PlacementTable::GroupCost(int group, const std::uint8_t* cells, CostVec* ou
             Bytes bytes;
             std::memcpy(&bytes, d + v * kLanes, sizeof bytes);
             const CostVec wide = __builtin_convertvector(bytes, CostVec);
-            const CostVec unreachable = wide == 255;
-            out[v] = (wide & ~unreachable) | (static_cast<std::int16_t>(kFar) & unreachable);
+            const CostVec unreachable = wide == kUnreachableByte;
+            out[v] = (wide & ~unreachable) | (static_cast<std::int16_t>(kUnreachable) & unreachable);
         }
         return;
     }
@@ -199,7 +198,7 @@ void PlacementTable::BuildPairTables() {
     if (pairCount == 0 || pb_.PlacementCount == 0) return;
     const std::size_t square = static_cast<std::size_t>(floors * floors);
     const std::size_t lanes = static_cast<std::size_t>(vectors_ * kLanes);
-    pairs_.assign(static_cast<std::size_t>(pairCount) * square * lanes, 255);
+    pairs_.assign(static_cast<std::size_t>(pairCount) * square * lanes, kUnreachableByte);
     pairsByPlacement_.assign(
         static_cast<std::size_t>(pairCount) * square * static_cast<std::size_t>(pb_.PlacementCount), 0);
     pairFirstEntry_.assign(pb_.Groups.size(), nullptr);
@@ -216,7 +215,7 @@ void PlacementTable::BuildPairTables() {
         const AtomGroup& g = pb_.Groups[group];
         const std::size_t first = static_cast<std::size_t>(pairIndex_[group]) * square * lanes;
         for (int p = 0; p < pb_.PlacementCount; ++p) {
-            std::fill(table.begin(), table.end(), 255);
+            std::fill(table.begin(), table.end(), kUnreachableByte);
             const std::uint8_t* targets = pb_.GroupTargets(p, g);
             const int ta = pb_.FloorIndex[targets[0]];
             const int tb = pb_.FloorIndex[targets[1]];
@@ -224,7 +223,7 @@ void PlacementTable::BuildPairTables() {
             // Reaching (a, b) at distance d.
             const auto reach = [&](int a, int b, int d) {
                 const std::size_t at = static_cast<std::size_t>(a * floors + b);
-                if (table[at] != 255) return;
+                if (table[at] != kUnreachableByte) return;
                 table[at] = static_cast<std::uint8_t>(d);
                 queue[tail++] = static_cast<std::uint16_t>(a);
                 queue[tail++] = static_cast<std::uint16_t>(b);
@@ -280,7 +279,7 @@ bool NoPlacementCanBeFinished(const Problem& pb, const std::uint8_t* cells) {
                 std::vector<char> seen(static_cast<std::size_t>(m), 0);
                 const auto augment = [&](auto&& self, int target) -> bool {
                     for (int a = 0; a < m; ++a) {
-                        if (seen[static_cast<std::size_t>(a)] || pb.Distance(targets[target], atoms[a]) == 255)
+                        if (seen[static_cast<std::size_t>(a)] || pb.Distance(targets[target], atoms[a]) >= kUnreachable)
                             continue;
                         seen[static_cast<std::size_t>(a)] = 1;
                         if (owner[static_cast<std::size_t>(a)] < 0 || self(self, owner[static_cast<std::size_t>(a)])) {

@@ -23,9 +23,7 @@ typedef std::int16_t CostVec __attribute__((vector_size(2 * kLanes)));
 // a molecule.
 inline constexpr int kVectorsMax = (14 * 13 + kLanes - 1) / kLanes;
 
-// A distance that cannot be covered, and the cost of the lanes past the last placement. It is
-// larger than any bound the search works to, and forty of them still fit in a lane.
-inline constexpr int kFar = 256;
+static_assert(kLanes * sizeof(std::int16_t) == 16, "a vector of costs is one SSE2 register");
 
 // Set bits of every byte, for the assignments' masks of up to eight atoms, without asking the
 // processor for an instruction that older ones lack.
@@ -52,6 +50,10 @@ int MinLane(const CostVec* v, int nv);
 class PlacementTable {
 public:
     explicit PlacementTable(const Problem& pb);
+    // The pair tables' first entries are pointers into the table's own storage, which a move
+    // keeps and a copy would not.
+    PlacementTable(const PlacementTable&) = delete;
+    PlacementTable(PlacementTable&&) = default;
 
     int Vectors() const { return vectors_; }
 
@@ -70,11 +72,12 @@ public:
     // A pair group in placement p with one of its atoms standing still on `still`: the entries
     // for the other atom on each cell, for judging that atom's slides with one lookup each. An
     // entry holds the least number of moves that brings the two atoms onto their targets when
-    // each may stop anywhere but neither can pass the other (255 when they cannot get there).
+    // each may stop anywhere but neither can pass the other (kUnreachable when they cannot get
+    // there).
     class PairLine {
     public:
         PairLine() = default;
-        std::uint8_t At(const Problem& pb, int cell) const { return base_[pb.FloorIndex[cell] * stride_]; }
+        int Moves(const Problem& pb, int cell) const { return MovesOfByte(base_[pb.FloorIndex[cell] * stride_]); }
 
     private:
         friend class PlacementTable;

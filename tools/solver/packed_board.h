@@ -3,7 +3,9 @@
 
 #include <array>
 #include <bit>
+#include <cassert>
 #include <cstdint>
+#include <cstring>
 
 #if defined(__SSE2__) && defined(__x86_64__)
 #include <emmintrin.h>
@@ -19,6 +21,10 @@ inline constexpr int kCells = 256;
 // The four directions in the order the search tries them: up, down, left, right.
 inline constexpr std::array<int, 4> kDelta = {-kStride, kStride, -1, 1};
 
+// The code takes a cell's row and column apart with shifts by 4 and masks of 15, and keeps a
+// line's cells in 16 bits of a RaySet, with the edge beyond them as bit 16 of a 32-bit mask.
+static_assert(kStride == 16 && kCells == kStride * kStride, "a cell is row * 16 + column in one byte");
+
 constexpr int CellOf(int row, int col) { return (row - 1) * kStride + (col - 1); }
 constexpr int RowOf(int cell) { return cell / kStride + 1; }
 constexpr int ColOf(int cell) { return cell % kStride + 1; }
@@ -27,6 +33,7 @@ constexpr int ColOf(int cell) { return cell % kStride + 1; }
 // from there may stop: 16 bits for each direction, in the order of kDelta, bit k of direction d
 // standing for the cell of the line that RayBit(d, cell) numbers k.
 using RaySet = std::uint64_t;
+static_assert(sizeof(RaySet) * 8 == 4 * kStride, "a RaySet holds one line of 16 cells for each direction");
 
 // How the cells of a line are numbered for direction `dir`: a slide in that direction always
 // moves towards higher bits. Up and down run along the column, left and right along the row.
@@ -78,13 +85,15 @@ public:
     bool Taken(int cell) const { return (Line(3, cell) >> (cell & 15)) & 1u; }
 
     // The search takes and frees a cell for every move it plays, so these are kept inline
-    // where the compiler would otherwise call them.
+    // where the compiler would otherwise call them. Either flips the cell's four bits.
     [[gnu::always_inline]] void Take(int cell) {
-        for (int dir = 0; dir < 4; ++dir) Line(dir, cell) |= 1u << RayBit(dir, cell);
+        assert(!Taken(cell));
+        Flip(cell);
     }
 
     [[gnu::always_inline]] void Free(int cell) {
-        for (int dir = 0; dir < 4; ++dir) Line(dir, cell) &= ~(1u << RayBit(dir, cell));
+        assert(Taken(cell));
+        Flip(cell);
     }
 
     // Where whatever stands on `from` stops when sent in direction `dir` (an index into kDelta):
@@ -93,6 +102,7 @@ public:
     [[gnu::always_inline]] int SlideStop(int from, int dir) const {
         const std::size_t at = static_cast<std::size_t>(dir * kCells + from);
         const unsigned ahead = lines_[kRays.Line[at]] >> (kRays.Bit[at] + 1);
+        assert(ahead != 0);
         return from + std::countr_zero(ahead) * kDelta[static_cast<std::size_t>(dir)];
     }
 
@@ -125,7 +135,21 @@ public:
 
 private:
     std::uint32_t Line(int dir, int cell) const { return lines_[RayLine(dir, cell)]; }
-    std::uint32_t& Line(int dir, int cell) { return lines_[RayLine(dir, cell)]; }
+
+    // A column's two lines (up, down) lie side by side, and so do a row's (left, right): each
+    // pair is one 64-bit word, and a cell's bits in it are one mask.
+    [[gnu::always_inline]] void Flip(int cell) {
+        static_assert(RayLine(1, 0) == RayLine(0, 0) + 1 && RayLine(3, 0) == RayLine(2, 0) + 1,
+                      "each direction's line lies beside its opposite's");
+        const auto flip = [this](std::size_t first, std::uint32_t low, std::uint32_t high) {
+            std::uint64_t word;
+            std::memcpy(&word, &lines_[first], sizeof word);
+            word ^= low | static_cast<std::uint64_t>(high) << 32;
+            std::memcpy(&lines_[first], &word, sizeof word);
+        };
+        flip(RayLine(0, cell), 1u << RayBit(0, cell), 1u << RayBit(1, cell));
+        flip(RayLine(2, cell), 1u << RayBit(2, cell), 1u << RayBit(3, cell));
+    }
 
     // For every cell, by direction: the bits of the cells ahead of it, the edge's included.
     alignas(16) static constexpr std::array<std::array<std::uint32_t, 4>, kCells> kAhead = [] {
@@ -139,6 +163,7 @@ private:
 
     // Bit RayBit(dir, cell) of a line is set when the cell is taken; see RayLine.
     alignas(16) std::array<std::uint32_t, 64> lines_;
+    static_assert(kStride + 1 <= 32, "a line's cells and the edge beyond them fit its mask");
 };
 
 }  // namespace velmor::tools

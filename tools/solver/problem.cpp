@@ -18,7 +18,7 @@ namespace {
 // anywhere: a breadth-first search over straight runs of cells that are not walls. The runs are
 // the same both ways, so the distances are symmetric.
 void ComputeDistances(Problem& pb) {
-    pb.Dist.assign(static_cast<std::size_t>(kCells) * kCells, 255);
+    pb.Dist.assign(static_cast<std::size_t>(kCells) * kCells, kUnreachableByte);
     std::vector<int> queue;
     queue.reserve(kCells);
     for (int t = 0; t < kCells; ++t) {
@@ -31,7 +31,7 @@ void ComputeDistances(Problem& pb) {
             const int c = queue[qi];
             for (int delta : kDelta) {
                 for (int n = c + delta; n >= 0 && n < kCells && !pb.Wall[static_cast<std::size_t>(n)]; n += delta) {
-                    if (d[n] == 255) {
+                    if (d[n] == kUnreachableByte) {
                         d[n] = static_cast<std::uint8_t>(d[c] + 1);
                         queue.push_back(n);
                     }
@@ -205,7 +205,7 @@ Problem PrepareProblem(const game::LevelLayout& level) {
                              ++i) {
                             const int a =
                                 pb.StartCell[static_cast<std::size_t>(pb.KindFirst[static_cast<std::size_t>(k)] + i)];
-                            if (pb.Distance(cell, a) != 255) reachable = true;
+                            if (pb.Distance(cell, a) < kUnreachable) reachable = true;
                         }
                         if (!reachable) {
                             ok = false;

@@ -13,6 +13,16 @@
 namespace velmor::tools {
 
 inline constexpr int kMaxAtoms = 40;
+static_assert(game::kBoardRowsMax <= kStride && game::kBoardColsMax <= kStride,
+              "every board the game can load fits the packed board's square");
+
+// A number of moves that stands for "cannot be done at all": more than any search goes to, yet
+// small enough that one for each atom still adds up in 16 bits. Tables of bytes keep it as
+// kUnreachableByte, the most a byte holds, which MovesOfByte turns back.
+inline constexpr int kUnreachable = 256;
+inline constexpr std::uint8_t kUnreachableByte = 255;
+static_assert(kUnreachable * kMaxAtoms < 32767, "a total of unreachable atoms fits a 16-bit lane");
+constexpr int MovesOfByte(std::uint8_t moves) { return moves == kUnreachableByte ? kUnreachable : moves; }
 
 // The atoms whose costs the lower bound adds up separately. Most groups are one kind, whose
 // atoms are given to the kind's targets at the least total distance. A pair group is two atoms
@@ -52,7 +62,8 @@ struct Problem {
     std::vector<int> TargetCount;
     std::vector<std::uint8_t> Targets;
     // Dist[t * 256 + a]: the least number of moves from cell a to cell t for an atom that could
-    // stop on any cell, with walls as the only obstacles (255 when it cannot get there at all).
+    // stop on any cell, with walls as the only obstacles (kUnreachableByte when it cannot get
+    // there at all); Distance reads it.
     // Never more than the true number; one slide changes it by at most one, since the cells it
     // joins are one such move apart either way.
     std::vector<std::uint8_t> Dist;
@@ -70,7 +81,8 @@ struct Problem {
     bool Feasible = true;    // false when the board lacks atoms the molecule needs
     bool ExactAtoms = true;  // every kind has exactly as many atoms as the molecule has targets
 
-    int Distance(int target, int cell) const { return Dist[target * kCells + cell]; }
+    // The number of runs from `cell` to `target`, kUnreachable when there is no way.
+    int Distance(int target, int cell) const { return MovesOfByte(Dist[target * kCells + cell]); }
     // The stops of a slide from `cell` that change its distance to `target` by at most
     // `threshold` moves. One slide changes the distance by at most one, so a threshold of one or
     // more lets every stop pass and one below -1 none.

@@ -56,7 +56,8 @@ public:
     ~BoundProbe();
     BoundProbe(const BoundProbe&) = delete;
     BoundProbe& operator=(const BoundProbe&) = delete;
-    // The bound; at least 256 when the molecule cannot be finished from this position at all.
+    // The bound; at least kUnreachable (problem.h) when the molecule cannot be finished from this
+    // position at all.
     int Of(const game::GameState& position) const;
 
 private:

@@ -1,0 +1,92 @@
+// What velmor-solve found out about each level of a file and about the file as a whole, and how
+// the rules judged it: the one record that its text and JSON output are printed from.
+#pragma once
+
+#include <algorithm>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "game/level_file.h"
+#include "game/slide.h"
+#include "tools/solver/solver.h"
+
+namespace velmor::tools {
+
+// One rule judged on one level or on the whole file. A rule that does not apply (the rules for
+// the last levels on an early one, a stored solution without --against) is not judged at all.
+struct RuleVerdict {
+    std::string Rule;  // its name in the JSON report
+    bool Ok = true;
+    // Whether a failure makes the run fail: the rules of a finished set of levels count only
+    // when asked for, the others as the options say (see CheckMode).
+    bool Enforced = true;
+    std::vector<std::string> Problems;
+};
+
+struct LevelReport {
+    int Number = 0;  // the level's number in the game
+    const game::LevelLayout* Layout = nullptr;
+    int Rows = 0;
+    int Columns = 0;
+    int Atoms = 0;
+    int Placements = 0;     // the places the molecule can be built in
+    bool Searched = false;  // false when the walls do not hold the atoms, so no search could run
+    SolveResult Result;
+    std::optional<int> SimpleBound;
+    // From the stored solutions (--against): the level's moves and, for a level rated by its
+    // lower bound, that bound.
+    const std::vector<game::Move>* StoredMoves = nullptr;
+    std::optional<int> StoredBound;
+    std::vector<RuleVerdict> Rules;
+
+    // The optimum, when the search proved it.
+    std::optional<int> Optimum() const {
+        if (Result.Status != SolveStatus::Solved) return std::nullopt;
+        return static_cast<int>(Result.Moves.size());
+    }
+    // The moves the measures below are taken from: the search's solution, or the stored one when
+    // the search found none.
+    const std::vector<game::Move>& Solution() const {
+        if (!Result.Moves.empty() || StoredMoves == nullptr) return Result.Moves;
+        return *StoredMoves;
+    }
+    // The optimum minus the simple bound; for a level not proven, the proven lower bound minus
+    // the simple bound, which the detours are at least.
+    std::optional<int> Detours() const {
+        if (!SimpleBound || !Optimum()) return std::nullopt;
+        return *Optimum() - *SimpleBound;
+    }
+    // A level too long to prove within the limits, rated by the bound the search has just
+    // proven, with the best solution found kept.
+    bool RatedByBound() const {
+        return Searched && Result.Status == SolveStatus::GaveUp && StoredMoves != nullptr && StoredBound &&
+               Result.LowerBound >= *StoredBound;
+    }
+    std::optional<int> DetoursAtLeast() const {
+        if (!SimpleBound || !Searched || Result.Status == SolveStatus::Unsolvable) return std::nullopt;
+        return std::max(Result.LowerBound, Optimum().value_or(0)) - *SimpleBound;
+    }
+};
+
+// Two levels whose boards are much alike: the share of their interior cells that agree.
+struct BoardLikeness {
+    int First = 0;
+    int Second = 0;
+    double Share = 0.0;
+};
+
+struct FileReport {
+    std::string Path;
+    int FirstNumber = 1;              // the game's number of the file's first level
+    int LevelCount = 0;               // levels in the file
+    std::vector<LevelReport> Levels;  // the levels looked at, in file order
+    std::vector<RuleVerdict> Rules;   // the rules of the file as a whole
+    int MirrorSymmetric = 0;          // boards whose walls read the same mirrored
+    std::optional<BoardLikeness> MostAlike;
+    std::uint64_t Nodes = 0;
+    double Seconds = 0.0;
+};
+
+}  // namespace velmor::tools

@@ -1,0 +1,152 @@
+// The JSON objects of velmor-solve --json, built with nlohmann::json.
+#include "tools/solver/report_json.h"
+
+#include <map>
+#include <nlohmann/json.hpp>
+
+#include "game/game_state.h"
+#include "game/level_table.h"
+#include "tools/solver/level_check.h"
+
+namespace velmor::tools {
+namespace {
+
+using json = nlohmann::ordered_json;
+
+const char* StatusName(const LevelReport& level) {
+    if (!level.Searched) return "not_searched";
+    switch (level.Result.Status) {
+        case SolveStatus::Solved: return "solved";
+        case SolveStatus::Found: return "found";
+        case SolveStatus::Unsolvable: return "unsolvable";
+        case SolveStatus::GaveUp: return "gave_up";
+    }
+    return "gave_up";
+}
+
+template <typename T>
+json OrNull(const std::optional<T>& value) {
+    return value ? json(*value) : json(nullptr);
+}
+
+json MoveList(const std::vector<game::Move>& moves) {
+    json list = json::array();
+    for (const game::Move& m : moves) list.push_back(game::FormatMove(m));
+    return list;
+}
+
+// The measures of one solution: its moves, the ones that repeat an earlier move, the share of
+// distinct moves, and the atoms it leaves where they started.
+void AddMeasures(json& out, const game::LevelLayout& level, const std::vector<game::Move>& moves) {
+    const std::vector<int> repeated = RepeatedMoves(moves);
+    out["moves"] = MoveList(moves);
+    out["repeated_moves"] = repeated;
+    out["distinct_moves"] = moves.size() - repeated.size();
+    out["distinct_share"] =
+        moves.empty() ? 1.0 : static_cast<double>(moves.size() - repeated.size()) / static_cast<double>(moves.size());
+    out["preplaced_atoms"] = PreplacedAtoms(level, moves);
+}
+
+void AddRules(json& out, const std::vector<RuleVerdict>& rules) {
+    json verdicts = json::object();
+    json problems = json::array();
+    for (const RuleVerdict& v : rules) {
+        verdicts[v.Rule] = v.Ok;
+        for (const std::string& p : v.Problems)
+            problems.push_back({{"rule", v.Rule}, {"problem", p}, {"enforced", v.Enforced}});
+    }
+    out["rules"] = verdicts;
+    out["problems"] = problems;
+    out["ok"] = std::none_of(rules.begin(), rules.end(), [](const RuleVerdict& v) { return v.Enforced && !v.Ok; });
+}
+
+// Text of the level file as JSON strings: bytes that are no UTF-8 are replaced, so that a broken
+// file still gets its report.
+std::string Line(const json& out) { return out.dump(-1, ' ', false, json::error_handler_t::replace); }
+
+// The level's name on the side panel, its two lines joined by a blank; null for a number the
+// game names no level for. The level design scripts write it into the level file's header lines.
+json NameOf(int number) {
+    const game::LevelEntry* entry = game::LevelEntryOf(number);
+    if (entry == nullptr) return nullptr;
+    return entry->UpperName == nullptr ? std::string(entry->LowerName)
+                                       : std::string(entry->UpperName) + " " + entry->LowerName;
+}
+
+json Layout(const game::LevelLayout& level) {
+    json out;
+    out["board"] = level.BoardLines;
+    out["molecule"] = level.MoleculeLines;
+    return out;
+}
+
+}  // namespace
+
+std::string LevelJson(const LevelReport& level) {
+    const SolveResult& r = level.Result;
+    json out;
+    out["level"] = level.Number;
+    out["name"] = NameOf(level.Number);
+    out.update(Layout(*level.Layout));
+    out["rows"] = level.Rows;
+    out["columns"] = level.Columns;
+    out["atoms"] = level.Atoms;
+    std::map<std::string, int> kinds;
+    for (const std::string& row : level.Layout->BoardLines) {
+        for (char code : row) {
+            if (game::IsAtom(static_cast<std::uint8_t>(code))) ++kinds[std::string(1, code)];
+        }
+    }
+    out["kinds"] = kinds;
+    out["placements"] = level.Placements;
+    out["status"] = StatusName(level);
+    out["optimum"] = OrNull(level.Optimum());
+    out["lower_bound"] = level.Searched ? json(level.Optimum().value_or(r.LowerBound)) : json(nullptr);
+    out["proven"] = level.Optimum().has_value();
+    out["simple_bound"] = OrNull(level.SimpleBound);
+    out["detours"] = OrNull(level.Detours());
+    out["detours_at_least"] = OrNull(level.DetoursAtLeast());
+    AddMeasures(out, *level.Layout, r.Moves);
+    if (level.StoredMoves != nullptr || level.StoredBound) {
+        json stored;
+        if (level.StoredMoves != nullptr) AddMeasures(stored, *level.Layout, *level.StoredMoves);
+        stored["bound"] = OrNull(level.StoredBound);
+        out["stored"] = stored;
+    }
+    out["positions"] = r.Nodes;
+    out["seconds"] = r.Seconds;
+    AddRules(out, level.Rules);
+    return Line(out);
+}
+
+std::string FileJson(const FileReport& report) {
+    json out;
+    out["file"] = report.Path;
+    out["levels"] = report.LevelCount;
+    out["first_level"] = report.FirstNumber;
+    out["mirror_symmetric"] = report.MirrorSymmetric;
+    if (report.MostAlike) {
+        out["most_alike"] = {{"levels", {report.MostAlike->First, report.MostAlike->Second}},
+                             {"share", report.MostAlike->Share}};
+    } else {
+        out["most_alike"] = nullptr;
+    }
+    out["positions"] = report.Nodes;
+    out["seconds"] = report.Seconds;
+    AddRules(out, report.Rules);
+    out["ok"] = Passes(report);
+    return Line(out);
+}
+
+std::string BoundJson(int number, const game::LevelLayout& level, std::optional<int> lowerBound,
+                      std::optional<int> simpleBound) {
+    json out;
+    out["level"] = number;
+    out["name"] = NameOf(number);
+    out.update(Layout(level));
+    out["lower_bound"] = OrNull(lowerBound);
+    out["simple_bound"] = OrNull(simpleBound);
+    return Line(out);
+}
+
+}  // namespace velmor::tools
