@@ -144,41 +144,6 @@ void BM_LargeMolecules(benchmark::State& state) {
 }
 BENCHMARK(BM_LargeMolecules)->Arg(1)->Arg(0)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
 
-// The levels rated by their bound, each searched up to kRatedNodeLimit on one core: positions
-// searched per second of processor time on the longest levels, the least of three runs.
-void BM_BoundRatedLevels(benchmark::State& state) {
-    const auto& file = ShippedLevels();
-    std::vector<std::size_t> rated;
-    for (std::size_t i = 0; i < file.Levels.size(); ++i) {
-        if (RatedByBound(i)) rated.push_back(i);
-    }
-    if (!file.Error.empty() || rated.empty()) {
-        state.SkipWithError("no level rated by its bound");
-        return;
-    }
-    SolveOptions options;
-    options.NodeLimit = kRatedNodeLimit;
-    std::uint64_t nodes = 0;
-    double least = 0.0;
-    for (auto _ : state) {
-        for (int run = 0; run < 3; ++run) {
-            nodes = 0;
-            double cpu = 0.0;
-            for (std::size_t i : rated) {
-                const double begin = ThreadSeconds();
-                nodes += SolveLevel(file.Levels[i], options).Nodes;
-                cpu += ThreadSeconds() - begin;
-            }
-            least = run == 0 ? cpu : std::min(least, cpu);
-        }
-    }
-    state.counters["levels"] = static_cast<double>(rated.size());
-    state.counters["positions"] = static_cast<double>(nodes);
-    state.counters["cpu_seconds"] = least;
-    state.counters["positions_per_cpu_second"] = least > 0 ? static_cast<double>(nodes) / least : 0.0;
-}
-BENCHMARK(BM_BoundRatedLevels)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
-
 // The cost of the game's own slide in the search against the packed board's masks: the large
 // molecules proven with each in turn, five times, the least time of each counting. Alternating
 // keeps the machine's other load from favouring one of them.
