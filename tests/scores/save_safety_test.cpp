@@ -245,6 +245,30 @@ TEST(SaveSafety, ALockHeldByAnotherProcessKeepsTheResultsAndSaysSoOnce) {
     EXPECT_TRUE(state.UnsavedResults.empty());
 }
 
+TEST(SaveSafety, ASaveThatALockOutsideTheFileKeptOutKeepsTheResultsAndSaysSoOnce) {
+    // A browser's pages share a lock of their own instead of the file beside the scores.
+    ScratchDir dir("scores");
+    const std::string path = dir.File(kScoreFileName);
+    WriteBytes(path, CrLf(SevenLines()));
+    game::GameState state = StateWithNewResult(path, 2, 3);
+
+    SaveFailureNotice notice;
+    const SaveOutcome outcome = LockedOutSave(state, path);
+    EXPECT_FALSE(outcome.Saved);
+    EXPECT_TRUE(outcome.Busy);
+    EXPECT_NE(outcome.Message.find(path), std::string::npos) << outcome.Message;
+    EXPECT_NE(outcome.Message.find("tries again"), std::string::npos) << outcome.Message;
+    EXPECT_TRUE(notice.Take(outcome).has_value());
+    EXPECT_FALSE(notice.Take(LockedOutSave(state, path)).has_value());
+    EXPECT_EQ(ReadBytes(path), CrLf(SevenLines()));
+    EXPECT_EQ(state.ScoreLines, SevenLinesWithDee());
+
+    // The next save that gets the lock stores the result.
+    EXPECT_TRUE(SaveScoreFile(state, path).Saved);
+    EXPECT_EQ(ReadBytes(path), CrLf(SevenLinesWithDee()));
+    EXPECT_TRUE(state.UnsavedResults.empty());
+}
+
 TEST(SaveSafety, ALinkAnotherUserPlantedIsRefusedByNameAndTheResultsStayInMemory) {
     if (::geteuid() != 0) GTEST_SKIP() << "links of other users can only be made by the superuser";
     ScratchDir dir("scores");
