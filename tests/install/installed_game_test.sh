@@ -88,21 +88,10 @@ cp -r "$data" "$work/headless"
   fail "the headless driver could not draw level 1"
 
 start_display 1024x768
-# A display that has just answered can still refuse a connection now and then on a loaded
-# machine; a game that says it could not reach the window system is started again, twice at most.
+# Starts the installed game as a player would, from $start, with a scratch home.
 run_installed() {
-  for attempt in 1 2 3; do
-    (cd "$start" && exec env HOME="$home" XDG_DATA_HOME="$home/data" SDL_AUDIODRIVER=dummy VELMOR_SCALE=1 "$prefix/bin/velmor") \
-      >"$work/game.log" 2>&1 &
-    game_pid=$!
-    if wid=$(wait_for_game_window "$game_pid" "$work/game.log" 2>/dev/null); then return 0; fi
-    kill "$game_pid" 2>/dev/null || true
-    wait "$game_pid" 2>/dev/null || true
-    grep -q "cannot start the window system" "$work/game.log" ||
-      fail "the installed game did not show its window: $(cat "$work/game.log")"
-    echo "installed game test: attempt $attempt could not reach the display: $(cat "$work/game.log")" >&2
-  done
-  fail "the installed game could not reach the display in three attempts"
+  start_game_window "$start" env HOME="$home" XDG_DATA_HOME="$home/data" SDL_AUDIODRIVER=dummy VELMOR_SCALE=1 \
+    "$prefix/bin/velmor"
 }
 
 run_installed

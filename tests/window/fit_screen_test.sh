@@ -34,9 +34,7 @@ start_window_manager
 read -r area_x area_y area_w area_h < <(xprop -root _NET_WORKAREA | sed -E 's/.*= *//; s/,//g' | awk '{ print $1, $2, $3, $4 }')
 [ "$area_h" -lt 1080 ] || fail "the window manager leaves the whole display usable ($area_w x $area_h); nothing to test"
 
-(cd "$gamedir" && exec env -u VELMOR_SCALE SDL_AUDIODRIVER=dummy "$game") >"$work/game.log" 2>&1 &
-game_pid=$!
-wid=$(wait_for_game_window "$game_pid" "$work/game.log")
+start_game_window "$gamedir" env -u VELMOR_SCALE SDL_AUDIODRIVER=dummy "$game"
 
 # The largest factor at which the picture, with the 8 x 40 pixels the game leaves for a frame,
 # fits the usable area; below 2 it is taken as it is.

@@ -73,9 +73,7 @@ start_display 1600x1200
 start_game() {
   rm -rf "$work/run"
   cp -r "$gamedir" "$work/run"
-  (cd "$work/run" && exec env SDL_AUDIODRIVER=dummy "$@") >"$work/game.log" 2>&1 &
-  game_pid=$!
-  wid=$(wait_for_game_window "$game_pid" "$work/game.log")
+  start_game_window "$work/run" env SDL_AUDIODRIVER=dummy "$@"
 }
 
 # Waits until the window shows picture N of the headless run at the window's present size; fails

@@ -25,9 +25,7 @@ bash "$root/scripts/prepare_game_dir.sh" "$build" "$gamedir" || fail "the game d
 printf '*\r\n1111111111111\r\n1H00000000001\r\n1111111111111\r\n+\r\nHH\r\n' >"$gamedir/DAZODAR.TXT"
 
 start_display 1024x768
-(cd "$gamedir" && exec env SDL_AUDIODRIVER=dummy "$game" --scale 1) >"$work/game.log" 2>&1 &
-game_pid=$!
-wid=$(wait_for_game_window "$game_pid" "$work/game.log")
+start_game_window "$gamedir" env SDL_AUDIODRIVER=dummy "$game" --scale 1
 
 # Row 2 of the board, from the atom's cell (column 2, x 212) to the last floor cell (column 12,
 # ending at x 607): 396 x 36 pixels at (212, 42).

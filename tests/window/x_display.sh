@@ -86,6 +86,27 @@ wait_for_game_window() {
   echo "$wid"
 }
 
+# Starts the game in folder DIR with the command and arguments that follow, its output in
+# $work/game.log, and waits for its window; sets game_pid and wid. A display that has just
+# answered can still refuse a connection now and then on a loaded machine, so a game that says it
+# could not reach the window system is started again, twice at most.
+start_game_window() {
+  local dir=$1 attempt
+  shift
+  for attempt in 1 2 3; do
+    (cd "$dir" && exec "$@") >"$work/game.log" 2>&1 &
+    game_pid=$!
+    if wid=$(wait_for_game_window "$game_pid" "$work/game.log" 2>/dev/null); then return 0; fi
+    kill "$game_pid" 2>/dev/null || true
+    wait "$game_pid" 2>/dev/null || true
+    game_pid=""
+    grep -q "cannot start the window system" "$work/game.log" ||
+      fail "the game did not show its window: $(cat "$work/game.log")"
+    echo "$work_name: attempt $attempt could not reach the display: $(cat "$work/game.log")" >&2
+  done
+  fail "the game could not reach the display in three attempts"
+}
+
 # The window's inside size as "WIDTH HEIGHT".
 window_size() {
   xwininfo -id "$1" | awk '/^ *Width:/ { w = $2 } /^ *Height:/ { h = $2 } END { print w " " h }'
