@@ -2,8 +2,17 @@
 # Installs the Debian packages that building, running and testing Velmor need, the npm packages
 # of the browser tests, and builds the libraries the web page needs that Debian has no WebAssembly
 # build of. It asks apt and npm only for what is missing, so a second run on a ready machine is quick.
+#
+#   scripts/setup.sh           everything: the game, its tests and the web page
+#   scripts/setup.sh --game    only what building and running the game on the desktop needs (the
+#                              run command's set-up), without the web page's toolchain and browser
 set -euo pipefail
 cd "$(dirname "$0")/.."
+
+game_only=""
+if [ "${1:-}" = "--game" ]; then
+  game_only=yes
+fi
 
 packages=(
   g++ cmake make pkgconf git
@@ -16,9 +25,12 @@ packages=(
   desktop-file-utils appstream man-db groff-base dpkg-dev file time lintian
   nlohmann-json3-dev
   clang libclang-rt-dev clang-format llvm
-  emscripten chromium fonttools flac fontconfig
-  python3
+  fontconfig python3
 )
+# The web page's toolchain, its browser tests and the tools that pack its files.
+if [ -z "$game_only" ]; then
+  packages+=(emscripten chromium fonttools flac)
+fi
 
 missing=()
 for p in "${packages[@]}"; do
@@ -51,6 +63,10 @@ if [ ${#missing[@]} -gt 0 ]; then
   need_root "these packages are missing: ${missing[*]}"
   "${sudo_cmd[@]}" apt-get update -qq
   "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+
+if [ -n "$game_only" ]; then
+  exit 0
 fi
 
 # The web page's FreeType is built from Debian's own source package, which apt fetches only from
