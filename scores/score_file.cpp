@@ -339,7 +339,11 @@ SaveOutcome Save(game::GameState& state, const std::string& path, std::chrono::m
         }
         state.ScoreLines = MergedScoreLines(std::move(file.Lines), state);
     }
-    // From here on ScoreLines holds the new lines, whether or not they reach the disk.
+    // From here on ScoreLines holds the new lines, whether or not they reach the disk, and the
+    // table follows them at once: a save that fails after this point may still have left these
+    // lines on the disk, and the next save, finding the file unchanged, writes the table back
+    // into them. A table kept from before the merge would then drop another game's records.
+    LoadScoreTable(state);
 
     // The panel saves on every repaint; when the file already holds exactly these bytes there is
     // nothing to protect or to flush, and a read-only file that is up to date is no failure.
@@ -351,8 +355,6 @@ SaveOutcome Save(game::GameState& state, const std::string& path, std::chrono::m
         }
     }
     state.UnsavedResults.clear();
-    // The table shows what the file now holds, other games' results included.
-    LoadScoreTable(state);
     return {};
 }
 

@@ -16,9 +16,14 @@
 
 namespace velmor::fuzz {
 
-// A broken promise is a finding: the fuzzer reports the input that led to it.
-inline void Check(bool holds) {
-    if (!holds) std::abort();
+// A broken promise is a finding: the fuzzer reports the input that led to it, and the line of the
+// promise says which one broke.
+// (The compiler's own builtins name the caller's line: the clang the targets are built with has
+// no std::source_location yet.)
+inline void Check(bool holds, const char* file = __builtin_FILE(), int line = __builtin_LINE()) {
+    if (holds) return;
+    std::fprintf(stderr, "fuzz: the check at %s:%d does not hold\n", file, line);
+    std::abort();
 }
 
 // A file in memory whose contents each run replaces; Path() names it for readers that open files

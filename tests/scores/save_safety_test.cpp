@@ -621,6 +621,56 @@ TEST(SaveSafety, AResultKeptAfterAFailedSaveReachesTheFileThatAnotherGameChanged
                                   ScoreRecord("Dee", 30), ScoreRecord("Bob", 40), ScoreRecord("Cy", 41), "*end"}));
 }
 
+TEST(SaveSafety, AFailedSaveThatReachedTheFileNeverDropsAnotherGamesRecordLater) {
+    // Game A merged game B's record into its lines and then failed, at some step, to finish the
+    // save; the file may hold the merged lines all the same (a journal that was whole before a
+    // later call failed). Whatever the step, the save that follows keeps both records.
+    for (const Way& way : kWays) {
+        SCOPED_TRACE(way.name);
+        for (int step = 1;; ++step) {
+            SCOPED_TRACE("every call fails from step " + std::to_string(step));
+            ScratchDir dir("scores");
+            const std::string path = dir.File(kScoreFileName);
+            WriteBytes(path, CrLf(SevenLines()));
+            game::GameState a = StateWithNewResult(path, 2, 3);  // Dee, 30 moves, in level 2
+            game::GameState b;
+            ReadScoreFile(b, path);
+            b.LevelCount = 3;
+            b.ScoreLevel = 2;
+            LoadScoreTable(b);
+            b.Steps = 25;
+            RecordResult(b, "Eve");
+            ASSERT_TRUE(SaveScoreFile(b, path).Saved);
+
+            FaultyCalls calls;
+            calls.StopAtStep = step;
+            calls.NoTempFile = way.noTempFile;
+            const InstalledCalls installed(calls);
+            const bool saved = SaveScoreFile(a, path).Saved;
+            calls.Heal();
+            if (!saved) {
+                ASSERT_TRUE(SaveScoreFile(a, path).Saved);
+            }
+            const std::vector<std::string> both = {"*h1",
+                                                   ScoreRecord("Ann", 12),
+                                                   "*h2",
+                                                   ScoreRecord("Eve", 25),
+                                                   ScoreRecord("Dee", 30),
+                                                   "*h3",
+                                                   ScoreRecord("Bob", 40),
+                                                   ScoreRecord("Cy", 41),
+                                                   "*end"};
+            // The file as the next start reads it (a whole journal counts as what it holds).
+            game::GameState next;
+            ASSERT_FALSE(ReadScoreFile(next, path).Refused());
+            EXPECT_EQ(next.ScoreLines, both);
+            EXPECT_EQ(a.ScoreTable, (std::vector<std::string>{ScoreRecord("Eve", 25), ScoreRecord("Dee", 30)}));
+            if (saved) break;
+            ASSERT_LT(step, 100) << "the save never ends";
+        }
+    }
+}
+
 TEST(SaveSafety, AFileThatCouldNotBeReadIsNeverWritten) {
     // Writing such a file would drop every record it holds, so it stays as it is for the whole
     // run, even once it could be read, while the results of the run are kept in memory.
