@@ -120,5 +120,26 @@ TEST(ReportJson, NamesEachLevelAsTheSidePanelDoes) {
     }
 }
 
+TEST(ReportJson, SlidesFromEveryFreeCellAndTheRunsBetweenFloorCells) {
+    // Two atoms in the top row with one free cell between them, and a free row below.
+    const game::LevelLayout level = testing::Layout({"11111", "12031", "10001", "11111"}, {"23"});
+    const json slides = json::parse(SlidesJson(7, level, false));
+    EXPECT_EQ(slides["level"], 7);
+    EXPECT_EQ(slides["board"], level.BoardLines);
+    EXPECT_EQ(slides["floor"], json::parse("[[2,2],[2,3],[2,4],[3,2],[3,3],[3,4]]"));
+    // The atoms' cells have no slides of their own; an atom beside a free cell stops one there.
+    EXPECT_EQ(slides["slides"],
+              json::parse(R"([[2,3,"D",3,3],[3,2,"R",3,4],[3,3,"U",2,3],[3,3,"L",3,2],[3,3,"R",3,4],[3,4,"L",3,2]])"));
+    EXPECT_FALSE(slides.contains("runs"));
+
+    // The runs stop anywhere and only walls are in the way, so the atoms count as floor.
+    const json runs = json::parse(SlidesJson(7, level, true))["runs"];
+    EXPECT_EQ(runs, json::parse("[[0,1,1,1,2,2],[1,0,1,2,1,2],[1,1,0,2,2,1],"
+                                "[1,2,2,0,1,1],[2,1,2,1,0,1],[2,2,1,1,1,0]]"));
+    // A floor cell that walls cut off has no way to the others.
+    const game::LevelLayout apart = testing::Layout({"11111", "12131", "11111"}, {"2"});
+    EXPECT_EQ(json::parse(SlidesJson(1, apart, true))["runs"], json::parse("[[0,null],[null,0]]"));
+}
+
 }  // namespace
 }  // namespace velmor::tools

@@ -21,6 +21,14 @@ ROUNDS = [(1, 25), (26, 44)]
 LEVEL_RULES = ("board", "molecule", "atoms", "sealed", "cursor_cell", "not_complete", "solved", "quarter")
 
 
+# The solver's letters for the four directions, as steps of (row, column).
+STEPS = {"U": (-1, 0), "D": (1, 0), "L": (0, -1), "R": (0, 1)}
+
+
+# The most levels one run of --slides is given.
+SLIDES_PER_RUN = 200
+
+
 class SolverError(Exception):
     pass
 
@@ -110,6 +118,29 @@ class Solver:
         stored = {number: against} if against is not None else None
         levels, _ = self.run([level], ["--check", "--threads", "1", "--nodes", str(nodes)], number, stored)
         return levels[0]
+
+    def slides(self, levels, first, runs=False):
+        """What the solver's --slides says of each level, numbered from `first`: for each floor
+        cell that no atom holds, where an atom standing there would stop in each direction it can
+        move, the level's atoms standing still, as {cell: {step: stop}} (the game's own slide
+        rule); with `runs`, also the runs between floor cells that the search's bound counts, as
+        {to: {from: runs}} (None without). Cells are (row, column) from 0, as the scripts count."""
+        objects = []
+        # The game reads at most 255 levels from a file, so long lists go in several runs.
+        for at in range(0, len(levels), SLIDES_PER_RUN):
+            objects += self.run(levels[at:at + SLIDES_PER_RUN], ["--slides"] + (["--runs"] if runs else []), first)[0]
+        found = []
+        for o in objects:
+            stops = {}
+            for r, c, letter, stop_r, stop_c in o["slides"]:
+                stops.setdefault((r - 1, c - 1), {})[STEPS[letter]] = (stop_r - 1, stop_c - 1)
+            table = None
+            if runs:
+                cells = [(r - 1, c - 1) for r, c in o["floor"]]
+                table = {to: {cells[j]: d for j, d in enumerate(row) if d is not None}
+                         for to, row in zip(cells, o["runs"])}
+            found.append((stops, table))
+        return found
 
     def alike(self, levels, first, number):
         """The file's verdict on how alike its boards are, with level `number` searched only for

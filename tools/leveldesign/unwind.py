@@ -6,9 +6,9 @@ many moves as it has runs to go, each ending where a wall or an atom already sto
 optimum sits at the simple bound and the search has little to prove; the length comes from the
 board (long corridors) rather than from detours.
 
-This is the one script that works out slides itself, and only backwards, to propose a start: the
-solver judges every candidate (its optimum, its moves, every rule of a single level), and only
-what it proves is written. Backward moves that an earlier atom already makes forward are allowed
+Where a slide stops and how many runs lie between two cells come from the solver (--slides,
+--runs), which also judges every candidate (its optimum, its moves, every rule of a single
+level); only what it proves is written. Backward moves that an earlier atom already makes forward are allowed
 only a few times (--reuse), so that the atoms do not all travel the same route one after another.
 
 usage: unwind.py --solver PATH --levels FILE --level N --kind KIND --size ROWSxCOLUMNS
@@ -25,56 +25,38 @@ import time
 import boards
 import levelkit as kit
 
-DIRECTIONS = [(-1, 0), (1, 0), (0, -1), (0, 1)]
-
-
-def runs_from(walls, target):
-    """The fewest straight runs from each floor cell to `target`, stopping anywhere, with only the
-    walls in the way (what the solver calls the runs between two cells)."""
-    dist = {target: 0}
-    frontier = [target]
-    while frontier:
-        following = []
-        for r, c in frontier:
-            for dr, dc in DIRECTIONS:
-                rr, cc = r + dr, c + dc
-                while walls[rr][cc] != "1":
-                    if (rr, cc) not in dist:
-                        dist[(rr, cc)] = dist[(r, c)] + 1
-                        following.append((rr, cc))
-                    rr, cc = rr + dr, cc + dc
-        frontier = following
-    return dist
-
-
 class Unwinding:
     """One taking apart of the molecule on one board: which cells are taken, the forward moves
     made so far, and how many of them may repeat an earlier one."""
 
-    def __init__(self, walls, reuse):
+    def __init__(self, walls, molecule, targets, reuse):
         self.walls = walls
-        self.taken = {}
+        self.molecule = molecule
+        self.targets = targets
+        self.taken = {(r, c): ch for r, c, ch in targets}
         self.used = set()
         self.reuse = reuse
+        self.remaining = list(range(len(targets)))
+        self.starts = {}
+        self.total = 0
+        self.few = []
 
-    def blocked(self, cell):
-        return self.walls[cell[0]][cell[1]] == "1" or cell in self.taken
+    def board(self, without):
+        """The board with the atoms on their taken cells, less the one on `without`."""
+        grid = [list(row) for row in self.walls]
+        for (r, c), ch in self.taken.items():
+            if (r, c) != without:
+                grid[r][c] = ch
+        return {"board": ["".join(row) for row in grid], "molecule": self.molecule}
 
-    def backward(self, dist, cell, path):
+    def backward(self, onto, dist, cell, path):
         """The cells an atom at `cell` may have come from one run further away: a forward slide
-        from there stops at `cell`, since the cell beyond it is blocked."""
-        found = []
-        for dr, dc in DIRECTIONS:
-            if not self.blocked((cell[0] + dr, cell[1] + dc)):
-                continue
-            q = (cell[0] - dr, cell[1] - dc)
-            while not self.blocked(q):
-                if dist.get(q) == dist[cell] + 1 and q not in path and ((q, dr, dc) not in self.used or self.reuse > 0):
-                    found.append(q)
-                q = (q[0] - dr, q[1] - dc)
-        return found
+        from there stops at `cell`."""
+        return [q for q, step in onto.get(cell, [])
+                if dist.get(q) == dist[cell] + 1 and q not in path
+                and ((q,) + step not in self.used or self.reuse > 0)]
 
-    def longest(self, rng, dist, start, steps, budget=400):
+    def longest(self, rng, onto, dist, start, steps, budget=400):
         """The longest chain of backward moves from `start` found by a depth-first search of at
         most `budget` cells, each move one run further away, at most `steps` moves."""
         best = [start]
@@ -86,7 +68,7 @@ class Unwinding:
                 best = list(path)
             if len(path) - 1 >= steps or tried > budget:
                 return
-            options = self.backward(dist, path[-1], path)
+            options = self.backward(onto, dist, path[-1], path)
             rng.shuffle(options)
             for q in options:
                 tried += 1
@@ -97,18 +79,62 @@ class Unwinding:
         walk([start])
         return best
 
-    def keep(self, path):
+    def choose(self, rng):
+        """The few atoms of which the next one is taken back, and their places."""
+        rng.shuffle(self.remaining)
+        self.few = self.remaining[:6]
+        return [(self.targets[i][0], self.targets[i][1]) for i in self.few]
+
+    def take_back(self, rng, arrivals, runs, steps):
+        """Takes back the one of the chosen atoms that goes furthest, `arrivals` saying for each
+        where slides stop without it: played forward, the last one taken back is the first to
+        move, while the others still wait at their starts and the ones taken back before it stand
+        on the molecule."""
+        best = None
+        for i, onto in zip(self.few, arrivals):
+            r, c, _ = self.targets[i]
+            path = self.longest(rng, onto, runs[(r, c)], (r, c), steps)
+            if best is None or len(path) > len(best[1]):
+                best = (i, path)
+        i, path = best
         for k in range(1, len(path)):
             (pr, pc), (qr, qc) = path[k - 1], path[k]
             move = (path[k], (pr > qr) - (pr < qr), (pc > qc) - (pc < qc))
             if move in self.used:
                 self.reuse -= 1
             self.used.add(move)
+        r, c, ch = self.targets[i]
+        del self.taken[(r, c)]
+        self.taken[path[-1]] = ch
+        self.starts[i] = path[-1]
+        self.total += len(path) - 1
+        self.remaining.remove(i)
+
+    def grid(self):
+        grid = [list(row) for row in self.walls]
+        for i, (r, c) in self.starts.items():
+            grid[r][c] = self.targets[i][2]
+        return grid
 
 
-def unwind(rng, walls, molecule, steps, reuse):
-    """The board with the molecule taken apart on a random free spot, and the moves its atoms
-    were taken back by; None where the molecule fits nowhere or row 2, column 2 is a wall."""
+def arrivals_of(solver, number, boards_wanted):
+    """For each board, seen from an atom that is not on it: for every cell, the forward slides
+    that stop on it, as {cell: [(from, step)]}. One run of the solver answers for all."""
+    found = []
+    for stops, _ in solver.slides(boards_wanted, number):
+        onto = {}
+        for start, ends in stops.items():
+            for step, stop in ends.items():
+                onto.setdefault(stop, []).append((start, step))
+        found.append(onto)
+    return found
+
+
+def unwind(rng, solver, number, walls, molecule, steps, reuse, count):
+    """`count` takings apart of the molecule on the board, each on a random free spot: the
+    boards with the atoms at their starts and the moves they were taken back by. They go on side
+    by side, so that one run of the solver tells where the slides stop for all of them at each
+    step. Empty where the molecule fits nowhere."""
     rows, cols = len(walls), len(walls[0])
     cells = [(r, c, ch) for r, row in enumerate(molecule) for c, ch in enumerate(row) if ch != "0"]
     height = max(r for r, _, _ in cells) + 1
@@ -116,42 +142,41 @@ def unwind(rng, walls, molecule, steps, reuse):
     spots = [(dr, dc) for dr in range(1, rows - height) for dc in range(1, cols - width)
              if all(walls[r + dr][c + dc] == "0" for r, c, _ in cells)]
     if not spots:
-        return None
-    dr, dc = rng.choice(spots)
-    targets = [(r + dr, c + dc, ch) for r, c, ch in cells]
-    state = Unwinding(walls, reuse)
-    state.taken = {(r, c): ch for r, c, ch in targets}
-    dists = {(r, c): runs_from(walls, (r, c)) for r, c, _ in targets}
-    remaining = list(range(len(targets)))
-    total = 0
-    starts = {}
-    # Atoms are taken back one at a time, each the one of a few that goes furthest: played
-    # forward, the last one taken back is the first to move, while the others still wait at
-    # their starts and the ones taken back before it stand on the molecule.
-    while remaining:
-        rng.shuffle(remaining)
-        best = None
-        for i in remaining[:6]:
-            r, c, ch = targets[i]
-            del state.taken[(r, c)]
-            path = state.longest(rng, dists[(r, c)], (r, c), steps)
-            state.taken[(r, c)] = ch
-            if best is None or len(path) > len(best[1]):
-                best = (i, path)
-        i, path = best
-        state.keep(path)
-        r, c, ch = targets[i]
-        del state.taken[(r, c)]
-        state.taken[path[-1]] = ch
-        starts[i] = path[-1]
-        total += len(path) - 1
-        remaining.remove(i)
-    grid = [list(row) for row in walls]
-    for i, (r, c) in starts.items():
-        grid[r][c] = targets[i][2]
-    if grid[1][1] == "1":
-        return None
-    return grid, total
+        return []
+    states = []
+    for _ in range(count):
+        dr, dc = rng.choice(spots)
+        states.append(Unwinding(walls, molecule, [(r + dr, c + dc, ch) for r, c, ch in cells], reuse))
+    # The runs depend on the walls alone: one table serves every taking apart.
+    _, runs = solver.slides([{"board": ["".join(row) for row in walls], "molecule": molecule}], number, runs=True)[0]
+    for _ in cells:
+        chosen = [state.choose(rng) for state in states]
+        wanted = [state.board(place) for state, places in zip(states, chosen) for place in places]
+        arrivals = arrivals_of(solver, number, wanted)
+        at = 0
+        for state, places in zip(states, chosen):
+            state.take_back(rng, arrivals[at:at + len(places)], runs, steps)
+            at += len(places)
+    return [(state.grid(), state.total) for state in states]
+
+
+def judge(solver, args, given, grid, total, candidates):
+    """Has the solver judge one taking apart, and writes it as a design when it is proven."""
+    molecule = given["molecule"]
+    level = {"name": given["name"], "board": ["".join(row) for row in grid], "molecule": molecule}
+    report = solver.judge(level, args.level, args.nodes)
+    proven = report["status"] == "solved" and not kit.kept_rules(report)
+    print(f"level {args.level} {args.kind} {args.seed}: candidate {candidates} taken back in {total} moves: "
+          f"{report['status']}, optimum {report['optimum']}, {report['detours']} detours, "
+          f"{report['positions']} positions, lower bound {report['lower_bound']}, "
+          f"simple bound {report['simple_bound']}" + ("" if proven else f", breaks {kit.kept_rules(report)}"),
+          flush=True)
+    if proven:
+        ident = args.seed * 1000 + candidates
+        design = {"level": args.level, "name": given["name"], "kind": args.kind, "seed": ident,
+                  "board": level["board"], "molecule": molecule}
+        design.update(kit.measures(report))
+        kit.write_design(os.path.join(args.out, f"level{args.level:02d}-{args.kind}-{ident}.json"), design)
 
 
 def main():
@@ -185,29 +210,14 @@ def main():
     candidates = 0
     while time.time() < stop:
         walls = [["1" if ch == "1" else "0" for ch in row] for row in boards.make(args.kind, rng, rows, cols, molecule)]
-        made = None
-        for _ in range(args.tries):
-            made = unwind(rng, walls, molecule, args.steps, args.reuse)
-            if made and low <= made[1] <= high:
+        made = [m for m in unwind(rng, solver, args.level, walls, molecule, args.steps, args.reuse, args.tries)
+                if low <= m[1] <= high]
+        # Every taking apart of the wanted length is judged, the board's in turn.
+        for grid, total in made:
+            if time.time() >= stop:
                 break
-            made = None
-        if not made:
-            continue
-        grid, total = made
-        level = {"name": given["name"], "board": ["".join(row) for row in grid], "molecule": molecule}
-        report = solver.judge(level, args.level, args.nodes)
-        candidates += 1
-        proven = report["status"] == "solved" and not kit.kept_rules(report)
-        print(f"level {args.level} {args.kind} {args.seed}: candidate {candidates} taken back in {total} moves: "
-              f"{report['status']}, optimum {report['optimum']}, {report['detours']} detours, "
-              f"{report['positions']} positions, lower bound {report['lower_bound']}, simple bound {report['simple_bound']}" + ("" if proven else f", breaks {kit.kept_rules(report)}"),
-              flush=True)
-        if proven:
-            ident = args.seed * 1000 + candidates
-            design = {"level": args.level, "name": given["name"], "kind": args.kind, "seed": ident,
-                      "board": level["board"], "molecule": molecule}
-            design.update(kit.measures(report))
-            kit.write_design(os.path.join(args.out, f"level{args.level:02d}-{args.kind}-{ident}.json"), design)
+            candidates += 1
+            judge(solver, args, given, grid, total, candidates)
     return 0
 
 

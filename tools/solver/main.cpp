@@ -23,7 +23,7 @@ using namespace velmor::tools;
 void Usage() {
     std::cerr << "usage: velmor-solve [FILE] [--level N] [--check] [--all-rules] [--astar] [--weight W] [--nodes N]\n"
                  "                    [--threads N] [--solutions OUT] [--against FILE] [--bound] [--detours] [--json]\n"
-                 "                    [--first N]\n"
+                 "                    [--first N] [--slides] [--runs]\n"
                  "  FILE           the level file (default DAZODAR.TXT in the current directory)\n"
                  "  --level N      solve level N only\n"
                  "  --check        check every level's limits and solve all; exit 1 on any problem\n"
@@ -39,6 +39,9 @@ void Usage() {
                  "  --json         print one JSON object a line for each level (and, with --check or\n"
                  "                 --against, one for the file) instead of text\n"
                  "  --first N      the file's first level is level N of the game (default 1)\n"
+                 "  --slides       only print, as JSON, every slide an atom would make from each free\n"
+                 "                 floor cell of each level, its atoms standing still (for building\n"
+                 "                 levels backwards); with --runs also the runs between floor cells\n"
                  "  --nodes N      give up on a level after N nodes (default 50000000; 0 for no limit)\n"
                  "  --threads N    levels solved at the same time (default: one per core)\n"
                  "  --solutions OUT  write each level's optimal moves to OUT\n";
@@ -50,6 +53,8 @@ struct Arguments {
     std::string AgainstPath;
     CheckMode Mode;
     bool BoundOnly = false;
+    bool SlidesOnly = false;
+    bool Runs = false;
     bool Detours = false;
     bool Json = false;
     SurveyOptions Survey;
@@ -97,6 +102,10 @@ std::optional<Arguments> ParseArguments(int argc, char** argv, int& status) {
             args.Mode.Against = true;
         } else if (arg == "--bound") {
             args.BoundOnly = true;
+        } else if (arg == "--slides") {
+            args.SlidesOnly = true;
+        } else if (arg == "--runs") {
+            args.Runs = true;
         } else if (arg == "--astar") {
             options.AStar = true;
         } else if (arg == "--weight" && hasValue && ParseWeight(argv[i + 1], options.Weight)) {
@@ -124,6 +133,11 @@ std::optional<Arguments> ParseArguments(int argc, char** argv, int& status) {
             status = 2;
             return std::nullopt;
         }
+    }
+    if (args.Runs && !args.SlidesOnly) {
+        std::cerr << "velmor-solve: --runs is printed with --slides\n";
+        status = 2;
+        return std::nullopt;
     }
     if ((args.Mode.Check || args.Mode.Against) && options.Weight > 1.0) {
         std::cerr << "velmor-solve: --check and --against compare with proven optima and cannot use --weight\n";
@@ -256,6 +270,13 @@ int main(int argc, char** argv) {
     }
     if (args.BoundOnly) {
         PrintStartBounds(file, args);
+        return 0;
+    }
+    if (args.SlidesOnly) {
+        for (int i = 0; i < levelCount; ++i) {
+            if (only != 0 && first + i != only) continue;
+            std::printf("%s\n", SlidesJson(first + i, file.Levels[static_cast<std::size_t>(i)], args.Runs).c_str());
+        }
         return 0;
     }
 

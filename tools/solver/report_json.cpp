@@ -6,7 +6,10 @@
 
 #include "game/game_state.h"
 #include "game/level_table.h"
+#include "game/slide.h"
 #include "tools/solver/level_check.h"
+#include "tools/solver/problem.h"
+#include "tools/solver/solver.h"
 
 namespace velmor::tools {
 namespace {
@@ -146,6 +149,49 @@ std::string BoundJson(int number, const game::LevelLayout& level, std::optional<
     out.update(Layout(level));
     out["lower_bound"] = OrNull(lowerBound);
     out["simple_bound"] = OrNull(simpleBound);
+    return Line(out);
+}
+
+std::string SlidesJson(int number, const game::LevelLayout& level, bool runs) {
+    const game::GameState state = StateOfLevel(level);
+    json out;
+    out["level"] = number;
+    out["name"] = NameOf(number);
+    out.update(Layout(level));
+    std::vector<game::CellPos> floor;
+    for (int r = 1; r <= state.BoardRows; ++r) {
+        for (int c = 1; c <= state.BoardWidth; ++c) {
+            if (game::BoardCell(state, r, c) != game::kWall) floor.push_back({r, c});
+        }
+    }
+    json cells = json::array();
+    json slides = json::array();
+    for (const game::CellPos from : floor) {
+        cells.push_back({from.Row, from.Col});
+        if (game::BoardCell(state, from.Row, from.Col) != game::kFloor) continue;
+        for (const game::Direction dir : game::kDirections) {
+            const game::SlidePath path = game::TraceSlide(state, from, dir);
+            if (path.Length == 0) continue;
+            const game::CellPos stop = path.Stop();
+            slides.push_back({from.Row, from.Col, std::string(1, game::LetterOf(dir)), stop.Row, stop.Col});
+        }
+    }
+    out["floor"] = cells;
+    out["slides"] = slides;
+    if (runs) {
+        // The runs depend on the walls alone, which the search's own table already holds.
+        const Problem pb = PrepareProblem(level);
+        json table = json::array();
+        for (const game::CellPos to : floor) {
+            json row = json::array();
+            for (const game::CellPos from : floor) {
+                const int d = pb.Distance(CellOf(to.Row, to.Col), CellOf(from.Row, from.Col));
+                row.push_back(d >= kUnreachable ? json(nullptr) : json(d));
+            }
+            table.push_back(row);
+        }
+        out["runs"] = table;
+    }
     return Line(out);
 }
 

@@ -19,4 +19,12 @@ std::string FileJson(const FileReport& report);
 std::string BoundJson(int number, const game::LevelLayout& level, std::optional<int> lowerBound,
                       std::optional<int> simpleBound);
 
+// A level's object for --slides, for building levels backwards from the finished molecule: the
+// level as read, its floor cells (rows and columns from 1, row by row), and every slide that an
+// atom standing on a floor cell no atom holds would make in each direction, the level's atoms
+// standing still, by the game's own slide rule: [row, column, direction, stop row, stop column].
+// With `runs`, also the runs between every two floor cells that the search's bound counts (each
+// run may stop anywhere; null where there is no way), one list for each floor cell in order.
+std::string SlidesJson(int number, const game::LevelLayout& level, bool runs);
+
 }  // namespace velmor::tools
