@@ -4,8 +4,10 @@
 #   scripts/fuzz.sh [SECONDS]      builds the targets with clang in build-fuzz/ and runs each one
 #                                  for SECONDS (default 60), niced; new inputs stay in
 #                                  build-fuzz/corpus/, crashes in build-fuzz/artifacts/
-#   scripts/fuzz.sh --runs N [--only TARGET] [--build DIR]
-#                                  runs a fixed number of inputs from a fixed seed, as the tests do
+#   scripts/fuzz.sh --runs N [--only TARGET] [--build DIR] [--workers K]
+#                                  runs a fixed number of inputs from a fixed seed, as the tests do;
+#                                  with --workers, K processes share the N inputs and the corpus,
+#                                  each from a seed of its own (a long campaign on several cores)
 #   scripts/fuzz.sh --coverage [--only TARGET]
 #                                  builds the targets for clang's source-based coverage in
 #                                  build-fuzz-coverage/, runs each once over its whole corpus (the
@@ -21,13 +23,15 @@ runs=""
 only=""
 build=""
 coverage=""
+workers=1
 while [ $# -gt 0 ]; do
   case "$1" in
     --runs) runs=${2:?--runs needs a number}; shift 2 ;;
     --only) only=${2:?--only needs a target}; shift 2 ;;
     --build) build=${2:?--build needs a folder}; shift 2 ;;
     --coverage) coverage=yes; shift ;;
-    -h|--help) sed -n '2,15p' "$0"; exit 0 ;;
+    --workers) workers=${2:?--workers needs a number}; shift 2 ;;
+    -h|--help) sed -n '2,17p' "$0"; exit 0 ;;
     *) seconds=$1; shift ;;
   esac
 done
@@ -73,7 +77,10 @@ if [ -n "$coverage" ]; then
   exit 0
 fi
 
-if [ -z "$build" ]; then
+if [ -n "$build" ]; then
+  # The driver target works in a folder of its own, so every path handed to libFuzzer is absolute.
+  build="$(cd "$build" && pwd)"
+else
   build="$root/build-fuzz"
   bash scripts/setup.sh
   CC=clang CXX=clang++ cmake -S . -B "$build" -DVELMOR_FUZZ=ON -DVELMOR_BUILD_TESTS=OFF -DVELMOR_BUILD_BENCH=OFF \
@@ -115,14 +122,41 @@ for target in "${targets[@]}"; do
   done
   options=(-max_len="$(max_len "$target")" -timeout=20 -rss_limit_mb=2048 -print_final_stats=1
            -artifact_prefix="$artifacts/$target-")
-  if [ -n "$runs" ]; then
-    # A fixed number of inputs from a fixed seed, so that a test run is the same each time.
-    options+=(-runs="$runs" -seed=1)
-  else
+  if [ -z "$runs" ]; then
     options+=(-max_total_time="$seconds")
   fi
   log="$build/$target.log"
   echo "fuzz: $target"
+  if [ -n "$runs" ] && [ "$workers" -gt 1 ]; then
+    # Each worker runs its share of the inputs from its own seed; they share the corpus folder,
+    # which libFuzzer reads again now and then, so what one finds the others go on from.
+    share=$(( (runs + workers - 1) / workers ))
+    rm -f "$build/$target".worker*.log
+    pids=()
+    for w in $(seq 1 "$workers"); do
+      nice -n 10 "$binary" "${options[@]}" -runs="$share" -seed="$w" "$corpus" "$root/tests/fuzz/corpus/$target" \
+        >"$build/$target.worker$w.log" 2>&1 &
+      pids+=($!)
+    done
+    failed=""
+    for w in $(seq 1 "$workers"); do
+      wait "${pids[$((w - 1))]}" || failed="$failed $w"
+    done
+    cat "$build/$target".worker*.log >"$log"
+    total=$(grep -h '^stat::number_of_executed_units' "$build/$target".worker*.log | awk '{ s += $2 } END { print s + 0 }')
+    echo "  $workers workers, $total inputs in all"
+    if [ -n "$failed" ]; then
+      echo "fuzz: $target found a problem (worker$failed); the input is in $artifacts, the reports are" \
+        "$build/$target.worker*.log" >&2
+      for w in $failed; do tail -n 60 "$build/$target.worker$w.log" >&2; done
+      status=1
+    fi
+    continue
+  fi
+  if [ -n "$runs" ]; then
+    # A fixed number of inputs from a fixed seed, so that a test run is the same each time.
+    options+=(-runs="$runs" -seed=1)
+  fi
   if nice -n 10 "$binary" "${options[@]}" "$corpus" "$root/tests/fuzz/corpus/$target" >"$log" 2>&1; then
     grep -E '^(stat::number_of_executed_units|stat::average_exec_per_sec|Done )' "$log" | sed 's/^/  /'
   else
