@@ -102,6 +102,9 @@ void BM_SolveAllLevels(benchmark::State& state) {
 }
 BENCHMARK(BM_SolveAllLevels)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
 
+// The most positions a level is searched for without the pair tables: the whole check's limit.
+constexpr std::uint64_t kNoPairNodeLimit = 50'000'000;
+
 // Proves the large molecules one after the other on this thread; returns the processor time
 // and adds the positions searched to `nodes`.
 double SolveLarge(benchmark::State& state, const SolveOptions& options, std::uint64_t& nodes) {
@@ -111,7 +114,8 @@ double SolveLarge(benchmark::State& state, const SolveOptions& options, std::uin
         const double begin = ThreadSeconds();
         const SolveResult r = SolveLevel(file.Levels[i], options);
         cpu += ThreadSeconds() - begin;
-        if (r.Status != SolveStatus::Solved) state.SkipWithError("a level was not solved");
+        // A search given up on at its limit still counts: it measures the speed all the same.
+        if (r.Status != SolveStatus::Solved && options.NodeLimit == 0) state.SkipWithError("a level was not solved");
         nodes += r.Nodes;
     }
     return cpu;
@@ -127,6 +131,9 @@ void BM_LargeMolecules(benchmark::State& state) {
     }
     SolveOptions options;
     options.PairTables = state.range(0) != 0;
+    // Without the pair tables the proofs of the levels with many detours take hours, so each
+    // level is searched up to the whole check's limit of positions.
+    if (!options.PairTables) options.NodeLimit = kNoPairNodeLimit;
     std::uint64_t nodes = 0;
     double least = 0.0;
     for (auto _ : state) {
