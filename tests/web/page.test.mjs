@@ -122,7 +122,10 @@ test('level 1 won by keys: every frame of the last slide seen, the music, the re
 
     // The atom must have been on screen at each of the three steps of 9 pixels inside each cell it
     // crossed, in some frame of its own.
-    const seen = await page.evaluate(({ top }) => {
+    // The music can start in the very frame that puts the slide's last picture, after the watch
+    // of that frame has read the canvas: the watch goes on for two more frames before it stops.
+    const seen = await page.evaluate(async ({ top }) => {
+      await new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve)));
       cancelAnimationFrame(window.velmorWatch);
       const sprite = window.velmorSprite;
       const found = [];
