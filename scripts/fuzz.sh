@@ -36,6 +36,11 @@ while [ $# -gt 0 ]; do
   esac
 done
 
+if [ "$workers" -gt 1 ] && [ -z "$runs" ]; then
+  echo "fuzz: --workers shares the inputs of --runs N among the workers, and needs it" >&2
+  exit 2
+fi
+
 targets=(velmor_fuzz_level velmor_fuzz_scores velmor_fuzz_bmp velmor_fuzz_driver)
 if [ -n "$only" ]; then targets=("$only"); fi
 

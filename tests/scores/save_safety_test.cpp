@@ -35,14 +35,15 @@ using velmor::testing::ScratchDir;
 using velmor::testing::WriteBytes;
 
 // A state holding a file's lines and the table of one level with a new record merged in.
-game::GameState StateWithNewResult(const std::string& path, std::uint8_t level, std::uint8_t levelCount) {
+game::GameState StateWithNewResult(const std::string& path, std::uint8_t level, std::uint8_t levelCount,
+                                   const std::string& name = "Dee", std::int32_t steps = 30) {
     game::GameState state;
     ReadScoreFile(state, path);
     state.LevelCount = levelCount;
     state.ScoreLevel = level;
     LoadScoreTable(state);
-    state.Steps = 30;
-    RecordResult(state, "Dee");
+    state.Steps = steps;
+    RecordResult(state, name);
     return state;
 }
 
@@ -633,13 +634,7 @@ TEST(SaveSafety, AFailedSaveThatReachedTheFileNeverDropsAnotherGamesRecordLater)
             const std::string path = dir.File(kScoreFileName);
             WriteBytes(path, CrLf(SevenLines()));
             game::GameState a = StateWithNewResult(path, 2, 3);  // Dee, 30 moves, in level 2
-            game::GameState b;
-            ReadScoreFile(b, path);
-            b.LevelCount = 3;
-            b.ScoreLevel = 2;
-            LoadScoreTable(b);
-            b.Steps = 25;
-            RecordResult(b, "Eve");
+            game::GameState b = StateWithNewResult(path, 2, 3, "Eve", 25);
             ASSERT_TRUE(SaveScoreFile(b, path).Saved);
 
             FaultyCalls calls;
