@@ -1,14 +1,32 @@
 // The program entry in the browser: the page has unpacked the game directory and made it current;
-// the web application shows the game window in the page's canvas.
+// the web application shows the game window in the page's canvas. The page passes --classic when
+// its address asks for the game without its additions; the touch screen's swipes and the state
+// told in words are additions too.
 #include <exception>
+#include <string>
+#include <string_view>
 
 #include "app/game_form.h"
+#include "app/results_import.h"
+#include "app/spoken_state.h"
+#include "app/touch_swipe.h"
 #include "platform/web/web_application.h"
 
-int main() {
+int main(int argc, char** argv) {
+    bool classic = false;
+    for (int i = 1; i < argc; ++i) {
+        if (std::string_view(argv[i]) == "--classic") {
+            classic = true;
+        }
+    }
     try {
         velmor::platform::WebApplication app;
         velmor::app::TGameForm form(app);
+        if (!classic) {
+            app.OnSwipe = [&form](int x, int y, std::uint16_t arrow) { velmor::app::SwipeAtom(form, x, y, arrow); };
+            app.Describe = [&form] { return velmor::app::SpokenState(form); };
+            app.OnImport = [&form](const std::string& path) { return velmor::app::ImportScoreFile(form, path); };
+        }
         app.Run(form);
     } catch (const std::exception& e) {
         // Errors inside the window's handlers are shown in the error box; this is only for what
