@@ -148,7 +148,7 @@ private:
 };
 
 // The drawing time that makes the startup's measurement give the animation pause `steps` steps.
-inline double PauseStepMs(int steps) { return steps > 0 ? kPauseMs / (steps + 0.5) : 0.0; }
+inline double PauseStepMs(int steps) { return steps > 0 ? draw::kPauseMs / (steps + 0.5) : 0.0; }
 
 // A started game on the headless backend in a fresh game directory, with the tests' levels or
 // the given lines of a level file, and an animation pause of `pauseSteps` steps.
