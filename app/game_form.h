@@ -30,6 +30,11 @@ public:
     // All game data; tests and the headless driver read it directly.
     game::GameState State;
 
+    // The additions to the game (undo, the level list, the help, the strip of controls and the
+    // saved progress) are on; the program's --classic turns them off before the window starts,
+    // and then the game is exactly the original one.
+    bool Additions = true;
+
     // The controls.
     platform::EditBox Edit1;
     platform::Timer Timer1;

@@ -83,6 +83,8 @@ std::string StateJson(const app::TGameForm& form, const platform::HeadlessApplic
     j["DelayCount"] = s.DelayCount;
     j["StartDir"] = s.StartDir;
 
+    // Which game is played: with its additions, or --classic without them.
+    j["Mode"] = form.Additions ? "additions" : "classic";
     j["Focus"] = form.FocusedControl() == &form.Edit1 ? "edit" : "window";
     j["EditText"] = platform::Cp1251ToUtf8(form.Edit1.Text());
     // Positions count Windows-1251 characters, one byte each, as the box holds them.
