@@ -10,6 +10,7 @@
 #include "draw/cursor_marker.h"
 #include "draw/pictures.h"
 #include "game/game_state.h"
+#include "game/history.h"
 #include "game/layout.h"
 #include "game/slide.h"
 #include "game/text_lines.h"
@@ -33,6 +34,9 @@ public:
     // saved progress) are on; the program's --classic turns them off before the window starts,
     // and then the game is exactly the original one.
     bool Additions = true;
+
+    // The moves and restarts of the level in play, for undo and redo (additions only).
+    game::History History;
 
     // The controls.
     platform::EditBox Edit1;
@@ -81,6 +85,32 @@ public:
     unsigned long long DrawBoardCount = 0;
 
 private:
+    // The additions (app/additions.cpp). Each hook is called by a routine of the original game at
+    // the one moment the additions need to know of, and does nothing with the additions off.
+    // Startup's last step: the history of the first level, then the saved game.
+    void StartAdditions();
+    // A board key that the original game leaves without a use; returns whether it was one of the
+    // additions' keys.
+    bool AdditionKeyDown(std::uint16_t key, platform::ShiftState shift);
+    // A slide that moved its atom and counted: it joins the history.
+    void NoteMove(const game::Move& move, game::CellPos stop);
+    // What a level start leaves: taken before it, handed to NoteLevelStart after it.
+    struct LevelLeft {
+        // Another level starts (or the level in play after its victory): the history begins
+        // afresh. The level in play starts again: the restart joins the history, or changes
+        // nothing when its board stands at its start already.
+        enum class Kind { Fresh, Restart, AtStart } What = Kind::Fresh;
+        game::BoardPosition Position;
+    };
+    LevelLeft NoteLevelLeaving() const;
+    void NoteLevelStart(const LevelLeft& left);
+    // Undo, redo and the restart of the level in play.
+    void UndoMove();
+    void RedoMove();
+    void RestartLevelInPlay();
+    // Shows the board as the history has just put it.
+    void ShowHistoryPosition();
+
     // Name box events.
     void Edit1KeyDown(std::uint16_t& key);
     void Edit1KeyPress(char& key);

@@ -16,7 +16,8 @@ void TGameForm::SlideAtom() {
     const game::SlidePath path = dir ? game::TraceSlide(State, from, *dir) : game::SlidePath{from};
 
     // A move of any length counts once, and only while the level is unsolved.
-    if (path.Length > 0 && State.Solved == 0) {
+    const bool counted = path.Length > 0 && State.Solved == 0;
+    if (counted) {
         ++State.Steps;
     }
     // The cells below are written by index. The atom stops on floor, which lies inside the level:
@@ -38,6 +39,9 @@ void TGameForm::SlideAtom() {
         DrawBoard();
     }
     DrawCursorMarker(State.CursorRow, State.CursorCol, platform::clYellow);
+    if (counted) {
+        NoteMove(game::Move{from, path.Dir}, path.Stop());
+    }
 
     const game::MatchCounts counts = game::MatchMolecule(State);
     if (counts.Complete() && State.Solved != 1) {
