@@ -15,13 +15,12 @@
 int main(int argc, char** argv) {
     bool classic = false;
     for (int i = 1; i < argc; ++i) {
-        if (std::string_view(argv[i]) == "--classic") {
-            classic = true;
-        }
+        classic = classic || std::string_view(argv[i]) == "--classic";
     }
     try {
         velmor::platform::WebApplication app;
         velmor::app::TGameForm form(app);
+        form.Additions = !classic;
         if (!classic) {
             app.OnSwipe = [&form](int x, int y, std::uint16_t arrow) { velmor::app::SwipeAtom(form, x, y, arrow); };
             app.Describe = [&form] { return velmor::app::SpokenState(form); };

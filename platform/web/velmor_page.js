@@ -285,6 +285,8 @@ var VelmorPage = (function () {
     if (e.metaKey) return true;
     // With the page's commands around the picture, Tab takes the focus to them, as on any page.
     if (!page.classic && e.code === 'Tab' && !e.ctrlKey && !e.altKey) return true;
+    // The game's additions take F1 (help), F2 (a hint) and F5 (the level again) for themselves.
+    if (!page.classic && !e.ctrlKey && !e.altKey && ['F1', 'F2', 'F5'].indexOf(e.code) >= 0) return false;
     if (/^F([1-9]|1[0-2])$/.test(e.code)) return true;
     if (e.ctrlKey && !e.altKey) {
       if (['KeyR', 'KeyW', 'KeyT', 'KeyN', 'KeyL', 'KeyQ', 'Tab', 'PageUp', 'PageDown', 'Equal', 'Minus', 'Digit0'].indexOf(e.code) >= 0) {
