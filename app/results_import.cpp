@@ -40,7 +40,8 @@ std::string ImportScoreFile(TGameForm& form, const std::string& path) {
         mine.ScoreLevel = static_cast<std::uint8_t>(level);
         scores::LoadScoreTable(mine);
         for (const std::string& record : incoming.ScoreTable) {
-            if (record.empty() || std::find(mine.ScoreTable.begin(), mine.ScoreTable.end(), record) != mine.ScoreTable.end()) {
+            if (record.empty() ||
+                std::find(mine.ScoreTable.begin(), mine.ScoreTable.end(), record) != mine.ScoreTable.end()) {
                 continue;
             }
             imported.push_back({static_cast<std::uint8_t>(level), record});

@@ -44,8 +44,8 @@ std::string Record(const std::string& line) {
 
 std::string Cell(const game::GameState& state) {
     const std::uint8_t code = game::BoardCell(state, state.CursorRow, state.CursorCol);
-    std::string text = "Cursor at row " + std::to_string(state.CursorRow) + ", column " +
-                       std::to_string(state.CursorCol) + ": ";
+    std::string text =
+        "Cursor at row " + std::to_string(state.CursorRow) + ", column " + std::to_string(state.CursorCol) + ": ";
     if (code == game::kFloor) {
         return text + "floor.";
     }
@@ -64,7 +64,8 @@ std::string SpokenState(const TGameForm& form) {
     const std::string level = "Level " + std::to_string(state.Level);
     const std::string name = LevelName(state.Level);
     const std::string titled = name.empty() ? level : level + ", " + name;
-    const std::string best = state.ScoreTable.empty() ? std::string() : " Record: " + Record(state.ScoreTable.front()) + ".";
+    const std::string best =
+        state.ScoreTable.empty() ? std::string() : " Record: " + Record(state.ScoreTable.front()) + ".";
     if (state.VictoryShown == 1) {
         return "Victory! " + titled + " solved in " + Steps(state.Steps) + "." + best;
     }
