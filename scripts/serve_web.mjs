@@ -1,6 +1,6 @@
 // A static web server for the page in build-web/, on this machine only, as a static web host serves
-// it: each file with its type, the page's text and WebAssembly compressed with gzip for a browser
-// that takes it, the folder's address giving the page, validators on every file (an ETag of its
+// it: each file with its type, the page's text and WebAssembly compressed with Brotli or gzip for
+// a browser that takes it, the folder's address giving the page, validators on every file (an ETag of its
 // contents and its time) so that a browser asks again at no cost, and a long cache life for the
 // files whose names carry their contents' hash. The browser tests and the measurements use it too.
 //   node scripts/serve_web.mjs [DIR [PORT]]      (scripts/serve_web.sh runs it)
@@ -9,7 +9,7 @@ import fs from 'node:fs';
 import http from 'node:http';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { gzipSync } from 'node:zlib';
+import { brotliCompressSync, constants as zlibConstants, gzipSync } from 'node:zlib';
 
 const TYPES = {
   '.html': 'text/html; charset=utf-8',
@@ -32,7 +32,8 @@ const HASHED = /-[0-9a-f]{12}\.[a-z]+$/;
 export async function servePage(dir, { port = 0, replace = {} } = {}) {
   const root = path.resolve(dir);
   const served = { bytes: 0, requests: [] };
-  const gzipped = new Map();
+  // Each file's compressed versions, made once.
+  const compressed = new Map();
   const server = http.createServer((request, response) => {
     let name;
     try {
@@ -57,9 +58,11 @@ export async function servePage(dir, { port = 0, replace = {} } = {}) {
       modified = fs.statSync(file).mtime;
     }
     const extension = path.extname(name);
-    const gzip = COMPRESSED.has(extension) && /\bgzip\b/.test(request.headers['accept-encoding'] || '');
-    // The compressed and the plain file are two versions of it, each with a tag of its own.
-    const tag = `"${crypto.createHash('sha1').update(body).digest('base64url')}${gzip ? '-gz' : ''}"`;
+    // Brotli where the browser takes it, as static hosts send it, else gzip.
+    const accepted = request.headers['accept-encoding'] || '';
+    const encoding = !COMPRESSED.has(extension) ? '' : /\bbr\b/.test(accepted) ? 'br' : /\bgzip\b/.test(accepted) ? 'gzip' : '';
+    // The compressed and the plain file are versions of it, each with a tag of its own.
+    const tag = `"${crypto.createHash('sha1').update(body).digest('base64url')}${encoding ? `-${encoding}` : ''}"`;
     const headers = {
       'Content-Type': TYPES[extension] || 'application/octet-stream',
       'Cache-Control': HASHED.test(name) ? 'public, max-age=31536000, immutable' : 'no-cache',
@@ -73,11 +76,15 @@ export async function servePage(dir, { port = 0, replace = {} } = {}) {
       return;
     }
     if (COMPRESSED.has(extension)) headers.Vary = 'Accept-Encoding';
-    if (gzip) {
-      const key = `${name}:${body.length}`;
-      if (!gzipped.has(key)) gzipped.set(key, gzipSync(body, { level: 6 }));
-      body = gzipped.get(key);
-      headers['Content-Encoding'] = 'gzip';
+    if (encoding) {
+      const key = `${encoding}:${tag}`;
+      if (!compressed.has(key)) {
+        compressed.set(key, encoding === 'br'
+          ? brotliCompressSync(body, { params: { [zlibConstants.BROTLI_PARAM_QUALITY]: 11, [zlibConstants.BROTLI_PARAM_SIZE_HINT]: body.length } })
+          : gzipSync(body, { level: 6 }));
+      }
+      body = compressed.get(key);
+      headers['Content-Encoding'] = encoding;
     }
     headers['Content-Length'] = body.length;
     served.bytes += body.length;

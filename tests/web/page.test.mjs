@@ -262,11 +262,12 @@ test('a save that finds the lock held by another tab says so once and saves the 
     await page.keyboard.type('Patient');
     await page.keyboard.press('Enter');
     await pressKeys(page, keys);
-    await page.waitForFunction(() => VelmorPage.stats.musicStarts >= 1, null, { timeout: 60000 });
-    await page.keyboard.press('Shift');
+    // The result is saved the moment the level is won, before the victory screen shows.
     await page.waitForSelector('#dialog:not([hidden])', { timeout: 60000 });
     assert.match(await page.textContent('#dialog-text'), /could not be saved to VELMORRES\.TXT just now.*tries again/);
     await page.click('#dialog-ok');
+    await page.waitForFunction(() => VelmorPage.stats.musicStarts >= 1, null, { timeout: 60000 });
+    await page.keyboard.press('Shift');
     // The retries while the lock stays held are quiet, and nothing is stored.
     await page.waitForTimeout(2500);
     assert.ok(await page.isHidden('#dialog'), 'a retry told the player again');
@@ -440,12 +441,12 @@ test('in a hidden tab the victory screen closes on time and the record is saved'
     await waitIdle(page);
     await page.keyboard.press(pageKey(keys[keys.length - 1].split(' ')[1]));
     await page.evaluate(() => window.velmorSetHidden(true));
-    // The music (5 s) or the timer (5.4 s) closes the victory screen in the hidden tab, and the
-    // high-score panel saves the record.
+    // The record is saved at the victory, and the music (5 s) or the timer (5.4 s) closes the
+    // victory screen in the hidden tab: the high-score panel follows, as the live region tells.
     const record = scoreRecord('Hidden', solutionMoves(1).length);
     const deadline = Date.now() + 30000;
-    while (!((await storedScoreFile(page)) || '').includes(record)) {
-      assert.ok(Date.now() < deadline, 'the record was not saved while the tab was hidden');
+    while (!((await storedScoreFile(page)) || '').includes(record) || !/^High scores of level 1:/.test(await page.textContent('#live'))) {
+      assert.ok(Date.now() < deadline, 'the victory screen did not close, or the record was not saved, while the tab was hidden');
       await new Promise((resolve) => setTimeout(resolve, 250));
     }
     assert.equal(await page.evaluate(() => document.visibilityState), 'hidden');
