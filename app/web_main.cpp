@@ -14,13 +14,17 @@
 
 int main(int argc, char** argv) {
     bool classic = false;
+    bool reducedMotion = false;
     for (int i = 1; i < argc; ++i) {
         classic = classic || std::string_view(argv[i]) == "--classic";
+        // The browser's prefers-reduced-motion, as the page found it at the start.
+        reducedMotion = reducedMotion || std::string_view(argv[i]) == "--reduced-motion";
     }
     try {
         velmor::platform::WebApplication app;
         velmor::app::TGameForm form(app);
         form.Additions = !classic;
+        form.ReducedMotion = reducedMotion && !classic;
         if (!classic) {
             app.OnSwipe = [&form](int x, int y, std::uint16_t arrow) { velmor::app::SwipeAtom(form, x, y, arrow); };
             app.Describe = [&form] { return velmor::app::SpokenState(form); };

@@ -1539,7 +1539,9 @@ var VelmorPage = (function () {
   }
 
   setUp();
+  page.reducedMotion = !!(window.matchMedia && window.matchMedia('(prefers-reduced-motion: reduce)').matches);
   if (page.classic) Module.arguments = ['--classic'];
+  else if (page.reducedMotion) Module.arguments = ['--reduced-motion'];
   // The program is asked for under its hashed name.
   Module.locateFile = function (path) {
     return path === 'velmor.wasm' && FILES.wasm ? FILES.wasm : path;

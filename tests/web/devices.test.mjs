@@ -284,3 +284,26 @@ test('with ?classic the page adds nothing: no commands, no swipes, no words', as
     assert.deepEqual(await page.evaluate(() => Module.arguments), ['--classic']);
   });
 });
+
+test('with less motion asked for, a slide shows each cell\'s end picture only, and the moves and counts stay', async () => {
+  const seen = {};
+  for (const reducedMotion of ['reduce', 'no-preference']) {
+    await withProfile(launchBrowser(undefined, { reducedMotion }), async (context) => {
+      const page = await openGame(context, server.url);
+      await page.keyboard.press('Enter');
+      await waitIdle(page);
+      const before = await page.evaluate(() => VelmorPage.stats.pictures);
+      await pressKeys(page, solutionKeys(1));
+      await page.waitForFunction(() => /^Victory!/.test(document.getElementById('live').textContent), null, { timeout: 60000 });
+      seen[reducedMotion] = {
+        pictures: (await page.evaluate(() => VelmorPage.stats.pictures)) - before,
+        told: await page.textContent('#live'),
+        args: await page.evaluate(() => Module.arguments || []),
+      };
+    });
+  }
+  assert.deepEqual(seen.reduce.args, ['--reduced-motion']);
+  assert.equal(seen.reduce.told, seen['no-preference'].told);
+  // Every cell of a slide takes three pictures with the motion and one without it.
+  assert.ok(seen.reduce.pictures * 2 < seen['no-preference'].pictures, JSON.stringify(seen));
+});
