@@ -41,8 +41,13 @@ done
 
 # Node's own package manager comes with Debian's nodejs as the package npm, and inside the nodejs
 # package of other sources; only a machine without the command asks for Debian's.
-if ! command -v npm >/dev/null 2>&1; then
-  missing+=(npm)
+if [ -z "$game_only" ]; then
+  if ! command -v npm >/dev/null 2>&1; then
+    missing+=(npm)
+  fi
+  if ! command -v node >/dev/null 2>&1; then
+    missing+=(nodejs)
+  fi
 fi
 
 sudo_cmd=()
@@ -87,6 +92,20 @@ fi
 
 if [ -n "$game_only" ]; then
   exit 0
+fi
+
+# The browser tests run on the machine's Node, which must be as new as the tests' packages ask
+# (the lock file's engines); an older one is named here rather than failing inside a test.
+node_needed=$(grep -oE '"node": *">= *[0-9]+' tests/web/package-lock.json | grep -oE '[0-9]+$' | sort -n | tail -n 1)
+node_found=$(node -p 'process.versions.node' 2>/dev/null || true)
+if [ -z "$node_found" ]; then
+  echo "setup: the browser tests need Node.js $node_needed or newer, and $(command -v node) does not run" >&2
+  exit 1
+fi
+if [ "${node_found%%.*}" -lt "$node_needed" ]; then
+  echo "setup: the browser tests need Node.js $node_needed or newer, and $(command -v node) is Node.js $node_found;" \
+    "install a newer nodejs package or put a newer node first on PATH" >&2
+  exit 1
 fi
 
 # The libraries of the web build, made once into build-web-deps/ and kept there.
