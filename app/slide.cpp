@@ -3,6 +3,7 @@
 
 #include <cassert>
 
+#include "draw/animation.h"
 #include "game/match.h"
 #include "game/slide.h"
 
@@ -46,6 +47,19 @@ void TGameForm::SlideAtom() {
     if (counts.Complete() && State.Solved != 1) {
         State.Solved = 1;
         RunVictorySequence();
+    }
+}
+
+void TGameForm::AnimateSlideStep(std::uint8_t atom, game::CellPos cell, game::Direction dir) {
+    // Each floor drawing erases the atom's previous picture; a pause follows every drawing. The
+    // floor alone is never shown: it reaches the screen together with the atom's next picture,
+    // so the atom stays in sight all the way.
+    for (const draw::SlideFrame& frame : draw::SlideFrames(atom, cell, dir)) {
+        DrawCell(frame.Code, frame.X, frame.Y);
+        if (frame.ErasesOnly) {
+            HoldFrame();
+        }
+        AnimationPause();
     }
 }
 
