@@ -55,8 +55,7 @@ void TGameForm::ResumeProgress() {
     ClearWindow();
     if (const auto problem = History.Replay(State, saved.Steps, saved.Done)) {
         TellProgress(std::string("The moves of level ") + std::to_string(saved.Level) + " in the progress file " +
-                     scores::kProgressFileName + " do not fit the level: " + *problem +
-                     ". The level starts afresh.");
+                     scores::kProgressFileName + " do not fit the level: " + *problem + ". The level starts afresh.");
         return;
     }
     const game::CellPos cursor = saved.Cursor;

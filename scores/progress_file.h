@@ -85,7 +85,6 @@ ProgressOutcome LoadProgressFile(const std::string& path, const std::string& lev
 // (for each level the shorter best solution), so that two games at once lose nothing; the level
 // in play is this game's. A file that is found damaged or foreign is moved aside first, as at
 // startup. Nothing is thrown.
-ProgressOutcome SaveProgressFile(const std::string& path, const Progress& mine,
-                                 std::chrono::milliseconds lockPatience);
+ProgressOutcome SaveProgressFile(const std::string& path, const Progress& mine, std::chrono::milliseconds lockPatience);
 
 }  // namespace velmor::scores
