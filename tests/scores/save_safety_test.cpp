@@ -863,15 +863,11 @@ TEST(SaveSafety, AFileWithMoreBehindACtrlZThanASaveKeepsIsRefusedByNameAndLeftAl
     const std::string path = dir.File(kScoreFileName);
     const std::string bytes = CrLf({"*h1", "*end"}) + "\x1A" + std::string(17u << 20, 'x');
     WriteBytes(path, bytes);
-    game::GameState state;
-    const game::TextFileReport report = ReadScoreFile(state, path);
+    game::GameState first;
+    const game::TextFileReport report = ReadScoreFile(first, path);
     ASSERT_TRUE(report.Refused());
     EXPECT_NE(report.Problem.find("after a Ctrl-Z character"), std::string::npos) << report.Problem;
-    state.LevelCount = 1;
-    state.ScoreLevel = 1;
-    LoadScoreTable(state);
-    state.Steps = 5;
-    RecordResult(state, "Dee");
+    game::GameState state = StateWithNewResult(path, 1, 1, "Dee", 5);
     const SaveOutcome outcome = SaveScoreFile(state, path);
     EXPECT_FALSE(outcome.Saved);
     EXPECT_NE(outcome.Message.find(path), std::string::npos) << outcome.Message;
