@@ -99,10 +99,13 @@ void TGameForm::RunStartupStep(Step&& step) {
 
 void TGameForm::FormCreate() {
     RunStartupStep([this] { State.StartDir = platform::Application::CurrentDirectory(); });
-    RunStartupStep([this] { ReportLevelFile(game::CountLevels(game::kLevelFileName, State.LevelCount)); });
+    RunStartupStep([this] { levelCountReport_ = game::CountLevels(game::kLevelFileName, State.LevelCount); });
     RunStartupStep([this] {
         State.Level = 1;
         LoadLevel();
+        // A count that failed is told once the load shows what of the file could be read: the
+        // count reads to the end, the load of level 1 only as far as the level.
+        ReportLevelFile(levelCountReport_);
     });
     RunStartupStep([this] { ReadScoreFile(); });
     RunStartupStep([this] {
@@ -135,8 +138,8 @@ void TGameForm::ReportLevelFile(const game::TextFileReport& report) {
     // The count and every load read the file again; one box says what is wrong with it.
     if (report.Refused() && !levelFileTold_) {
         levelFileTold_ = true;
-        App().ShowError(std::string(game::kLevelFileName) + " " + report.Problem +
-                        ". The levels cannot be read from it, so the board stays empty.");
+        App().ShowError(
+            game::RefusedLevelFileMessage(game::kLevelFileName, report.Problem, State.BoardRows > 0 ? State.Level : 0));
     }
 }
 

@@ -171,6 +171,7 @@ private:
     // Tells the player, once a run, that the level file is there but cannot be read.
     void ReportLevelFile(const game::TextFileReport& report);
     bool levelFileTold_ = false;
+    game::TextFileReport levelCountReport_;
 
     // Drawing helpers.
     void DrawCursorMarker(int row, int col, platform::TColor colour);

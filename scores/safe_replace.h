@@ -100,7 +100,8 @@ struct ReplaceReport {
 //   and flushed, then copied over the start of the file, which is then cut to their length.
 //   Until the cut, a reader that goes through ReadReplacedFile takes the journal's contents,
 //   and the next read or replace that may write the file completes the copy; a journal that
-//   was not complete when the process stopped is ignored and left behind the mark.
+//   was not complete when the process stopped is ignored, and the contents end where it opens
+//   (the mark and a tag), so that a reader which keeps what stands behind the mark drops it.
 // So at every instant the file, as ReadReplacedFile reads it, holds its old contents or its new
 // ones. A file marked read-only is never replaced. Nothing is thrown.
 class SafeReplace {
