@@ -50,7 +50,10 @@ TGameForm::TGameForm(platform::Application& app) : platform::Form(app), Edit1(*t
     };
 }
 
-TGameForm::~TGameForm() { SaveWaitingResults(); }
+TGameForm::~TGameForm() {
+    SaveDueProgress();
+    SaveWaitingResults();
+}
 
 void TGameForm::MakeIcon() {
     std::error_code ec;
