@@ -121,8 +121,8 @@ TEST(Help, AnyKeyOrPressClosesItAndDoesNothingElse) {
         {"Esc", [](Game& g) { g.app.Key(kKeyEsc); }},
         {"H", [](Game& g) { g.app.Key('H'); }},
         {"an arrow", [](Game& g) { g.app.Key(game::kKeyLeft); }},
-        {"a press on the board", [](Game& g) { g.app.Click(game::CellLeft(3) + 5, game::CellTop(2) + 5,
-                                                           platform::MouseButton::Left); }},
+        {"a press on the board",
+         [](Game& g) { g.app.Click(game::CellLeft(3) + 5, game::CellTop(2) + 5, platform::MouseButton::Left); }},
     };
     for (const Case& c : cases) {
         for (const bool byQuestionMark : {false, true}) {
@@ -146,8 +146,8 @@ TEST(Help, AnyKeyOrPressClosesItAndDoesNothingElse) {
 TEST(Help, NamesEveryKeyOfTheGame) {
     std::string text;
     for (const std::string& line : draw::HelpLines()) text += line + "\n";
-    for (const char* key : {"Arrows", "Ctrl+arrow", "Enter", "U, Backspace, Ctrl+Z", "R, Ctrl+Y", "F5", "PgUp",
-                            "Space", "L ", "H ", "F1, ?", "Esc", "right button"}) {
+    for (const char* key : {"Arrows", "Ctrl+arrow", "Enter", "U, Backspace, Ctrl+Z", "R, Ctrl+Y", "F5", "PgUp", "Space",
+                            "L ", "H ", "F1, ?", "Esc", "right button"}) {
         EXPECT_NE(text.find(key), std::string::npos) << key;
     }
 }
