@@ -1426,8 +1426,16 @@ var VelmorPage = (function () {
     return readTar(bytes);
   }).then(setSoundsAside);
   packReady.catch(function () {});
-  var scoresReady = readStored(SCORE_FILE).catch(function (error) {
-    console.warn('velmor: the stored high scores cannot be read: ' + describe(error));
+  // Every file the game keeps in this browser (the high scores, the saved progress): [name, bytes].
+  var storedReady = storedNames().then(function (names) {
+    return Promise.all(names.map(function (name) {
+      return readStored(name).then(function (bytes) {
+        return [name, bytes];
+      });
+    }));
+  }).catch(function (error) {
+    console.warn('velmor: the stored files cannot be read: ' + describe(error));
+    return [];
   });
 
   function load() {
@@ -1435,17 +1443,19 @@ var VelmorPage = (function () {
     loading.compiled = true;
     showProgress();
     addRunDependency('velmor-game');
-    Promise.all([packReady, scoresReady]).then(function (ready) {
+    Promise.all([packReady, storedReady]).then(function (ready) {
       var pack = ready[0];
-      var scores = ready[1];
+      var stored = ready[1];
       pack.folders.forEach(function (folder) {
         FS.mkdirTree(folder);
       });
       pack.files.forEach(function (bytes, path) {
         FS.writeFile(path, bytes);
       });
-      // The scores this browser keeps replace the empty table of the pack.
-      if (scores) FS.writeFile(GAME_DIR + '/' + SCORE_FILE, scores);
+      // The files this browser keeps replace the pack's (its empty table of high scores).
+      stored.forEach(function (entry) {
+        if (entry[1] && /^[A-Za-z0-9_.-]+$/.test(entry[0])) FS.writeFile(GAME_DIR + '/' + entry[0], new Uint8Array(entry[1]));
+      });
       FS.chdir(GAME_DIR);
       mark('files');
       removeRunDependency('velmor-game');
