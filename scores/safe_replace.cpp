@@ -140,7 +140,7 @@ bool MoveAll(Buffer* data, std::size_t size, off_t at, Call call) {
             return false;
         }
         data += moved;
-        size -= static_cast<std::size_t>(moved);
+        size -= moved;
         at += static_cast<off_t>(moved);
     }
     return true;
@@ -617,7 +617,7 @@ game::TextFileReport ReadContents(const std::string& target, std::string_view en
                     break;
                 }
                 at += static_cast<std::uint64_t>(got);
-                const std::string_view bytes(piece.data(), static_cast<std::size_t>(got));
+                const std::string_view bytes(piece.data(), got);
                 if (cutAt.empty()) {
                     wanted = sink.Piece(bytes);
                     continue;
