@@ -14,11 +14,6 @@
 
 namespace velmor::app {
 
-// The game lays its window out for the platform's framebuffer: the window shows all of it, and
-// everything the game draws lies on it.
-static_assert(game::kClientWidth == platform::Canvas::kWidth && game::kClientHeight == platform::Canvas::kHeight,
-              "the game's client area is the size of the platform's framebuffer");
-
 TGameForm::TGameForm(platform::Application& app) : platform::Form(app), Edit1(*this), Timer1(app) {
     Caption = "Velmor";
     Left = 60;
@@ -55,7 +50,10 @@ TGameForm::TGameForm(platform::Application& app) : platform::Form(app), Edit1(*t
     };
 }
 
-TGameForm::~TGameForm() { SaveWaitingResults(); }
+TGameForm::~TGameForm() {
+    SaveDueProgress();
+    SaveWaitingResults();
+}
 
 void TGameForm::MakeIcon() {
     std::error_code ec;

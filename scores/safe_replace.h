@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <sys/types.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
@@ -27,6 +28,23 @@ public:
     // Hands the bytes out again from the first; false when they cannot be, which only costs
     // the replace its second way of writing after the first failed half way.
     virtual bool Restart() { return false; }
+};
+
+// The bytes of a text held in memory whole (a small file's).
+class StringSource : public ByteSource {
+public:
+    explicit StringSource(std::string text) : text_(std::move(text)) {}
+    std::uint64_t Size() const override { return text_.size(); }
+    std::size_t Next(char* out, std::size_t room) override {
+        const std::size_t count = std::min(room, text_.size() - at_);
+        text_.copy(out, count, at_);
+        at_ += count;
+        return count;
+    }
+
+private:
+    std::string text_;
+    std::size_t at_ = 0;
 };
 
 // Receives a file's contents piece by piece. Begin starts them afresh: a read that met another
