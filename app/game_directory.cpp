@@ -212,26 +212,6 @@ private:
     int error_ = 0;
 };
 
-// The text of a file the fill writes itself, handed out the same way.
-class TextSource : public scores::ByteSource {
-public:
-    explicit TextSource(const std::string& text) : text_(text) {}
-    std::uint64_t Size() const override { return text_.size(); }
-    std::size_t Next(char* out, std::size_t room) override {
-        const std::size_t count = text_.copy(out, room, at_);
-        at_ += count;
-        return count;
-    }
-    bool Restart() override {
-        at_ = 0;
-        return true;
-    }
-
-private:
-    const std::string& text_;
-    std::size_t at_ = 0;
-};
-
 // How the fill replaces a file: the name itself gets the new file, whatever stands there (a
 // link the player put there is the player's, never written through), and where `replace` is
 // false only a name where nothing stands is taken.
@@ -268,7 +248,7 @@ FileStamp CopyIntoPlace(const fs::path& from, const fs::path& to, bool replace) 
 
 // Replaces `file` by one holding `text`, by the crash-safe replace.
 void WriteIntoPlace(const fs::path& file, const std::string& text) {
-    TextSource source(text);
+    scores::StringSource source(text);
     const scores::ReplaceReport report = scores::ReplaceWhole(file.string(), FillReplaceOptions(true), source);
     if (!report.Done()) throw GameDirectoryError("cannot write " + file.string() + ": " + ReplaceProblem(report));
 }

@@ -41,6 +41,10 @@ public:
         at_ += count;
         return count;
     }
+    bool Restart() override {
+        at_ = 0;
+        return true;
+    }
 
 private:
     std::string text_;
