@@ -23,6 +23,10 @@ bool TGameForm::AdditionKeyDown(std::uint16_t key, platform::ShiftState shift) {
         RedoMove();
     } else if (key == game::kKeyF5) {
         RestartLevelInPlay();
+    } else if (key == game::kKeyL) {
+        OpenLevelList();
+    } else if (key == game::kKeyF1) {
+        OpenHelp();
     } else {
         return false;
     }

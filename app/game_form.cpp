@@ -126,6 +126,10 @@ void TGameForm::FormCreate() {
 }
 
 void TGameForm::FormPaint() {
+    if (Additions && Screen != AdditionScreen::None) {
+        DrawAdditionScreen();
+        return;
+    }
     DrawBoard();
     if (State.NameCommitted) {
         FocusHandover();

@@ -41,6 +41,12 @@ public:
     // The player's progress as the progress file holds it: the solved levels with their best
     // solutions, and the level in play as last saved (additions only).
     scores::Progress SavedProgress;
+    // The screens of the additions, shown over the whole picture in place of the board: the
+    // level list and the help. While one is up, keys and presses go to it.
+    enum class AdditionScreen { None, LevelList, Help };
+    AdditionScreen Screen = AdditionScreen::None;
+    // The level the list's cursor stands on.
+    int ListChosen = 1;
 
     // The controls.
     platform::EditBox Edit1;
@@ -116,6 +122,19 @@ private:
     void ShowHistoryPosition();
     // The won level's best solution joins the progress, which is saved at once.
     void NoteVictory();
+
+    // The level list and the help (app/screens.cpp).
+    void OpenLevelList();
+    void OpenHelp();
+    void CloseAdditionScreen();
+    void DrawAdditionScreen();
+    void ScreenKeyDown(std::uint16_t key);
+    void ScreenMouseDown(int x, int y);
+    // The first unsolved level after the one in play, round to the first; the one in play when
+    // every level is solved.
+    int NextUnsolvedLevel() const;
+    // A key that closed a screen is not also taken as a character (H would open the panel).
+    bool screenKeyTaken_ = false;
 
     // The progress file (app/progress.cpp). Reading it at startup and returning to the saved
     // level and position.
