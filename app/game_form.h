@@ -18,6 +18,7 @@
 #include "platform/form.h"
 #include "platform/media_player.h"
 #include "platform/timer.h"
+#include "scores/progress_file.h"
 #include "scores/score_file.h"
 
 namespace velmor::app {
@@ -37,6 +38,15 @@ public:
 
     // The moves and restarts of the level in play, for undo and redo (additions only).
     game::History History;
+    // The player's progress as the progress file holds it: the solved levels with their best
+    // solutions, and the level in play as last saved (additions only).
+    scores::Progress SavedProgress;
+    // The screens of the additions, shown over the whole picture in place of the board: the
+    // level list and the help. While one is up, keys and presses go to it.
+    enum class AdditionScreen { None, LevelList, Help };
+    AdditionScreen Screen = AdditionScreen::None;
+    // The level the list's cursor stands on.
+    int ListChosen = 1;
 
     // The controls.
     platform::EditBox Edit1;
@@ -110,6 +120,40 @@ private:
     void RestartLevelInPlay();
     // Shows the board as the history has just put it.
     void ShowHistoryPosition();
+    // The won level's best solution joins the progress, which is saved at once.
+    void NoteVictory();
+
+    // The level list and the help (app/screens.cpp).
+    void OpenLevelList();
+    void OpenHelp();
+    void CloseAdditionScreen();
+    void DrawAdditionScreen();
+    void ScreenKeyDown(std::uint16_t key);
+    void ScreenMouseDown(int x, int y);
+    // The first unsolved level after the one in play, round to the first; the one in play when
+    // every level is solved.
+    int NextUnsolvedLevel() const;
+    // A key that closed a screen is not also taken as a character (H would open the panel).
+    bool screenKeyTaken_ = false;
+
+    // The progress file (app/progress.cpp). Reading it at startup and returning to the saved
+    // level and position.
+    void LoadProgress();
+    void ResumeProgress();
+    // Saves the progress after the handler that changed it has ended and shown its picture, so
+    // that a save never holds up a slide; several changes in one handler make one save.
+    void ScheduleProgressSave();
+    void SaveProgress();
+    // At the end of the game: a save that is still due is made now.
+    void SaveDueProgress() noexcept;
+    // The level file's mark, which the progress file carries.
+    std::string levelSet_;
+    bool progressSaveDue_ = false;
+    // The progress file could not be read or set aside: this run leaves it as it is.
+    bool progressFileLeft_ = false;
+    // The player is told of a progress file problem once a run.
+    bool progressTold_ = false;
+    void TellProgress(const std::string& message);
 
     // Name box events.
     void Edit1KeyDown(std::uint16_t& key);
@@ -171,6 +215,7 @@ private:
     // Tells the player, once a run, that the level file is there but cannot be read.
     void ReportLevelFile(const game::TextFileReport& report);
     bool levelFileTold_ = false;
+    game::TextFileReport levelCountReport_;
 
     // Drawing helpers.
     void DrawCursorMarker(int row, int col, platform::TColor colour);
