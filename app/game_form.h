@@ -240,8 +240,10 @@ private:
     std::unique_ptr<platform::Timer> ScoreSaveRetry;
     static constexpr int kScoreSaveRetryInterval = 1000;  // milliseconds
     // How long the game's last save waits for the lock; another game's save of a usual file
-    // takes a few milliseconds, so this is only reached by a lock that is held on purpose.
-    static constexpr std::chrono::milliseconds kScoreSaveLastPatience{3000};
+    // takes a few milliseconds, so this is only reached by a lock that is held on purpose. An end
+    // asked for by a signal (a logout) is often followed by a kill a few seconds later, so the
+    // whole end, this wait included, stays within 3 s.
+    static constexpr std::chrono::milliseconds kScoreSaveLastPatience{2500};
 };
 
 }  // namespace velmor::app
