@@ -37,8 +37,9 @@ TEST(Strip, LiesBelowThePictureWithTheAdditionsOnly) {
     EXPECT_TRUE(std::equal(screen.begin(), screen.end(), window.begin()));
     // A button's corner on the strip.
     const game::Box undo = draw::StripButtonBox(0);
-    EXPECT_EQ(window[static_cast<std::size_t>((game::kClientHeight + undo.Top + 2) * game::kClientWidth + undo.Left + 2)],
-              platform::clSilver);
+    EXPECT_EQ(
+        window[static_cast<std::size_t>((game::kClientHeight + undo.Top + 2) * game::kClientWidth + undo.Left + 2)],
+        platform::clSilver);
 
     const Game classic(0, kLevelLines, false);
     EXPECT_EQ(classic.form->StripRows(), 0);
