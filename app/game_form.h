@@ -72,6 +72,10 @@ public:
     void FormMouseDown(platform::MouseButton button, platform::ShiftState shift, int x, int y) override;
     void FormMouseUp(platform::MouseButton button, platform::ShiftState shift, int x, int y) override;
     void FormDeactivate() override;
+    // The strip of controls below the picture, with the additions on and outside the page (which
+    // shows buttons of its own).
+    int StripRows() const override;
+    void StripMouseDown(platform::MouseButton button, platform::ShiftState shift, int x, int y) override;
     void ApplicationDeactivated() override;
 
     // The routines that tests and benchmarks also call on their own: drawing the board and its
@@ -122,6 +126,8 @@ private:
     void UndoMove();
     void RedoMove();
     void RestartLevelInPlay();
+    // Draws the strip as the game now stands.
+    void DrawStripControls();
     // Shows the board as the history has just put it.
     void ShowHistoryPosition();
     // The won level's best solution joins the progress, which is saved at once.
@@ -238,8 +244,10 @@ private:
     std::unique_ptr<platform::Timer> ScoreSaveRetry;
     static constexpr int kScoreSaveRetryInterval = 1000;  // milliseconds
     // How long the game's last save waits for the lock; another game's save of a usual file
-    // takes a few milliseconds, so this is only reached by a lock that is held on purpose.
-    static constexpr std::chrono::milliseconds kScoreSaveLastPatience{3000};
+    // takes a few milliseconds, so this is only reached by a lock that is held on purpose. An end
+    // asked for by a signal (a logout) is often followed by a kill a few seconds later, so the
+    // whole end, this wait included, stays within 3 s.
+    static constexpr std::chrono::milliseconds kScoreSaveLastPatience{2500};
 };
 
 }  // namespace velmor::app
