@@ -26,8 +26,12 @@ var VelmorPage = (function () {
   // transaction, so that a stored file is always either the old one or the new one.
   var DB_NAME = 'velmor';
   var DB_STORE = 'files';
-  // Every page of the game on this site saves the score file under this lock.
+  // Every page of the game on this site saves the score file under this lock, and each other file
+  // under a lock of its own, so that a save of one never waits for a save of another.
   var LOCK_NAME = 'velmor-scores';
+  function lockName(file) {
+    return file === SCORE_FILE ? LOCK_NAME : 'velmor-file:' + file;
+  }
 
   var page = {};
   // The address's ?classic asks for the game without any of its additions: no buttons, swipes or
@@ -708,14 +712,14 @@ var VelmorPage = (function () {
   // Where a page is not in a secure context (plain http from another machine) the browser offers
   // no locks; the save then runs without one. Resolves to whether the save may go on: false when
   // another page held the lock for longer than `patienceMs`.
-  function takeLock(patienceMs) {
+  function takeLock(name, patienceMs) {
     if (!navigator.locks || !navigator.locks.request) return Promise.resolve(true);
     return new Promise(function (settle) {
       var waiting = patienceMs > 0 && typeof AbortController === 'function';
       var controller = waiting ? new AbortController() : null;
       var timer = null;
       var options = waiting ? { signal: controller.signal } : { ifAvailable: true };
-      navigator.locks.request(LOCK_NAME, options, function (lock) {
+      navigator.locks.request(name, options, function (lock) {
         if (timer !== null) clearTimeout(timer);
         if (!lock) {
           settle(false);
@@ -740,7 +744,7 @@ var VelmorPage = (function () {
   // Resolves to '' when the lock is held and the stored file is in place, to the problem when the
   // lock is held but the file could not be fetched, and to null when the lock stayed busy.
   page.lockAndFetch = function (path, patienceMs) {
-    return takeLock(patienceMs).then(function (taken) {
+    return takeLock(lockName(baseName(path)), patienceMs).then(function (taken) {
       if (!taken) return null;
       return readStored(baseName(path)).then(function (bytes) {
         if (bytes) FS.writeFile(path, bytes);

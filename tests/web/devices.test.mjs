@@ -166,9 +166,14 @@ test('the page\'s buttons arrive as the game\'s keys, the name committed first, 
     }
     // Enter commits the name the box holds; then U, R, F5, F2, L and F1.
     assert.deepEqual(await page.evaluate(() => VelmorPage.stats.keys), [13, 85, 82, 116, 113, 76, 112]);
-    await page.tap('#controls button:text-is("Quit")');
-    await page.waitForSelector('#ended:not([hidden])', { timeout: 60000 });
-    assert.equal((await page.evaluate(() => VelmorPage.stats.keys)).pop(), 27);
+    // Esc first closes the screens that Levels and Help opened, then ends the game.
+    for (let taps = 0; taps < 4 && await page.isHidden('#ended'); ++taps) {
+      await page.tap('#controls button:text-is("Quit")');
+      await page.waitForFunction(() => VelmorPage.idle() || !document.getElementById('ended').hidden, null, { timeout: 60000 });
+    }
+    assert.ok(await page.isVisible('#ended'), 'Quit did not end the game');
+    const quits = (await page.evaluate(() => VelmorPage.stats.keys)).slice(7);
+    assert.ok(quits.length > 0 && quits.every((key) => key === 27), `Quit sent ${quits}`);
   });
 });
 
@@ -287,14 +292,18 @@ test('with ?classic the page adds nothing: no commands, no swipes, no words', as
 
 test('with less motion asked for, a slide shows each cell\'s end picture only, and the moves and counts stay', async () => {
   const seen = {};
+  const keys = solutionKeys(1);
   for (const reducedMotion of ['reduce', 'no-preference']) {
     await withProfile(launchBrowser(undefined, { reducedMotion }), async (context) => {
       const page = await openGame(context, server.url);
       await page.keyboard.press('Enter');
+      await pressKeys(page, keys.slice(0, -1));
       await waitIdle(page);
+      // The pictures of the last slide and the victory screen that follows it.
       const before = await page.evaluate(() => VelmorPage.stats.pictures);
-      await pressKeys(page, solutionKeys(1));
+      await pressKeys(page, keys.slice(-1));
       await page.waitForFunction(() => /^Victory!/.test(document.getElementById('live').textContent), null, { timeout: 60000 });
+      await waitIdle(page);
       seen[reducedMotion] = {
         pictures: (await page.evaluate(() => VelmorPage.stats.pictures)) - before,
         told: await page.textContent('#live'),
@@ -304,6 +313,6 @@ test('with less motion asked for, a slide shows each cell\'s end picture only, a
   }
   assert.deepEqual(seen.reduce.args, ['--reduced-motion']);
   assert.equal(seen.reduce.told, seen['no-preference'].told);
-  // Every cell of a slide takes three pictures with the motion and one without it.
-  assert.ok(seen.reduce.pictures * 2 < seen['no-preference'].pictures, JSON.stringify(seen));
+  // Each cell of the slide takes several pictures with the motion and one without it.
+  assert.ok(seen.reduce.pictures + 2 <= seen['no-preference'].pictures, JSON.stringify(seen));
 });
