@@ -93,6 +93,11 @@ constexpr bool IsAtom(std::uint8_t code) { return code != kFloor && code != kWal
 std::uint8_t ChooserStepUp(std::uint8_t chosen, std::uint8_t levelCount);
 std::uint8_t ChooserStepDown(std::uint8_t chosen, std::uint8_t levelCount);
 
+// Where the cursor stands at startup and at every level start: the first cell inside the walls
+// that close every level in on its outer rows and columns.
+inline constexpr std::uint8_t kStartCursorRow = 2;
+inline constexpr std::uint8_t kStartCursorCol = 2;
+
 // The values the startup sequence gives the game fields, in the order it sets them.
 void SetInitialValues(GameState& state);
 
