@@ -75,8 +75,7 @@ std::string CheckMoleculeBonds(const std::vector<std::string>& rows) {
     static constexpr std::array<std::string_view, kBondDirCount> kDirNames = {
         "up", "up-right", "right", "down-right", "down", "down-left", "left", "up-left"};
     const auto cellAt = [&rows](int r, int c) -> std::uint8_t {
-        if (r < 0 || c < 0 || r >= static_cast<int>(rows.size()) ||
-            c >= static_cast<int>(rows[r].size())) {
+        if (r < 0 || c < 0 || r >= static_cast<int>(rows.size()) || c >= static_cast<int>(rows[r].size())) {
             return '0';
         }
         return static_cast<std::uint8_t>(rows[r][c]);
@@ -94,15 +93,13 @@ std::string CheckMoleculeBonds(const std::vector<std::string>& rows) {
             }
             for (int d = 0; d < kBondDirCount; ++d) {
                 const std::uint8_t order = kind->Bonds[d];
-                const std::uint8_t other =
-                    cellAt(r + kBondDirRow[d], c + kBondDirCol[d]);
+                const std::uint8_t other = cellAt(r + kBondDirRow[d], c + kBondDirCol[d]);
                 const AtomKind* otherKind = other == '0' ? nullptr : FindAtomKind(other);
                 const std::size_t back = (d + 4) % kBondDirCount;
                 const std::uint8_t otherOrder = otherKind == nullptr ? 0 : otherKind->Bonds[back];
                 if (order != otherOrder) {
-                    return where(r, c) + ": the bond " + std::string(kDirNames[d]) +
-                           " has order " + std::to_string(order) + " but the neighbour answers with " +
-                           std::to_string(otherOrder);
+                    return where(r, c) + ": the bond " + std::string(kDirNames[d]) + " has order " +
+                           std::to_string(order) + " but the neighbour answers with " + std::to_string(otherOrder);
                 }
             }
         }

@@ -92,8 +92,7 @@ bool PlayMove(GameState& state, const Move& move) {
         return false;
     }
     const CellPos stop = path.Stop();
-    state.Board[stop.Row][stop.Col] =
-        state.Board[move.Cell.Row][move.Cell.Col];
+    state.Board[stop.Row][stop.Col] = state.Board[move.Cell.Row][move.Cell.Col];
     state.Board[move.Cell.Row][move.Cell.Col] = kFloor;
     return true;
 }
