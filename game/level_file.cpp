@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "game/game_state.h"
 #include "game/text_lines.h"
 
 namespace velmor::game {

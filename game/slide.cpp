@@ -1,6 +1,8 @@
 // The slide on the level's board, directions by key, and the move notation.
 #include "game/slide.h"
 
+#include "game/game_state.h"
+
 namespace velmor::game {
 
 std::optional<Direction> DirectionOfKey(std::uint16_t keyCode) {
