@@ -89,7 +89,7 @@ struct Problem {
     RaySet StopsWithin(int target, int cell, int threshold) const {
         if (threshold >= 1) return ~OwnRayBits(cell);
         if (threshold < -1) return 0;
-        return (threshold == 0 ? KeptStops : NearerStops)[static_cast<std::size_t>(target * kCells + cell)];
+        return (threshold == 0 ? KeptStops : NearerStops)[target * kCells + cell];
     }
     const std::uint8_t* TargetsOf(int placement, int kind) const {
         return &Targets[placement * TargetsPerPlacement + TargetFirst[kind]];

@@ -51,7 +51,7 @@ TEST(ShippedLevels, MoleculesAreTheDocumentedDrawings) {
     EXPECT_EQ(drawings.size(), file.Levels.size());
     for (const auto& [level, rows] : drawings) {
         ASSERT_LE(static_cast<std::size_t>(level), file.Levels.size());
-        EXPECT_EQ(file.Levels[static_cast<std::size_t>(level - 1)].MoleculeLines, rows) << "level " << level;
+        EXPECT_EQ(file.Levels[level - 1].MoleculeLines, rows) << "level " << level;
     }
 }
 

@@ -54,14 +54,13 @@ std::string CodeText(char code) { return std::string("'") + code + "'"; }
 bool ReachesBorder(const std::vector<std::string>& board, int& borderRow, int& borderCol) {
     const int rows = static_cast<int>(board.size());
     const int cols = rows == 0 ? 0 : static_cast<int>(board[0].size());
-    std::vector<char> seen(static_cast<std::size_t>(rows * cols), 0);
+    std::vector<char> seen(rows * cols, 0);
     std::vector<std::pair<int, int>> stack;
     for (int r = 0; r < rows; ++r) {
         for (int c = 0; c < cols; ++c) {
-            if (game::IsAtom(
-                    static_cast<std::uint8_t>(board[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)]))) {
+            if (game::IsAtom(static_cast<std::uint8_t>(board[r][c]))) {
                 stack.push_back({r, c});
-                seen[static_cast<std::size_t>(r * cols + c)] = 1;
+                seen[r * cols + c] = 1;
             }
         }
     }
@@ -78,10 +77,8 @@ bool ReachesBorder(const std::vector<std::string>& board, int& borderRow, int& b
         for (int d = 0; d < 4; ++d) {
             const int nr = r + dr[d];
             const int nc = c + dc[d];
-            if (board[static_cast<std::size_t>(nr)][static_cast<std::size_t>(nc)] == '1' ||
-                seen[static_cast<std::size_t>(nr * cols + nc)])
-                continue;
-            seen[static_cast<std::size_t>(nr * cols + nc)] = 1;
+            if (board[nr][nc] == '1' || seen[nr * cols + nc]) continue;
+            seen[nr * cols + nc] = 1;
             stack.push_back({nr, nc});
         }
     }
@@ -310,8 +307,7 @@ std::vector<std::string> CheckLevelFile(const LevelFileContents& file, int first
         const int first = pair.First - firstNumber;
         const int second = pair.Second - firstNumber;
         if (first < 0 || second >= count) continue;
-        if (file.Levels[static_cast<std::size_t>(first)].MoleculeLines !=
-            file.Levels[static_cast<std::size_t>(second)].MoleculeLines) {
+        if (file.Levels[first].MoleculeLines != file.Levels[second].MoleculeLines) {
             problems.push_back("levels " + std::to_string(pair.First) + " and " + std::to_string(pair.Second) +
                                " show the same picture but have different molecules");
         }
