@@ -23,7 +23,7 @@ public:
         const std::size_t nv = nv_;
         costs_.assign(std::max<std::size_t>(1, pb.Groups.size()) * nv, CostVec{});
         savedCosts_.assign(maxDepth * nv, CostVec{});
-        totalsByDepth_.assign(maxDepth + 1 * nv, CostVec{});
+        totalsByDepth_.assign((maxDepth + 1) * nv, CostVec{});
         kindKey_.assign(std::max(1, pb.KindCount), 0);
         std::mt19937_64 rng(0x51075u);
         for (auto& row : slotZobrist_) {
