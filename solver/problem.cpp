@@ -274,6 +274,36 @@ Problem PrepareProblem(const game::LevelLayout& level) {
     return pb;
 }
 
+bool SameWalls(const Problem& pb, const game::GameState& position) {
+    for (int r = 1; r <= kStride; ++r) {
+        for (int c = 1; c <= kStride; ++c) {
+            const bool inside = r <= position.BoardRows && c <= position.BoardWidth;
+            const bool wall = !inside || game::BoardCell(position, r, c) == game::kWall;
+            if (wall != (pb.Wall[CellOf(r, c)] != 0)) return false;
+        }
+    }
+    return true;
+}
+
+bool CellsOfPosition(const Problem& pb, const game::GameState& position, std::array<std::uint8_t, kMaxAtoms>& cells) {
+    std::vector<int> filled(pb.KindCount, 0);
+    for (int r = 1; r <= position.BoardRows && r <= kStride; ++r) {
+        for (int c = 1; c <= position.BoardWidth && c <= kStride; ++c) {
+            const std::uint8_t code = game::BoardCell(position, r, c);
+            if (!game::IsAtom(code)) continue;
+            const auto k = std::find(pb.KindCode.begin(), pb.KindCode.end(), code) - pb.KindCode.begin();
+            if (k == static_cast<std::ptrdiff_t>(pb.KindCode.size())) return false;
+            int& n = filled[k];
+            if (n == pb.KindSize[k]) return false;
+            cells[pb.KindFirst[k] + n++] = static_cast<std::uint8_t>(CellOf(r, c));
+        }
+    }
+    for (int k = 0; k < pb.KindCount; ++k) {
+        if (filled[k] != pb.KindSize[k]) return false;
+    }
+    return true;
+}
+
 // The goal test is the game's own: the atoms are written into a copy of the start state and the
 // game's molecule match decides.
 bool IsGoal(const Problem& pb, const std::uint8_t* cells) {

@@ -18,6 +18,7 @@
 
 #include "game/match.h"
 #include "solver/child_judge.h"
+#include "solver/ida_search.h"
 #include "solver/lower_bound.h"
 #include "solver/packed_board.h"
 #include "solver/problem.h"
@@ -28,123 +29,6 @@ namespace velmor::solver {
 namespace {
 
 using game::GameState;
-
-game::Move MoveOf(int cell, int dir) { return game::Move{{RowOf(cell), ColOf(cell)}, game::kDirections[dir]}; }
-
-// IDA*: depth-first searches with a rising bound on moves made plus the lower bound. The
-// transposition table remembers for each position the best lower bound on its remaining moves
-// that a finished search below it has proven, so that no position is searched twice within a
-// round and later rounds start from the stronger bound. The judge says which moves of a
-// position are worth playing; the position plays them and takes them back.
-template <bool kGameSlide>
-class IdaSearch {
-public:
-    IdaSearch(const Problem& pb, const SolveOptions& options)
-        : pb_(pb),
-          options_(options),
-          maxMoves_(std::min(options.MaxMoves, kMovesMax)),
-          table_(WithPairTables(pb, options)),
-          position_(pb, table_, maxMoves_ + 2),
-          tt_(kFirstTableBits, options.TableBits),
-          judge_(pb, table_) {}
-
-    SolveResult Run() {
-        SolveResult result;
-        if (pb_.PlacementCount == 0 || NoPlacementCanBeFinished(pb_, position_.Cells())) {
-            result.Status = SolveStatus::Unsolvable;
-            return result;
-        }
-        bound_ = position_.Bound();
-        while (true) {
-            result.LowerBound = bound_;
-            if (bound_ > maxMoves_) {
-                result.Status = SolveStatus::GaveUp;
-                break;
-            }
-            path_.clear();
-            const int found = Search(0, position_.Bound(), LastMove{});
-            if (found == kFound) {
-                result.Status = SolveStatus::Solved;
-                result.Moves = path_;
-                result.LowerBound = static_cast<int>(path_.size());
-                break;
-            }
-            if (found == kLimit) {
-                result.Status = SolveStatus::GaveUp;
-                break;
-            }
-            // The search proved that no solution is shorter than `found` moves.
-            bound_ = found;
-        }
-        result.Nodes = nodes_;
-        return result;
-    }
-
-private:
-    // The most moves any search goes to, well below kUnreachable.
-    static constexpr int kMovesMax = 250;
-    static_assert(kMovesMax + 2 < kUnreachable, "a bound of kUnreachable is past every round");
-    // The table starts small, so that the many easy levels do not pay for clearing a large one.
-    static constexpr int kFirstTableBits = 16;
-    static constexpr int kFound = -1;
-    static constexpr int kLimit = -2;
-
-    static PlacementTable WithPairTables(const Problem& pb, const SolveOptions& options) {
-        PlacementTable table(pb);
-        if (options.PairTables) table.BuildPairTables();
-        return table;
-    }
-
-    // Returns kFound (path_ holds the moves), kLimit, or a proven lower bound on the moves still
-    // needed from this position, larger than the round's bound allows.
-    int Search(int g, int h, const LastMove& last) {
-        ++nodes_;
-        if (options_.NodeLimit != 0 && nodes_ > options_.NodeLimit) return kLimit;
-        tt_.GrowFor(nodes_);
-        if (h == 0 && IsGoal(pb_, position_.Cells())) return kFound;
-        const int room = bound_ - g;
-        const int known = std::max(h, tt_.Known(position_.Hash()));
-        if (known > room) return known;
-        // While this position is being searched, meeting it again deeper down is a detour.
-        tt_.Store(position_.Hash(), room + 1);
-
-        // The least bound on the remaining moves of the children: where the judge looks at
-        // children before they are played, those it leaves out need more than the round allows.
-        int best = room - h <= 1 ? room + 1 : kUnreachable;
-        std::array<Child, kChildrenMax> children;
-        const int childCount = judge_.Children(position_, room, h, last, tt_, children.data(), best);
-        for (int ci = 0; ci < childCount; ++ci) {
-            const Child& child = children[ci];
-            const int childKnown = tt_.Known(child.Hash);
-            if (1 + childKnown > room) {
-                best = std::min(best, 1 + childKnown);
-                continue;
-            }
-            const int from = position_.Cell(child.Atom);
-            position_.Play(child.Atom, child.To, child.Hash);
-            path_.push_back(MoveOf(from, child.Dir));
-            const int result = Search(g + 1, position_.Bound(), LastMove{child.Atom, from, child.To, child.Dir});
-            if (result == kFound) return kFound;
-            path_.pop_back();
-            position_.Undo();
-            if (result == kLimit) return kLimit;
-            best = std::min(best, 1 + result);
-        }
-        tt_.Store(position_.Hash(), best);
-        return best;
-    }
-
-    const Problem& pb_;
-    const SolveOptions& options_;
-    const int maxMoves_;
-    PlacementTable table_;
-    SearchPosition position_;
-    TranspositionTable tt_;
-    ChildJudge<kGameSlide> judge_;
-    std::vector<game::Move> path_;
-    int bound_ = 0;
-    std::uint64_t nodes_ = 0;
-};
 
 // The positions an A* search has met: each with its atoms, the moves to it and the move from the
 // position it was reached from, and for each position by hash the fewest moves it was reached in.
@@ -295,20 +179,8 @@ BoundProbe::~BoundProbe() = default;
 
 int BoundProbe::Of(const GameState& position) const {
     const Problem& pb = impl_->Pb;
-    // The atoms of the position by kind, in the problem's slots.
     std::array<std::uint8_t, kMaxAtoms> cells{};
-    std::vector<int> filled(pb.KindCount, 0);
-    for (int r = 1; r <= position.BoardRows && r <= kStride; ++r) {
-        for (int c = 1; c <= position.BoardWidth && c <= kStride; ++c) {
-            const std::uint8_t code = game::BoardCell(position, r, c);
-            if (!game::IsAtom(code)) continue;
-            const auto k = std::find(pb.KindCode.begin(), pb.KindCode.end(), code) - pb.KindCode.begin();
-            if (k == static_cast<std::ptrdiff_t>(pb.KindCode.size())) return kUnreachable;
-            int& n = filled[k];
-            if (n == pb.KindSize[k]) return kUnreachable;
-            cells[pb.KindFirst[k] + n++] = static_cast<std::uint8_t>(CellOf(r, c));
-        }
-    }
+    if (!CellsOfPosition(pb, position, cells)) return kUnreachable;
     if (pb.PlacementCount == 0 || NoPlacementCanBeFinished(pb, cells.data())) return kUnreachable;
     return impl_->Table.Bound(cells.data());
 }
@@ -319,12 +191,16 @@ SolveResult SolveLevel(const game::LevelLayout& level, const SolveOptions& optio
     SolveResult result;
     if (options.AStar || options.Weight > 1.0) {
         result = RunAStar(pb, options);
-    } else if (options.GameSlide) {
-        IdaSearch<true> search(pb, options);
-        result = search.Run();
     } else {
-        IdaSearch<false> search(pb, options);
-        result = search.Run();
+        PlacementTable table(pb);
+        if (options.PairTables) table.BuildPairTables();
+        if (options.GameSlide) {
+            IdaSearch<true> search(pb, table, options);
+            result = search.Run();
+        } else {
+            IdaSearch<false> search(pb, table, options);
+            result = search.Run();
+        }
     }
     result.Seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
     return result;

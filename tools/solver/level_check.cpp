@@ -13,6 +13,7 @@
 #include "game/level_table.h"
 #include "game/match.h"
 #include "game/text_lines.h"
+#include "solver/solutions_file.h"
 #include "solver/solver.h"
 
 namespace velmor::tools {
@@ -237,17 +238,6 @@ std::string QuarterRuleProblem(const game::LevelLayout& level, const std::vector
            " atoms start where the solution leaves them, more than a quarter";
 }
 
-std::string ReplayProblem(const game::LevelLayout& level, const std::vector<game::Move>& moves) {
-    game::GameState state = solver::StateOfLevel(level);
-    for (std::size_t m = 0; m < moves.size(); ++m) {
-        if (game::MatchMolecule(state).Complete()) return "won after " + std::to_string(m) + " of its moves";
-        if (!game::PlayMove(state, moves[m])) {
-            return "move " + std::to_string(m + 1) + " (" + game::FormatMove(moves[m]) + ") shifts no atom";
-        }
-    }
-    return game::MatchMolecule(state).Complete() ? "" : "not won by its " + std::to_string(moves.size()) + " moves";
-}
-
 std::vector<std::string> RatingProblems(const game::LevelLayout& level, const solver::SolveResult& result,
                                         const StoredRating& stored) {
     std::vector<std::string> problems;
@@ -257,7 +247,7 @@ std::vector<std::string> RatingProblems(const game::LevelLayout& level, const so
     }
     const std::vector<game::Move>& moves = *stored.Moves;
     // Where the moves are no solution, which atoms they leave in place says nothing.
-    std::string replay = ReplayProblem(level, moves);
+    std::string replay = solver::ReplayProblem(level, moves);
     if (replay.empty()) replay = QuarterRuleProblem(level, moves);
     if (!replay.empty()) problems.push_back(replay);
     const std::string length = std::to_string(moves.size());
@@ -429,7 +419,7 @@ void JudgeLevel(const CheckMode& mode, LevelReport& level) {
         rules.Fail(solved, "already solved at the start");
     }
     const std::vector<game::Move>& moves = level.Solution();
-    if (!moves.empty() && ReplayProblem(layout, moves).empty()) {
+    if (!moves.empty() && solver::ReplayProblem(layout, moves).empty()) {
         // With stored solutions, the stored one is judged below instead.
         const std::size_t quarter = rules.Judge("quarter", mode.Check && !mode.Against);
         const std::string problem = QuarterRuleProblem(layout, moves);
