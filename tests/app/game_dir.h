@@ -149,7 +149,7 @@ private:
 };
 
 // The drawing time that makes the startup's measurement give the animation pause `steps` steps.
-inline double PauseStepMs(int steps) { return steps > 0 ? kPauseMs / (steps + 0.5) : 0.0; }
+inline double PauseStepMs(int steps) { return steps > 0 ? draw::kPauseMs / (steps + 0.5) : 0.0; }
 
 // Whether the window's tests play with the game's additions on. The same tests run a second time
 // with VELMOR_TEST_CLASSIC=1, as the game plays with --classic, so that everything the original
