@@ -126,6 +126,7 @@ void TGameForm::FormCreate() {
 }
 
 void TGameForm::FormPaint() {
+    DrawStripControls();
     if (Additions && Screen != AdditionScreen::None) {
         DrawAdditionScreen();
         return;

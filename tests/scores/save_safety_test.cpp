@@ -32,6 +32,7 @@ using velmor::testing::InstalledCalls;
 using velmor::testing::kNobody;
 using velmor::testing::ReadBytes;
 using velmor::testing::RunAsOrdinaryUser;
+using velmor::testing::RunAtOnce;
 using velmor::testing::RunInChild;
 using velmor::testing::ScratchDir;
 using velmor::testing::WriteBytes;
@@ -546,30 +547,15 @@ TEST(SaveSafety, GamesThatAllFindNoFileMakeItAtOnceAndLoseNoRecord) {
         SCOPED_TRACE("round " + std::to_string(round));
         ScratchDir dir("scores");
         const std::string path = dir.File(kScoreFileName);
-        int go[2];
-        ASSERT_EQ(::pipe(go), 0);
-        std::vector<pid_t> games;
-        for (int game = 0; game < 4; ++game) {
-            const pid_t pid = ::fork();
-            if (pid == 0) {
-                ::close(go[1]);
-                game::GameState state = StateWithNewResult(path, 1, 2, "P" + std::to_string(game), 10 + game);
-                FaultyCalls calls;
-                calls.WriteDelay = std::chrono::microseconds(300);
-                const InstalledCalls installed(calls);
-                char byte = 0;
-                if (::read(go[0], &byte, 1) != 0) ::_exit(3);
-                ::_exit(SaveScoreFile(state, path, std::chrono::seconds(20)).Saved ? 0 : 1);
-            }
-            games.push_back(pid);
-        }
-        ::close(go[0]);
-        ::close(go[1]);
-        for (const pid_t pid : games) {
-            int status = 0;
-            ::waitpid(pid, &status, 0);
-            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
-        }
+        const std::vector<int> codes = RunAtOnce(4, [&](int game, const std::function<void()>& start) {
+            game::GameState state = StateWithNewResult(path, 1, 2, "P" + std::to_string(game), 10 + game);
+            FaultyCalls calls;
+            calls.WriteDelay = std::chrono::microseconds(300);
+            const InstalledCalls installed(calls);
+            start();
+            return SaveScoreFile(state, path, std::chrono::seconds(20)).Saved ? 0 : 1;
+        });
+        EXPECT_EQ(codes, std::vector<int>(4, 0));
         game::GameState now;
         ASSERT_FALSE(ReadScoreFile(now, path).Refused());
         now.ScoreLevel = 1;
