@@ -68,6 +68,10 @@ public:
     void FormMouseDown(platform::MouseButton button, platform::ShiftState shift, int x, int y) override;
     void FormMouseUp(platform::MouseButton button, platform::ShiftState shift, int x, int y) override;
     void FormDeactivate() override;
+    // The strip of controls below the picture, with the additions on and outside the page (which
+    // shows buttons of its own).
+    int StripRows() const override;
+    void StripMouseDown(platform::MouseButton button, platform::ShiftState shift, int x, int y) override;
     void ApplicationDeactivated() override;
 
     // The routines that tests and benchmarks also call on their own: drawing the board and its
@@ -118,6 +122,8 @@ private:
     void UndoMove();
     void RedoMove();
     void RestartLevelInPlay();
+    // Draws the strip as the game now stands.
+    void DrawStripControls();
     // Shows the board as the history has just put it.
     void ShowHistoryPosition();
     // The won level's best solution joins the progress, which is saved at once.

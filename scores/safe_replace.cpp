@@ -43,9 +43,9 @@ int FileSystemCalls::RenameNoReplace(const char* from, const char* to) {
         ::unlink(from);
         return 0;
     }
-    if (errno != EPERM && errno != ENOSYS && errno != EOPNOTSUPP) return -1;
-    // A file system with neither (the page's files in memory, where one game alone runs): the
-    // name is checked just before the rename.
+    // A file system with neither (the page's files in memory, where one game alone runs, gives
+    // EMLINK): the name is checked just before the rename.
+    if (errno != EPERM && errno != ENOSYS && errno != EOPNOTSUPP && errno != EMLINK) return -1;
     struct stat present {};
     if (::lstat(to, &present) == 0) {
         errno = EEXIST;

@@ -78,7 +78,7 @@ stage="$objects/gamedir"
 rm -rf "$stage"
 mkdir -p "$stage"
 cp "$native"/gamedir/* "$stage/"
-cp "$root/data/DAZODAR.TXT" "$root/data/VELMORRES.TXT" "$stage/"
+cp "$root/data/DAZODAR.TXT" "$root/data/VELMORRES.TXT" "$root/data/solutions.txt" "$stage/"
 rm -rf "$out"
 mkdir -p "$out"
 /usr/bin/python3 "$root/platform/web/pack_game_dir.py" "$stage" "$root/platform/web/web_font_files.h" \
