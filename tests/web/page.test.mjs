@@ -262,7 +262,7 @@ test('a save that finds the lock held by another tab says so once and saves the 
     await page.keyboard.type('Patient');
     await page.keyboard.press('Enter');
     await pressKeys(page, keys);
-    // The result is saved the moment the level is won, before the victory screen shows.
+    // The result is saved the moment the level is won: the message comes over the victory screen.
     await page.waitForSelector('#dialog:not([hidden])', { timeout: 60000 });
     assert.match(await page.textContent('#dialog-text'), /could not be saved to VELMORRES\.TXT just now.*tries again/);
     await page.click('#dialog-ok');
