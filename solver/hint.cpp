@@ -100,14 +100,20 @@ Sweep SweepPositions(const Problem& pb, const PlacementTable& table, std::uint64
 }  // namespace
 
 struct HintEngine::Impl {
-    explicit Impl(const game::LevelLayout& level) : Level(level), Pb(PrepareProblem(level)), Table(Pb) {
-        Table.BuildPairTables();
+    explicit Impl(const game::LevelLayout& level)
+        : Level(level), Pb(PrepareProblem(level)), Table(WithPairTables(Pb)), Judge(Pb, Table) {}
+    static PlacementTable WithPairTables(const Problem& pb) {
+        PlacementTable table(pb);
+        table.BuildPairTables();
+        return table;
     }
     game::LevelLayout Level;
     // The search starts from the problem's start, so each hint puts its position there; the
-    // tables depend only on the walls and the molecule, which every position of the level shares.
+    // tables and the judge's answers depend only on the walls and the molecule, which every
+    // position of the level shares.
     Problem Pb;
     PlacementTable Table;
+    ChildJudge<false> Judge;
 };
 
 HintEngine::HintEngine(const game::LevelLayout& level) : impl_(std::make_unique<Impl>(level)) {}
@@ -144,7 +150,7 @@ Hint HintEngine::For(const game::GameState& position, const HintBudget& budget, 
     options.NodeLimit = budget.Positions;
     options.SecondsLimit = budget.Seconds;
     options.Stop = stop;
-    IdaSearch<false> search(pb, impl_->Table, options);
+    IdaSearch<false> search(pb, impl_->Table, impl_->Judge, options);
     const SolveResult result = search.Run();
     hint.Positions = sweep.Positions + result.Nodes;
     hint.Moves = result.LowerBound;
