@@ -76,7 +76,8 @@ Sweep SweepPositions(const Problem& pb, const PlacementTable& table, std::uint64
         if (h >= kUnreachable) continue;
         if (h == 0 && IsGoal(pb, cells.data())) {
             sweep.Complete = sweep.Found = true;
-            for (int i = static_cast<int>(at); nodes[i].Parent >= 0; i = nodes[i].Parent) sweep.Path.push_back(nodes[i].Move);
+            for (int i = static_cast<int>(at); nodes[i].Parent >= 0; i = nodes[i].Parent)
+                sweep.Path.push_back(nodes[i].Move);
             std::reverse(sweep.Path.begin(), sweep.Path.end());
             return sweep;
         }
