@@ -3,6 +3,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -47,6 +48,9 @@ public:
     AdditionScreen Screen = AdditionScreen::None;
     // The level the list's cursor stands on.
     int ListChosen = 1;
+    // The proven fewest moves of each level whose optimum the stored solutions prove for this
+    // level file; empty when they do not belong to it (additions only).
+    std::map<int, int> Par;
 
     // The controls.
     platform::EditBox Edit1;

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "game/game_state.h"
 #include "game/match.h"
 #include "solver/solver.h"
 

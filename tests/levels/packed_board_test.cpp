@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "game/game_state.h"
 #include "game/slide.h"
 #include "solver/packed_board.h"
 #include "solver/solutions_file.h"

@@ -8,6 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "game/game_state.h"
 #include "game/level_file.h"
 #include "game/match.h"
 #include "game/slide.h"

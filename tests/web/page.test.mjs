@@ -443,15 +443,17 @@ test('in a hidden tab the victory screen closes on time and the record is saved'
     await pressKeys(page, keys.slice(0, -1));
     await waitIdle(page);
     await page.keyboard.press(pageKey(keys[keys.length - 1].split(' ')[1]));
+    const won = Date.now();
     await page.evaluate(() => window.velmorSetHidden(true));
-    // The music (5 s) or the timer (5.4 s) closes the victory screen in the hidden tab, and the
-    // high-score panel saves the record.
+    // The record is saved at the victory itself, and the music (5 s) or the timer (5.4 s) closes
+    // the victory screen in the hidden tab.
     const record = scoreRecord('Hidden', solutionMoves(1).length);
     const deadline = Date.now() + 30000;
     while (!((await storedScoreFile(page)) || '').includes(record)) {
       assert.ok(Date.now() < deadline, 'the record was not saved while the tab was hidden');
       await new Promise((resolve) => setTimeout(resolve, 250));
     }
+    await new Promise((resolve) => setTimeout(resolve, Math.max(0, won + 6500 - Date.now())));
     assert.equal(await page.evaluate(() => document.visibilityState), 'hidden');
     await page.evaluate(() => window.velmorSetHidden(false));
     await assertSamePicture(page, ['type Hidden', 'key Enter', ...keys, 'key Shift'], 'after the hidden victory');

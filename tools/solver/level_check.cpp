@@ -9,6 +9,7 @@
 
 #include "game/atom_kinds.h"
 #include "game/cell_sprites.h"
+#include "game/game_state.h"
 #include "game/layout.h"
 #include "game/level_table.h"
 #include "game/match.h"
