@@ -36,6 +36,10 @@ public:
     // saved progress) are on; the program's --classic turns them off before the window starts,
     // and then the game is exactly the original one.
     bool Additions = true;
+    // The player asked the system for less motion (the page tells it from the browser; an
+    // addition, off with --classic): a slide shows each cell's end picture only, with the same
+    // moves and counts.
+    bool ReducedMotion = false;
 
     // The moves and restarts of the level in play, for undo and redo (additions only).
     game::History History;

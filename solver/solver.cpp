@@ -137,8 +137,8 @@ SolveResult RunAStar(const Problem& pb, const SolveOptions& options) {
             result.Status = weighted ? SolveStatus::Found : SolveStatus::Solved;
             return result;
         }
-        // A structured binding cannot be captured by every compiler the page is built with.
-        const int parent = index;
+        // A lambda may not capture a structured binding in every compiler the build supports.
+        const auto parent = index;
         ForEachSlide(pb, node.Pos.data(), options.GameSlide, [&](int atom, int from, int dir, int to) {
             AStarPositions::Cells child = node.Pos;
             child[atom] = static_cast<std::uint8_t>(to);

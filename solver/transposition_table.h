@@ -26,8 +26,7 @@ public:
 
     // Stores a bound for a position, over whatever stood in its entry.
     void Store(std::uint64_t hash, int bound) {
-        At(hash).Packed =
-            (hash & ~kBoundMask) | static_cast<std::uint64_t>(std::clamp<int>(bound, 0, kBoundMask));
+        At(hash).Packed = (hash & ~kBoundMask) | static_cast<std::uint64_t>(std::clamp<int>(bound, 0, kBoundMask));
     }
 
     // Asks the processor to fetch a position's entry, which Known will read soon.
