@@ -8,6 +8,8 @@
 
 #include "platform/canvas.h"
 #include "platform/colors.h"
+#include "platform/screen_rendering.h"
+#include "platform/window_scale.h"
 
 namespace velmor::platform {
 
@@ -40,6 +42,13 @@ public:
     Bitmap Icon;
 
     platform::Canvas Canvas;
+    // The screen's own rendering of what the canvas draws. A backend that shows the picture
+    // larger than the client area sizes it to the picture on screen (ScreenRendering::Resize)
+    // while DrawAtScreenResolution holds; it stays off otherwise.
+    ScreenRendering Screen{platform::Canvas::kWidth, platform::Canvas::kHeight};
+    // Whether a larger screen shows the drawings made at its own pixels; false shows the
+    // canvas's own pixels enlarged, plain blocks at whole factors.
+    bool DrawAtScreenResolution = true;
     Application& App() { return app_; }
 
     // The handlers a form overrides. Each runs to its end before the next event is taken.
@@ -83,6 +92,9 @@ public:
     // The same, into a picture that is kept from frame to frame, so that a backend presenting
     // many frames does not get and clear fresh memory for each.
     void ComposeScreen(std::vector<TColor>& screen) const;
+    // Where the visible controls stand on the client area, which the screen's own rendering
+    // does not draw: a backend shows these parts of ComposeScreen over it.
+    std::vector<PictureRect> VisibleControlBoxes() const;
 
     // Entry points for the backends. Each routes the event to the focused control or to the
     // form's handler, shows an error raised by the handler in the error box (ending that

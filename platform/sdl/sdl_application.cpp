@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <iostream>
 #include <limits>
@@ -210,6 +211,7 @@ void SdlApplication::Run(Form& form) {
     form_ = &form;
     CreateWindow(form);
     form.Canvas.PointVisible = [this](int x, int y) { return PointOnScreen(x, y); };
+    SizeScreenRendering(form);
     form.DispatchCreate();
     if (Terminated()) {
         return;
@@ -270,8 +272,11 @@ void SdlApplication::HandleEvent(Form& form, const SDL_Event& event) {
         case SDL_WINDOWEVENT:
             switch (event.window.event) {
                 case SDL_WINDOWEVENT_SIZE_CHANGED:
-                    // The picture fills the window at its new size; the game draws nothing.
+                    // The picture fills the window at its new size; the game draws nothing, and
+                    // the screen's own rendering draws what it kept again at that size.
                     sizeChangedAt_ = NowMs();
+                    ReportGivenSize();
+                    SizeScreenRendering(form);
                     Present(form);
                     return;
                 case SDL_WINDOWEVENT_EXPOSED:
@@ -404,6 +409,45 @@ SdlApplication::Point SdlApplication::WindowToForm(int x, int y) const {
                  WindowToPicture(y, picture.Top, picture.Height, Canvas::kHeight)};
 }
 
+void SdlApplication::SizeScreenRendering(Form& form) {
+    SDL_Surface* target = window_ != nullptr ? SDL_GetWindowSurface(window_) : nullptr;
+    if (target == nullptr || !form.DrawAtScreenResolution || target->format->BytesPerPixel != 4) {
+        form.Screen.Resize(0, 0);
+        return;
+    }
+    const std::uint32_t format = target->format->format;
+    const bool swap = format == SDL_PIXELFORMAT_XRGB8888 || format == SDL_PIXELFORMAT_ARGB8888;
+    if (!swap && format != SDL_PIXELFORMAT_XBGR8888 && format != SDL_PIXELFORMAT_ABGR8888) {
+        // A window of another byte order is left to the plain enlargement and SDL's conversion.
+        form.Screen.Resize(0, 0);
+        return;
+    }
+    const PictureRect picture = FitPicture(Canvas::kWidth, Canvas::kHeight, target->w, target->h);
+    form.Screen.Resize(picture.Width, picture.Height, swap);
+}
+
+void SdlApplication::ReportGivenSize() {
+    if (sizeReported_ || !requestedScale_ || window_ == nullptr) {
+        return;
+    }
+    int width = 0;
+    int height = 0;
+    SDL_GetWindowSize(window_, &width, &height);
+    if (Size{width, height} == openingSize_) {
+        return;
+    }
+    // Said once: a player who asked for a factor learns why the window shows another.
+    sizeReported_ = true;
+    const PictureRect picture = FitPicture(Canvas::kWidth, Canvas::kHeight, width, height);
+    char shown[32];
+    std::snprintf(shown, sizeof shown, "%.2f", static_cast<double>(picture.Width) / Canvas::kWidth);
+    char asked[32];
+    std::snprintf(asked, sizeof asked, "%g", *requestedScale_);
+    std::cerr << "velmor: the window manager made the window " << width << " x " << height << " pixels instead of the "
+              << openingSize_.Width << " x " << openingSize_.Height << " that scale " << asked
+              << " asks for; the picture is shown " << shown << " times as large" << std::endl;
+}
+
 void SdlApplication::Present(const Form& form) {
     if (window_ == nullptr) {
         return;
@@ -415,6 +459,32 @@ void SdlApplication::Present(const Form& form) {
     }
     form.ComposeScreen(screen_);
     const PictureRect picture = FitPicture(Canvas::kWidth, Canvas::kHeight, target->w, target->h);
+    const ScreenRendering& rendering = form.Screen;
+    if (rendering.Active() && rendering.Width() == picture.Width && rendering.Height() == picture.Height &&
+        target->format->BytesPerPixel == 4) {
+        // Drawn at the window's own pixels already, in its byte order: copied in, with the
+        // controls over it and black around it.
+        if (SDL_MUSTLOCK(target) && SDL_LockSurface(target) != 0) {
+            return;
+        }
+        auto* pixels = static_cast<std::uint32_t*>(target->pixels);
+        const int pitch = target->pitch / 4;
+        for (int y = 0; y < target->h; ++y) {
+            std::uint32_t* row = pixels + static_cast<std::ptrdiff_t>(y) * pitch;
+            if (y < picture.Top || y >= picture.Top + picture.Height) {
+                std::fill(row, row + target->w, 0u);
+            } else {
+                std::fill(row, row + picture.Left, 0u);
+                std::fill(row + picture.Left + picture.Width, row + target->w, 0u);
+            }
+        }
+        rendering.PresentInto(pixels, pitch, picture.Left, picture.Top, screen_, form.VisibleControlBoxes());
+        if (SDL_MUSTLOCK(target)) {
+            SDL_UnlockSurface(target);
+        }
+        SDL_UpdateWindowSurface(window_);
+        return;
+    }
     constexpr int kPixels = Canvas::kWidth * Canvas::kHeight;
     // TColor is 0x00BBGGRR, which SDL calls XBGR8888. The enlargement treats every byte alike,
     // so the picture is brought into the window's own format first, while it is small.
