@@ -297,6 +297,15 @@ void Bitmap::LoadFromFile(const std::string& fileName, PictureBudget& budget) {
     Loaded(fileName);
 }
 
+std::string DetailFileName(const std::string& fileName, int factor) {
+    std::string name = fileName;
+    const std::size_t slash = name.find_last_of('/');
+    const std::size_t dot = name.rfind('.');
+    const bool extension = dot != std::string::npos && (slash == std::string::npos || dot > slash);
+    name.insert(extension ? dot : name.size(), "." + std::to_string(factor) + "x");
+    return name;
+}
+
 void Bitmap::Loaded(const std::string& fileName) {
     fileName_ = fileName;
     details_.reset();
@@ -309,12 +318,9 @@ const Bitmap* Bitmap::Detail(int factor) const {
     const auto slot = static_cast<std::size_t>(factor);
     if (!details_->Tried[slot]) {
         details_->Tried[slot] = true;
-        std::string name = fileName_;
-        const std::size_t dot = name.rfind('.');
-        name.insert(dot == std::string::npos ? name.size() : dot, "." + std::to_string(factor) + "x");
         try {
             auto detail = std::make_shared<Bitmap>();
-            detail->LoadFromFile(name);
+            detail->LoadFromFile(DetailFileName(fileName_, factor));
             // A detail of another size belongs to some other picture; the picture alone is shown.
             if (detail->Width() == width_ * factor && detail->Height() == height_ * factor) {
                 details_->Pictures[slot] = std::move(detail);

@@ -83,6 +83,10 @@ private:
     mutable std::shared_ptr<const Bitmap> shared_;
 };
 
+// The name of the file that holds `fileName`'s picture `factor` times as large: ".<factor>x"
+// before the extension ("ab00.bmp" gives "ab00.2x.bmp").
+std::string DetailFileName(const std::string& fileName, int factor);
+
 // While switched on, every picture decoded from a file is kept, by the file's identity (its
 // device, inode, size and times), and a load of the same unchanged file takes the kept pixels
 // instead of decoding them again. The file is still opened and every check of the budget still

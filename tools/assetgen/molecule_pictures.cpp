@@ -146,7 +146,7 @@ int PictureScale(const std::vector<std::pair<PanelPicture, MoleculeRows>>& pictu
     return scale;
 }
 
-Canvas DrawMoleculePicture(const MoleculeRows& molecule, int cell, int left, int width) {
+Canvas DrawMoleculePicture(const MoleculeRows& molecule, int cell, int left, int width, int factor) {
     const int rows = Rows(molecule);
     const int cols = Columns(molecule);
     if (rows == 0 || cols == 0) {
@@ -157,7 +157,7 @@ Canvas DrawMoleculePicture(const MoleculeRows& molecule, int cell, int left, int
                                  " pixels are too small to draw a molecule of " + std::to_string(cols) + " x " +
                                  std::to_string(rows) + " cells");
     }
-    Canvas canvas(width > 0 ? width : std::max(1, left + cols * cell), rows * cell, Rgb{});
+    Canvas canvas(width > 0 ? width : std::max(1, left + cols * cell), rows * cell, Rgb{}, factor);
     for (int r = 0; r < rows; ++r) {
         const std::string& row = molecule[static_cast<std::size_t>(r)];
         for (int c = 0; c < static_cast<int>(row.size()); ++c) {
@@ -210,7 +210,8 @@ std::map<int, double> PictureTargets(platform::FontLibrary& fonts) {
     return targets;
 }
 
-Canvas DrawPanelPicture(const PanelPicture& use, const MoleculeRows& molecule, int scale, double target) {
+Canvas DrawPanelPicture(const PanelPicture& use, const MoleculeRows& molecule, int scale, double target,
+                        int factor) {
     const int cell = std::min(scale, PictureFit(molecule, use.X));
     if (cell < 4) {
         throw std::runtime_error(game::MoleculePictureFileName(use.Picture) + ": a molecule of " +
@@ -235,7 +236,7 @@ Canvas DrawPanelPicture(const PanelPicture& use, const MoleculeRows& molecule, i
     const int wanted = static_cast<int>(std::lround(target - use.X - inkMiddle));
     const int left = std::clamp(wanted, -first, room - 1 - last);
     const int width = std::min(room, left + plain.Width);
-    return DrawMoleculePicture(molecule, cell, left, width);
+    return DrawMoleculePicture(molecule, cell, left, width, factor);
 }
 
 }  // namespace velmor::tools

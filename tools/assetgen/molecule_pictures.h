@@ -56,11 +56,13 @@ int PictureScale(const std::vector<std::pair<PanelPicture, MoleculeRows>>& pictu
 // The molecule drawn in the board's style, `cell` pixels a cell, on black, its first cell starting
 // at column `left` of a picture `width` pixels wide (0: just wide enough for it). A negative `left`
 // cuts off part of the first cells, which is only ever the floor beside their balls.
-Canvas DrawMoleculePicture(const MoleculeRows& molecule, int cell, int left = 0, int width = 0);
+// `factor` draws the same picture that many times larger.
+Canvas DrawMoleculePicture(const MoleculeRows& molecule, int cell, int left = 0, int width = 0, int factor = 1);
 
 // The picture of a level's molecule for its place on the panel, at the common scale: its inked
 // part's middle as near `target` (a window x) as the room from the picture's x up to the board
 // allows.
-Canvas DrawPanelPicture(const PanelPicture& use, const MoleculeRows& molecule, int scale, double target);
+Canvas DrawPanelPicture(const PanelPicture& use, const MoleculeRows& molecule, int scale, double target,
+                        int factor = 1);
 
 }  // namespace velmor::tools

@@ -102,15 +102,15 @@ void DrawGoldText(cairo_t* cr, const std::string& text, double cx, double cy, do
 
 }  // namespace
 
-Canvas MakeChooserButtons() {
-    Canvas canvas(kButtonWidth, kButtonHeight, Rgb{});
+Canvas MakeChooserButtons(int factor) {
+    Canvas canvas(kButtonWidth, kButtonHeight, Rgb{}, factor);
     DrawArrowButton(canvas.Cr(), 0, -1);
     DrawArrowButton(canvas.Cr(), 16, +1);
     return canvas;
 }
 
-Canvas MakeTitlePicture() {
-    Canvas canvas(kTitleWidth, kTitleHeight, Rgb{});
+Canvas MakeTitlePicture(int factor) {
+    Canvas canvas(kTitleWidth, kTitleHeight, Rgb{}, factor);
     cairo_t* cr = canvas.Cr();
     const double cx = kTitleWidth / 2.0;
 
@@ -169,8 +169,8 @@ Canvas MakeTitlePicture() {
     return canvas;
 }
 
-Canvas MakeFinishPicture() {
-    Canvas canvas(kFinishWidth, kFinishHeight, Rgb{});
+Canvas MakeFinishPicture(int factor) {
+    Canvas canvas(kFinishWidth, kFinishHeight, Rgb{}, factor);
     cairo_t* cr = canvas.Cr();
     const double cx = kFinishWidth / 2.0;
     DrawGoldText(cr, "Well done!", cx, 44, 46, true);
