@@ -296,6 +296,17 @@ void ScreenRendering::Add(Call call) {
     // changes nothing on the screen.
     if (!calls_.empty() && call.What == Call::Kind::Text && calls_.back().SameAs(call)) return;
     Render(call);
+    // Only what lies on the client area can show.
+    const auto clip = [this](Box box) {
+        box.Left = std::max<std::int64_t>(box.Left, 0);
+        box.Top = std::max<std::int64_t>(box.Top, 0);
+        box.Right = std::min<std::int64_t>(box.Right, clientWidth_);
+        box.Bottom = std::min<std::int64_t>(box.Bottom, clientHeight_);
+        return box;
+    };
+    call.Touched = clip(call.Touched);
+    call.Covered = clip(call.Covered);
+    if (call.What != Call::Kind::Read && call.Touched.Empty()) return;
     if (call.What == Call::Kind::Read) {
         // A read changes nothing; it is kept only so that its block is taken again at a new size.
         calls_.push_back(std::move(call));
