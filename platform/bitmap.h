@@ -1,9 +1,9 @@
 // A picture loaded from a BMP file, drawn at its own size by the canvas.
 #pragma once
 
+#include <array>
 #include <cassert>
 #include <cstdint>
-#include <array>
 #include <limits>
 #include <memory>
 #include <string>

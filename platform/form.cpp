@@ -70,7 +70,8 @@ void Form::ComposeScreen(std::vector<TColor>& screen) const {
 std::vector<PictureRect> Form::VisibleControlBoxes() const {
     std::vector<PictureRect> boxes;
     for (const EditBox* control : controls_) {
-        if (control->Visible()) boxes.push_back(PictureRect{control->Left, control->Top, control->Width, control->Height});
+        if (control->Visible())
+            boxes.push_back(PictureRect{control->Left, control->Top, control->Width, control->Height});
     }
     return boxes;
 }

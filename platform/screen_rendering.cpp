@@ -190,8 +190,7 @@ TColor ScreenRendering::Screen(TColor color) const {
     return swap_ ? ((color & 0x0000FF00u) | ((color >> 16) & 0xFFu) | ((color & 0xFFu) << 16)) : color;
 }
 
-void ScreenRendering::Fill(std::int64_t left, std::int64_t top, std::int64_t right, std::int64_t bottom,
-                           TColor color) {
+void ScreenRendering::Fill(std::int64_t left, std::int64_t top, std::int64_t right, std::int64_t bottom, TColor color) {
     Surface surface = WholeSurface(pixels_.data(), width_, height_);
     FillRect(surface, left, top, right, bottom, color);
 }
@@ -253,8 +252,8 @@ void ScreenRendering::Line(int x0, int y0, int x1, int y1, TColor pen) {
     call.X1 = x1;
     call.Y1 = y1;
     call.Pen = Plain(pen);
-    call.Touched = Box{std::min(x0, x1), std::min(y0, y1), std::int64_t{std::max(x0, x1)} + 1,
-                       std::int64_t{std::max(y0, y1)} + 1};
+    call.Touched =
+        Box{std::min(x0, x1), std::min(y0, y1), std::int64_t{std::max(x0, x1)} + 1, std::int64_t{std::max(y0, y1)} + 1};
     Add(std::move(call));
 }
 
@@ -265,8 +264,7 @@ void ScreenRendering::Draw(int x, int y, const Bitmap& bitmap) {
     call.X0 = x;
     call.Y0 = y;
     call.Picture = bitmap.Shared();
-    call.Touched = call.Covered =
-        Box{x, y, std::int64_t{x} + bitmap.Width(), std::int64_t{y} + bitmap.Height()};
+    call.Touched = call.Covered = Box{x, y, std::int64_t{x} + bitmap.Width(), std::int64_t{y} + bitmap.Height()};
     Add(std::move(call));
 }
 
@@ -318,8 +316,9 @@ void ScreenRendering::Add(Call call) {
                 if (earlier.What == Call::Kind::Read) {
                     // A pixel written over a read is the probe's mark or the block painted back,
                     // which need the read's block.
-                    return call.What != Call::Kind::Pixel && call.Covered.Contains(Box{earlier.X0, earlier.Y0, std::int64_t{earlier.X0} + 1,
-                                                     std::int64_t{earlier.Y0} + 1});
+                    return call.What != Call::Kind::Pixel &&
+                           call.Covered.Contains(
+                               Box{earlier.X0, earlier.Y0, std::int64_t{earlier.X0} + 1, std::int64_t{earlier.Y0} + 1});
                 }
                 return (!earlier.Touched.Empty() && call.Covered.Contains(earlier.Touched)) || earlier.SameAs(call);
             });
@@ -356,8 +355,8 @@ const std::vector<TColor>& ScreenRendering::ScaledFor(const Call& call, int widt
 }
 
 std::vector<TColor> ScreenRendering::ScaledPicture(const Bitmap& bitmap, int width, int height) {
-    const double needed = std::max(static_cast<double>(width) / bitmap.Width(),
-                                   static_cast<double>(height) / bitmap.Height());
+    const double needed =
+        std::max(static_cast<double>(width) / bitmap.Width(), static_cast<double>(height) / bitmap.Height());
     const Bitmap* source = &bitmap;
     for (int factor = std::clamp(static_cast<int>(std::ceil(needed - 1e-9)), 2, Bitmap::kMaxDetail);
          factor <= Bitmap::kMaxDetail; ++factor) {
@@ -415,8 +414,8 @@ void ScreenRendering::Render(const Call& call) {
             Fill(box.Left, box.Top, box.Right, box.Bottom, Screen(call.Brush));
             FontSpec font = call.Font;
             // The glyphs at the height the line takes on the screen.
-            font.Pixels = std::max(1, static_cast<int>(std::lround(static_cast<double>(font.PixelHeight()) *
-                                                                   height_ / clientHeight_)));
+            font.Pixels = std::max(
+                1, static_cast<int>(std::lround(static_cast<double>(font.PixelHeight()) * height_ / clientHeight_)));
             font.Color = Screen(font.Color);
             FontLibrary& fonts = FontLibrary::Instance();
             const std::int64_t lineHeight = fonts.LineHeight(font);
@@ -433,8 +432,8 @@ void ScreenRendering::Render(const Call& call) {
             if (x1 == x2 || y1 == y2) return;
             // The canvas's one-pixel outline becomes the client pixel's width on the screen.
             const Box outer = Mapped(x1, y1, x2, y2);
-            const Box inner = Mapped(std::int64_t{x1} + 1, std::int64_t{y1} + 1, std::int64_t{x2} - 1,
-                                     std::int64_t{y2} - 1);
+            const Box inner =
+                Mapped(std::int64_t{x1} + 1, std::int64_t{y1} + 1, std::int64_t{x2} - 1, std::int64_t{y2} - 1);
             Fill(outer.Left, outer.Top, outer.Right, outer.Bottom, Screen(call.Pen));
             Fill(inner.Left, inner.Top, inner.Right, inner.Bottom, Screen(call.Brush));
             return;
@@ -508,9 +507,9 @@ void ScreenRendering::Render(const Call& call) {
             const double by = (call.Y1 + 0.5) * sy;
             const double length = std::hypot(bx - ax, by - ay);
             const double half = std::max(sx, sy) / 2.0;
-            const Box box = Mapped(std::min(call.X0, call.X1), std::min(call.Y0, call.Y1),
-                                   std::int64_t{std::max(call.X0, call.X1)} + 1,
-                                   std::int64_t{std::max(call.Y0, call.Y1)} + 1);
+            const Box box =
+                Mapped(std::min(call.X0, call.X1), std::min(call.Y0, call.Y1),
+                       std::int64_t{std::max(call.X0, call.X1)} + 1, std::int64_t{std::max(call.Y0, call.Y1)} + 1);
             for (std::int64_t y = std::max<std::int64_t>(box.Top, 0); y < std::min<std::int64_t>(box.Bottom, height_);
                  ++y) {
                 for (std::int64_t x = std::max<std::int64_t>(box.Left, 0);
@@ -530,8 +529,8 @@ void ScreenRendering::Render(const Call& call) {
         }
         case Call::Kind::Picture: {
             const Bitmap& bitmap = *call.Picture;
-            const Box box =
-                Mapped(call.X0, call.Y0, std::int64_t{call.X0} + bitmap.Width(), std::int64_t{call.Y0} + bitmap.Height());
+            const Box box = Mapped(call.X0, call.Y0, std::int64_t{call.X0} + bitmap.Width(),
+                                   std::int64_t{call.Y0} + bitmap.Height());
             const int width = static_cast<int>(box.Right - box.Left);
             const int height = static_cast<int>(box.Bottom - box.Top);
             if (width <= 0 || height <= 0) return;
@@ -568,7 +567,8 @@ void ScreenRendering::Render(const Call& call) {
             if (found != reads_.end()) {
                 for (const std::optional<KeptBlock>& block : found->second) {
                     if (!block || block->Color != call.Pen) continue;
-                    if (block->Pixels.size() != static_cast<std::size_t>((box.Right - box.Left) * (box.Bottom - box.Top))) {
+                    if (block->Pixels.size() !=
+                        static_cast<std::size_t>((box.Right - box.Left) * (box.Bottom - box.Top))) {
                         break;
                     }
                     const TColor* from = block->Pixels.data();

@@ -19,8 +19,8 @@
 
 #include "platform/canvas.h"
 #include "platform/headless/headless_application.h"
-#include "platform/screen_rendering.h"
 #include "platform/headless/headless_media_player.h"
+#include "platform/screen_rendering.h"
 
 namespace velmor::tools {
 namespace {
@@ -150,13 +150,14 @@ TEST_F(AssetSet, AtTwiceTheSizeTheScreenShowsWallsAndFloorAsTheirPixelsEnlarged)
         }
     }
     const auto screenPixel = [&](int x, int y) {
-        return screen.Pixels()[static_cast<std::size_t>(y) * 2 * platform::Canvas::kWidth + static_cast<std::size_t>(x)];
+        return screen
+            .Pixels()[static_cast<std::size_t>(y) * 2 * platform::Canvas::kWidth + static_cast<std::size_t>(x)];
     };
     int atomDetail = 0;
     for (int y = game::CellTop(1); y < game::CellTop(6); ++y) {
         for (int x = game::CellLeft(1); x < game::CellLeft(6); ++x) {
-            const bool atomCell = x >= game::CellLeft(3) && x < game::CellLeft(4) && y >= game::CellTop(3) &&
-                                  y < game::CellTop(4);
+            const bool atomCell =
+                x >= game::CellLeft(3) && x < game::CellLeft(4) && y >= game::CellTop(3) && y < game::CellTop(4);
             const platform::TColor client = *canvas.Pixel(x, y);
             for (int j = 0; j < 2; ++j) {
                 for (int i = 0; i < 2; ++i) {

@@ -44,8 +44,7 @@ struct Pictures {
             }
         }
         platform::testing::WriteFile(Dir.Path() / "squares.bmp", platform::testing::MakeBmp(8, 8, 24, {}, small));
-        platform::testing::WriteFile(Dir.Path() / "squares.2x.bmp",
-                                     platform::testing::MakeBmp(16, 16, 24, {}, large));
+        platform::testing::WriteFile(Dir.Path() / "squares.2x.bmp", platform::testing::MakeBmp(16, 16, 24, {}, large));
         Squares.LoadFromFile((Dir.Path() / "squares.bmp").string());
     }
 };

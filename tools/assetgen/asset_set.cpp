@@ -71,7 +71,8 @@ std::vector<std::string> DetailFileNames() {
     std::vector<std::string> names;
     for (const std::string& name : AssetFileNames()) {
         if (name == game::kIconFileName || !name.ends_with(".bmp")) continue;
-        for (int factor = 2; factor <= kLargestFactor; ++factor) names.push_back(platform::DetailFileName(name, factor));
+        for (int factor = 2; factor <= kLargestFactor; ++factor)
+            names.push_back(platform::DetailFileName(name, factor));
     }
     return names;
 }

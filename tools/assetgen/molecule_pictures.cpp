@@ -210,8 +210,7 @@ std::map<int, double> PictureTargets(platform::FontLibrary& fonts) {
     return targets;
 }
 
-Canvas DrawPanelPicture(const PanelPicture& use, const MoleculeRows& molecule, int scale, double target,
-                        int factor) {
+Canvas DrawPanelPicture(const PanelPicture& use, const MoleculeRows& molecule, int scale, double target, int factor) {
     const int cell = std::min(scale, PictureFit(molecule, use.X));
     if (cell < 4) {
         throw std::runtime_error(game::MoleculePictureFileName(use.Picture) + ": a molecule of " +
