@@ -275,7 +275,6 @@ void SdlApplication::HandleEvent(Form& form, const SDL_Event& event) {
                     // The picture fills the window at its new size; the game draws nothing, and
                     // the screen's own rendering draws what it kept again at that size.
                     sizeChangedAt_ = NowMs();
-                    ReportGivenSize();
                     SizeScreenRendering(form);
                     Present(form);
                     return;
@@ -283,6 +282,9 @@ void SdlApplication::HandleEvent(Form& form, const SDL_Event& event) {
                     if (painted_ && sizeChangedAt_ && NowMs() - *sizeChangedAt_ < kResizeExposureMs) {
                         Present(form);
                         return;
+                    }
+                    if (!painted_) {
+                        ReportGivenSize();
                     }
                     painted_ = true;
                     form.DispatchPaint();
@@ -427,17 +429,19 @@ void SdlApplication::SizeScreenRendering(Form& form) {
 }
 
 void SdlApplication::ReportGivenSize() {
+    // Asked once, at the window's first exposure, when the window manager has placed it: later
+    // changes of size are the player's own.
     if (sizeReported_ || !requestedScale_ || window_ == nullptr) {
         return;
     }
+    sizeReported_ = true;
     int width = 0;
     int height = 0;
     SDL_GetWindowSize(window_, &width, &height);
     if (Size{width, height} == openingSize_) {
         return;
     }
-    // Said once: a player who asked for a factor learns why the window shows another.
-    sizeReported_ = true;
+    // A player who asked for a factor learns why the window shows another.
     const PictureRect picture = FitPicture(Canvas::kWidth, Canvas::kHeight, width, height);
     char shown[32];
     std::snprintf(shown, sizeof shown, "%.2f", static_cast<double>(picture.Width) / Canvas::kWidth);
