@@ -3,7 +3,14 @@
 
 namespace velmor::app {
 
-void TGameForm::StartAdditions() { History.Begin(State); }
+void TGameForm::StartAdditions() {
+    History.Begin(State);
+    if (!Additions) {
+        return;
+    }
+    LoadProgress();
+    ResumeProgress();
+}
 
 bool TGameForm::AdditionKeyDown(std::uint16_t key, platform::ShiftState shift) {
     const bool undo = key == game::kKeyBackspace || (key == game::kKeyU && !shift.Ctrl) ||
@@ -27,6 +34,7 @@ void TGameForm::NoteMove(const game::Move& move, game::CellPos stop) {
         return;
     }
     History.RecordMove(move, stop);
+    ScheduleProgressSave();
 }
 
 TGameForm::LevelLeft TGameForm::NoteLevelLeaving() const {
@@ -49,18 +57,21 @@ void TGameForm::NoteLevelStart(const LevelLeft& left) {
         // The board is as it was; what could be done again stays so.
         case LevelLeft::Kind::AtStart: break;
     }
+    ScheduleProgressSave();
 }
 
 void TGameForm::UndoMove() {
     // The solved level's count is its result; taking a move back would change it.
     if (State.Solved == 0 && History.Undo(State)) {
         ShowHistoryPosition();
+        ScheduleProgressSave();
     }
 }
 
 void TGameForm::RedoMove() {
     if (State.Solved == 0 && History.Redo(State)) {
         ShowHistoryPosition();
+        ScheduleProgressSave();
     }
 }
 
@@ -68,6 +79,15 @@ void TGameForm::RestartLevelInPlay() {
     // The chooser follows the level that starts, as after Space on the level in play.
     State.ChosenLevel = State.Level;
     StartLevel();
+}
+
+void TGameForm::NoteVictory() {
+    if (!Additions) {
+        return;
+    }
+    scores::RecordSolution(SavedProgress, State.Level, History.Path());
+    // At once, as the high scores are: a game closed during the victory keeps it.
+    SaveProgress();
 }
 
 void TGameForm::ShowHistoryPosition() {

@@ -357,6 +357,25 @@ void RemoveStalePartialFiles(const fs::path& dir) {
     }
 }
 
+// Why `dir` could not be made a folder, in words that name what stands in the way: a link that
+// leads nowhere (which the system calls "File exists") is named with where it leads.
+std::string FolderProblem(const fs::path& dir, const std::error_code& error) {
+    for (fs::path part = dir; !part.empty(); part = part.parent_path()) {
+        std::error_code ignored;
+        if (fs::is_symlink(fs::symlink_status(part, ignored))) {
+            const fs::path destination = fs::read_symlink(part, ignored);
+            if (!fs::exists(part, ignored)) {
+                return part.string() + " is a link to " + destination.string() + ", which does not exist";
+            }
+            if (!fs::is_directory(part, ignored)) {
+                return part.string() + " is a link to " + destination.string() + ", which is not a folder";
+            }
+        }
+        if (part == part.parent_path()) break;
+    }
+    return error ? error.message() : std::string("it is not a folder");
+}
+
 std::string NoDataText(const std::vector<fs::path>& candidates) {
     std::string text = std::string("the game's data files are not installed (no ") + game::kLevelFileName + " in ";
     for (std::size_t i = 0; i < candidates.size(); ++i) {
@@ -402,8 +421,7 @@ FillReport FillGameDirectory(const fs::path& dir, const fs::path& dataDir, FillM
     std::error_code error;
     fs::create_directories(dir, error);
     if (error || !fs::is_directory(dir)) {
-        throw GameDirectoryError("cannot create the game folder " + dir.string() + ": " +
-                                 (error ? error.message() : std::string("it is not a folder")));
+        throw GameDirectoryError("cannot create the game folder " + dir.string() + ": " + FolderProblem(dir, error));
     }
     if (fs::equivalent(dir, dataDir, error)) {
         throw GameDirectoryError("cannot fill " + dir.string() + " from itself: it is where the game is installed");

@@ -18,6 +18,7 @@
 #include "platform/form.h"
 #include "platform/media_player.h"
 #include "platform/timer.h"
+#include "scores/progress_file.h"
 #include "scores/score_file.h"
 
 namespace velmor::app {
@@ -37,6 +38,9 @@ public:
 
     // The moves and restarts of the level in play, for undo and redo (additions only).
     game::History History;
+    // The player's progress as the progress file holds it: the solved levels with their best
+    // solutions, and the level in play as last saved (additions only).
+    scores::Progress SavedProgress;
 
     // The controls.
     platform::EditBox Edit1;
@@ -110,6 +114,27 @@ private:
     void RestartLevelInPlay();
     // Shows the board as the history has just put it.
     void ShowHistoryPosition();
+    // The won level's best solution joins the progress, which is saved at once.
+    void NoteVictory();
+
+    // The progress file (app/progress.cpp). Reading it at startup and returning to the saved
+    // level and position.
+    void LoadProgress();
+    void ResumeProgress();
+    // Saves the progress after the handler that changed it has ended and shown its picture, so
+    // that a save never holds up a slide; several changes in one handler make one save.
+    void ScheduleProgressSave();
+    void SaveProgress();
+    // At the end of the game: a save that is still due is made now.
+    void SaveDueProgress() noexcept;
+    // The level file's mark, which the progress file carries.
+    std::string levelSet_;
+    bool progressSaveDue_ = false;
+    // The progress file could not be read or set aside: this run leaves it as it is.
+    bool progressFileLeft_ = false;
+    // The player is told of a progress file problem once a run.
+    bool progressTold_ = false;
+    void TellProgress(const std::string& message);
 
     // Name box events.
     void Edit1KeyDown(std::uint16_t& key);
@@ -171,6 +196,7 @@ private:
     // Tells the player, once a run, that the level file is there but cannot be read.
     void ReportLevelFile(const game::TextFileReport& report);
     bool levelFileTold_ = false;
+    game::TextFileReport levelCountReport_;
 
     // Drawing helpers.
     void DrawCursorMarker(int row, int col, platform::TColor colour);

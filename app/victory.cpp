@@ -16,6 +16,7 @@ void TGameForm::RunVictorySequence() {
     // up would otherwise lose it, since the panel that saves it only opens when the screen closes.
     State.ScoreLevel = State.Level;
     SaveScoreFile();
+    NoteVictory();
     ShowVictoryScreen();
 }
 

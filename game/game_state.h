@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "common/key_codes.h"
+
 namespace velmor::game {
 
 // Cell codes are single bytes read as characters.
@@ -27,28 +29,9 @@ static_assert(kBoardRowsMax <= UINT8_MAX && kBoardColsMax <= UINT8_MAX && kMolec
 using BoardGrid = std::array<std::array<std::uint8_t, kBoardColsMax + 1>, kBoardRowsMax + 1>;
 using MoleculeGrid = std::array<std::array<std::uint8_t, kMoleculeColsMax + 1>, kMoleculeRowsMax + 1>;
 
-// Windows virtual-key codes; the mouse handler uses the same numbers as its command codes.
-inline constexpr std::uint16_t kKeyEnter = 13;
-inline constexpr std::uint16_t kKeyCtrl = 17;
-inline constexpr std::uint16_t kKeyEsc = 27;
-inline constexpr std::uint16_t kKeySpace = 32;
-inline constexpr std::uint16_t kKeyPgUp = 33;
-inline constexpr std::uint16_t kKeyPgDn = 34;
-inline constexpr std::uint16_t kKeyLeft = 37;
-inline constexpr std::uint16_t kKeyUp = 38;
-inline constexpr std::uint16_t kKeyRight = 39;
-inline constexpr std::uint16_t kKeyDown = 40;
-// The keys of the game's additions, which the original game leaves without a use on the board.
-inline constexpr std::uint16_t kKeyBackspace = 8;
-inline constexpr std::uint16_t kKeyI = 73;
-inline constexpr std::uint16_t kKeyL = 76;
-inline constexpr std::uint16_t kKeyR = 82;
-inline constexpr std::uint16_t kKeyU = 85;
-inline constexpr std::uint16_t kKeyY = 89;
-inline constexpr std::uint16_t kKeyZ = 90;
-inline constexpr std::uint16_t kKeyF1 = 112;
-inline constexpr std::uint16_t kKeyF2 = 113;
-inline constexpr std::uint16_t kKeyF5 = 116;
+// The game's command codes are the Windows virtual-key codes (kKeyEnter, kKeyLeft, ...), kept in
+// common/key_codes.h with the platform's; the mouse handler gives the same numbers as its commands.
+using namespace keys;
 
 struct GameState {
     std::uint8_t Level = 0;

@@ -3,11 +3,13 @@
 // two panels, the name box, and where the pictures stand.
 #pragma once
 
+#include "common/client_area.h"
+
 namespace velmor::game {
 
 // The client area every drawing goes to.
-inline constexpr int kClientWidth = 692;
-inline constexpr int kClientHeight = 533;
+inline constexpr int kClientWidth = common::kClientWidth;
+inline constexpr int kClientHeight = common::kClientHeight;
 
 // A box on the window as the canvas draws a rectangle from (Left, Top) to (Right, Bottom): its
 // outline runs along Left, Top, Right - 1 and Bottom - 1, so it covers Right - Left pixels across.

@@ -5,6 +5,7 @@
 #include <cassert>
 #include <limits>
 #include <optional>
+#include <string>
 
 #include "game/text_lines.h"
 
@@ -243,6 +244,13 @@ TextFileReport LoadLevel(GameState& state, const std::string& path) {
     }
     StoreLevel(state, level.value_or(LevelLayout{}));
     return report;
+}
+
+std::string RefusedLevelFileMessage(const std::string& path, const std::string& problem, int loadedLevel) {
+    const std::string what = path + " " + problem + ". ";
+    if (loadedLevel < 1) return what + "The levels cannot be read from it, so the board stays empty.";
+    return what + "Level " + std::to_string(loadedLevel) +
+           " is played from what could be read before that; the levels further on may not load.";
 }
 
 }  // namespace velmor::game

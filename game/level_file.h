@@ -55,4 +55,9 @@ void LoadLevel(GameState& state, const std::vector<std::string>& lines);
 // that cannot be read loads as an empty level, and the report says why.
 TextFileReport LoadLevel(GameState& state, const std::string& path);
 
+// What the player is told when the level file at `path` cannot be read: the problem, and what
+// the game plays all the same. `loadedLevel` is the level that was loaded from what could be
+// read before the failure, 0 when none was.
+std::string RefusedLevelFileMessage(const std::string& path, const std::string& problem, int loadedLevel);
+
 }  // namespace velmor::game

@@ -76,7 +76,7 @@ std::vector<PictureRect> Form::VisibleControlBoxes() const {
     return boxes;
 }
 
-void Form::RunGuarded(const std::function<void()>& handler) {
+void Form::RunGuarded(const std::function<void()>& handler, bool present) {
     if (app_.Terminated()) return;
     try {
         handler();
@@ -87,9 +87,12 @@ void Form::RunGuarded(const std::function<void()>& handler) {
     }
     // A handler that ended the program leaves nothing more to show. Whatever it held back is
     // shown now: a handler's last picture is always whole.
+    if (!present) return;
     frameHeld_ = false;
     if (!app_.Terminated()) app_.Present(*this);
 }
+
+void Form::DispatchUndrawn(const std::function<void()>& work) { RunGuarded(work, false); }
 
 void Form::DispatchCreate() {
     // The backends show the canvas whole, at the size of the client area.

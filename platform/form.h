@@ -123,9 +123,12 @@ public:
     void DispatchHandler(F&& handler) {
         RunGuarded([&] { handler(); });
     }
+    // Runs work that draws nothing (a save) with the same error handling, but puts nothing on
+    // the display: the screen is as the last handler left it.
+    void DispatchUndrawn(const std::function<void()>& work);
 
 private:
-    void RunGuarded(const std::function<void()>& handler);
+    void RunGuarded(const std::function<void()>& handler, bool present = true);
     // Moves the focus and tells the controls that lose and gain it.
     void MoveFocus(EditBox* control, bool byMouse);
 

@@ -390,7 +390,10 @@ std::string RewriteThroughJournal(const std::string& target, ByteSource& bytes, 
     if (error != 0) return CannotBeWritten(error);
     const auto oldSize = static_cast<std::uint64_t>(info.st_size);
     const std::uint64_t length = bytes.Size();
-    const Journal journal{std::max<std::uint64_t>(oldSize + endOfText.size(), length), length};
+    // The journal opens with the mark and the tag, which tell readers where the file's own
+    // contents end when a crash left a journal that never became whole.
+    const std::string opening = std::string(endOfText) + std::string(kJournalTag.begin(), kJournalTag.end());
+    const Journal journal{std::max<std::uint64_t>(oldSize + opening.size(), length), length};
     const auto undo = [&](int failure) {
         // Whatever was written lies after the mark, where no reader looks; cutting it off again
         // gives the space back.
@@ -400,14 +403,13 @@ std::string RewriteThroughJournal(const std::string& target, ByteSource& bytes, 
 
     // The mark reaches the disk first, so that whatever of the journal a crash keeps lies behind
     // it, never in the text that readers take.
-    if (!WriteAll(fd.Get(), endOfText.data(), endOfText.size(), static_cast<off_t>(oldSize)) ||
-        Sys().Sync(fd.Get()) != 0) {
+    if (!WriteAll(fd.Get(), opening.data(), opening.size(), static_cast<off_t>(oldSize)) || Sys().Sync(fd.Get()) != 0) {
         return undo(errno);
     }
     // The room between the mark and the journal is written too, so that copying the journal
     // over the start needs no new space on the disk.
     std::array<char, kPieceSize> piece{};
-    for (std::uint64_t at = oldSize + endOfText.size(); at < journal.Begin;) {
+    for (std::uint64_t at = oldSize + opening.size(); at < journal.Begin;) {
         const auto count = static_cast<std::size_t>(std::min<std::uint64_t>(piece.size(), journal.Begin - at));
         if (!WriteAll(fd.Get(), piece.data(), count, static_cast<off_t>(at))) return undo(errno);
         at += count;
@@ -573,7 +575,12 @@ bool SameState(const struct stat& a, const struct stat& b) {
 
 // Reads the contents as of now: a whole journal's when there is one, the file's otherwise. A
 // replace that another process makes meanwhile without the lock makes the read begin again.
-game::TextFileReport ReadContents(const std::string& target, ContentSink& sink) {
+game::TextFileReport ReadContents(const std::string& target, std::string_view endOfText, ContentSink& sink) {
+    // Without a whole journal, the contents end where an unfinished one opens: what a crash left
+    // of it is no part of the file, even for a reader that looks past the mark.
+    const std::string opening = endOfText.empty()
+                                    ? std::string()
+                                    : std::string(endOfText) + std::string(kJournalTag.begin(), kJournalTag.end());
     constexpr int kAttempts = 50;
     for (int attempt = 1;; ++attempt) {
         const Descriptor fd(Sys().Open(target.c_str(), O_RDONLY | O_NOFOLLOW | kOpenFlags, 0));
@@ -594,9 +601,14 @@ game::TextFileReport ReadContents(const std::string& target, ContentSink& sink) 
             const std::uint64_t end =
                 journal ? journal->Begin + journal->Length : static_cast<std::uint64_t>(before.st_size);
             sink.Begin();
+            // The last bytes of each piece are held back until the next one shows whether they
+            // begin an unfinished journal's opening.
+            const std::string_view cutAt = journal ? std::string_view() : std::string_view(opening);
+            std::string held;
+            bool wanted = true;
             // Left uninitialised: each read fills what is used.
             std::array<char, kPieceSize> piece;
-            while (at < end) {
+            while (at < end && wanted) {
                 const auto count = static_cast<std::size_t>(std::min<std::uint64_t>(piece.size(), end - at));
                 const ssize_t got = Sys().ReadAt(fd.Get(), piece.data(), count, static_cast<off_t>(at));
                 if (got < 0 && errno == EINTR) continue;
@@ -604,9 +616,23 @@ game::TextFileReport ReadContents(const std::string& target, ContentSink& sink) 
                     error = got < 0 ? errno : EIO;
                     break;
                 }
-                if (!sink.Piece(std::string_view(piece.data(), static_cast<std::size_t>(got)))) break;
                 at += static_cast<std::uint64_t>(got);
+                const std::string_view bytes(piece.data(), static_cast<std::size_t>(got));
+                if (cutAt.empty()) {
+                    wanted = sink.Piece(bytes);
+                    continue;
+                }
+                held.append(bytes);
+                if (const std::size_t found = held.find(cutAt); found != std::string::npos) {
+                    held.resize(found);
+                    at = end;
+                    break;
+                }
+                const std::size_t handOn = held.size() - std::min(held.size(), cutAt.size() - 1);
+                wanted = sink.Piece(std::string_view(held).substr(0, handOn));
+                held.erase(0, handOn);
             }
+            if (wanted && error == 0 && !held.empty()) sink.Piece(held);
         }
         struct stat after {};
         if (Sys().Status(fd.Get(), &after) != 0) return Refusal("cannot be read (" + ErrorText(errno) + ")");
@@ -659,7 +685,7 @@ ReplaceReport SafeReplace::Begin() {
 game::TextFileReport SafeReplace::Read(ContentSink& sink) {
     return NothingThrown([&] {
         CompletePendingJournal(target_);
-        return ReadContents(target_, sink);
+        return ReadContents(target_, options_.EndOfText, sink);
     });
 }
 
@@ -741,7 +767,7 @@ game::TextFileReport ReadReplacedFile(const std::string& path, const ReplaceOpti
         if (TakeLock(resolved.Target, options.LockPatience, lockFd) == ReplaceReport::Status::Done) {
             CompletePendingJournal(resolved.Target);
         }
-        game::TextFileReport report = ReadContents(resolved.Target, sink);
+        game::TextFileReport report = ReadContents(resolved.Target, options.EndOfText, sink);
         ReleaseLock(lockFd);
         return report;
     });

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <sys/types.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
@@ -27,6 +28,23 @@ public:
     // Hands the bytes out again from the first; false when they cannot be, which only costs
     // the replace its second way of writing after the first failed half way.
     virtual bool Restart() { return false; }
+};
+
+// The bytes of a text held in memory whole (a small file's).
+class StringSource : public ByteSource {
+public:
+    explicit StringSource(std::string text) : text_(std::move(text)) {}
+    std::uint64_t Size() const override { return text_.size(); }
+    std::size_t Next(char* out, std::size_t room) override {
+        const std::size_t count = std::min(room, text_.size() - at_);
+        text_.copy(out, count, at_);
+        at_ += count;
+        return count;
+    }
+
+private:
+    std::string text_;
+    std::size_t at_ = 0;
 };
 
 // Receives a file's contents piece by piece. Begin starts them afresh: a read that met another
@@ -100,7 +118,8 @@ struct ReplaceReport {
 //   and flushed, then copied over the start of the file, which is then cut to their length.
 //   Until the cut, a reader that goes through ReadReplacedFile takes the journal's contents,
 //   and the next read or replace that may write the file completes the copy; a journal that
-//   was not complete when the process stopped is ignored and left behind the mark.
+//   was not complete when the process stopped is ignored, and the contents end where it opens
+//   (the mark and a tag), so that a reader which keeps what stands behind the mark drops it.
 // So at every instant the file, as ReadReplacedFile reads it, holds its old contents or its new
 // ones. A file marked read-only is never replaced. Nothing is thrown.
 class SafeReplace {

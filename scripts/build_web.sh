@@ -34,8 +34,9 @@ build_freetype() {
   local work="$deps/freetype-build"
   rm -rf "$work"
   mkdir -p "$work"
-  (cd "$work" && apt-get source --download-only freetype >/dev/null 2>&1 ||
-     { echo "build_web: apt cannot fetch FreeType's source package; run scripts/setup.sh first" >&2; exit 1; })
+  # Through a private apt configuration of its own: the machine's source lists stay as they are.
+  bash "$root/scripts/fetch_source_package.sh" freetype "$work" >/dev/null ||
+    { echo "build_web: apt cannot fetch FreeType's source package" >&2; exit 1; }
   # Unpacked with Debian's patches, so that the glyphs come out as the system's FreeType draws them.
   (cd "$work" && dpkg-source -x ./freetype_*.dsc src >"$work/unpack.log" 2>&1) || { cat "$work/unpack.log" >&2; exit 1; }
   emcmake cmake -S "$work/src" -B "$work/build" -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" \

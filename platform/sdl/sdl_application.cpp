@@ -15,6 +15,7 @@
 
 #include "platform/canvas.h"
 #include "platform/error.h"
+#include "platform/sdl/end_signals.h"
 #include "platform/sdl/sdl_keys.h"
 #include "platform/sdl/sdl_media_player.h"
 #include "platform/sdl/x11_errors.h"
@@ -78,6 +79,16 @@ std::optional<SDL_Rect> UsableArea(int x, int y) {
     return usable;
 }
 
+// Shows a message box and waits until it is closed, or until an end is asked for: then the box
+// closes unanswered, or is not shown at all, since nobody would be there to read it.
+void ShowBox(std::uint32_t flags, const std::string& title, const std::string& text, SDL_Window* parent) {
+    const BoxInChildProcess box;
+    if (EndAsked()) {
+        return;
+    }
+    SDL_ShowSimpleMessageBox(flags, title.c_str(), text.c_str(), parent);
+}
+
 }  // namespace
 
 SdlApplication::SdlApplication(std::optional<double> scale) : requestedScale_(scale) {
@@ -97,13 +108,17 @@ SdlApplication::SdlApplication(std::optional<double> scale) : requestedScale_(sc
     // Before SDL starts: SDL's X11 driver chains its own handler to the one it finds and puts
     // that one back when it ends, just before it closes the connection where the error shows.
     TolerateLateWakeupErrors();
+    // Before SDL starts as well, so that SDL leaves the end signals to the game.
+    CatchEndSignals();
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         FailToStart("cannot start the window system");
     }
+    SetEndWakesEvents(true);
     ChannelFinishedEventType();
 }
 
 SdlApplication::~SdlApplication() {
+    SetEndWakesEvents(false);
     if (window_ != nullptr) {
         SDL_DestroyWindow(window_);
     }
@@ -213,6 +228,9 @@ void SdlApplication::Run(Form& form) {
     form.Canvas.PointVisible = [this](int x, int y) { return PointOnScreen(x, y); };
     SizeScreenRendering(form);
     form.DispatchCreate();
+    if (EndAsked()) {
+        Terminate();
+    }
     if (Terminated()) {
         return;
     }
@@ -236,6 +254,11 @@ void SdlApplication::RunFor(Form& form, std::uint64_t milliseconds) {
 
 void SdlApplication::Loop(Form& form, std::optional<std::uint64_t> until) {
     while (!Terminated()) {
+        if (EndAsked()) {
+            // A signal asked for the end: the window closes as if the player had closed it.
+            Terminate();
+            break;
+        }
         RunPosted(form);
         FireDueTimers(form, NowMs());
         RunPosted(form);
@@ -537,8 +560,8 @@ void SdlApplication::ShowError(const std::string& text) {
     // was started from a terminal and seen where no message box can be shown.
     std::cerr << "velmor: " << text << std::endl;
     const std::string title = caption_.empty() ? std::string("Error") : caption_;
-    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), text.c_str(), shown_ ? window_ : nullptr);
-    if (!shown_) {
+    ShowBox(SDL_MESSAGEBOX_ERROR, title, text, shown_ ? window_ : nullptr);
+    if (!shown_ || EndAsked()) {
         return;
     }
     // The box is a window of our own. The focus it took from the game window while it was up is
@@ -596,12 +619,12 @@ double SdlApplication::PresentTimeMs(const Form& form) {
 
 void ShowStartupError(const std::string& title, const std::string& text) {
     std::cerr << "velmor: " << text << std::endl;
-    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), text.c_str(), nullptr);
+    ShowBox(SDL_MESSAGEBOX_ERROR, title, text, nullptr);
 }
 
 void ShowStartupNotice(const std::string& title, const std::string& text) {
     std::cerr << "velmor: " << text << std::endl;
-    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, title.c_str(), text.c_str(), nullptr);
+    ShowBox(SDL_MESSAGEBOX_INFORMATION, title, text, nullptr);
 }
 
 }  // namespace velmor::platform

@@ -160,6 +160,37 @@ TEST(Slide, CompletingTheMoleculeSolvesTheLevelOnce) {
     EXPECT_EQ(f.State.Solved, 1);
 }
 
+TEST(Slide, AMoveAfterTheVictoryIsMadeButNotCounted) {
+    Game g;
+    TGameForm& f = *g.form;
+    g.CommitName();
+    g.app.Key(kKeyPgUp);
+    g.app.Key(kKeySpace);  // level 2
+    g.app.Key(kKeyDown);
+    g.app.Key(kKeyDown);
+    g.app.Key(kKeyEnter);
+    g.app.Key(kKeyUp);  // "O" under "H": won in one move
+    ASSERT_EQ(f.State.Solved, 1);
+    ASSERT_EQ(f.State.VictoryShown, 1);
+    g.app.Key(kKeyEnter);  // closes the victory screen
+    ASSERT_EQ(f.State.ScorePanelShown, 1);
+    g.app.Key(kKeyEnter);  // closes the high-score panel
+    ASSERT_EQ(f.State.ScorePanelShown, 0);
+    g.app.Key(kKeyEnter);  // picks "O" up again
+    ASSERT_EQ(f.State.Selected, 1);
+
+    g.app.Key(kKeyDown);  // the atom really moves back down...
+    EXPECT_EQ(f.State.CursorRow, 4);
+    EXPECT_EQ(f.State.Board[4][2], 'O');
+    EXPECT_EQ(f.State.Board[3][2], '0');
+    EXPECT_EQ(f.State.Steps, 1);  // ...and the move is not counted
+    g.app.Key(kKeyUp);            // the molecule complete once more: no second victory
+    EXPECT_EQ(f.State.Board[3][2], 'O');
+    EXPECT_EQ(f.State.Steps, 1);
+    EXPECT_EQ(f.State.Solved, 1);
+    EXPECT_EQ(f.State.VictoryShown, 0);
+}
+
 TEST(Slide, ACellOutsideTheLevelStopsTheAtom) {
     Game g;
     TGameForm& f = *g.form;

@@ -107,17 +107,28 @@ TEST(GameDirectory, AFolderThatCannotBeMadeOrFilledIsAnErrorNamingIt) {
     ScratchDir scratch{"gamedir"};
     const fs::path data = MakeData(scratch);
     Write(scratch.Path() / "plain-file", "not a folder");
+    const fs::path nowhere = scratch.Path() / "nowhere";
+    fs::create_symlink(nowhere, scratch.Path() / "dangling");
+    fs::create_symlink(scratch.Path() / "plain-file", scratch.Path() / "to-a-file");
     const struct {
         fs::path dir;
         std::string named;
+        std::string says;  // the problem, where it has words of the game's own
     } cases[] = {
         // The folder would have to be made inside a file.
-        {scratch.Path() / "plain-file/velmor", (scratch.Path() / "plain-file/velmor").string()},
+        {scratch.Path() / "plain-file/velmor", (scratch.Path() / "plain-file/velmor").string(), ""},
         // A folder stands where a data file must go.
-        {scratch.Path() / "blocked", (scratch.Path() / "blocked/ab00.bmp").string()},
+        {scratch.Path() / "blocked", (scratch.Path() / "blocked/ab00.bmp").string(), ""},
+        // A link that leads nowhere stands at the folder's name, or at its parent's.
+        {scratch.Path() / "dangling", (scratch.Path() / "dangling").string(),
+         "is a link to " + nowhere.string() + ", which does not exist"},
+        {scratch.Path() / "dangling/velmor", (scratch.Path() / "dangling").string(),
+         "is a link to " + nowhere.string() + ", which does not exist"},
+        {scratch.Path() / "to-a-file", (scratch.Path() / "to-a-file").string(), ", which is not a folder"},
     };
     fs::create_directories(scratch.Path() / "blocked/ab00.bmp");
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.dir.string());
         try {
             FillGameDirectory(c.dir, data);
             ADD_FAILURE() << "filling " << c.dir << " must fail";
@@ -125,8 +136,11 @@ TEST(GameDirectory, AFolderThatCannotBeMadeOrFilledIsAnErrorNamingIt) {
             const std::string text = e.what();
             EXPECT_NE(text.find(c.named), std::string::npos) << text;
             EXPECT_GT(text.size(), c.named.size() + 20) << "the problem is said too: " << text;
+            EXPECT_NE(text.find(c.says), std::string::npos) << text;
+            EXPECT_EQ(text.find("File exists"), std::string::npos) << text;
         }
     }
+    EXPECT_FALSE(fs::exists(nowhere));
 }
 
 class GameDirectoryChoice : public ::testing::Test {

@@ -37,22 +37,6 @@ using velmor::testing::WriteBytes;
 // The contents' readers stop at Ctrl-Z, as the high-score file's do.
 const ReplaceOptions kOptions{std::string(1, '\x1A'), std::chrono::milliseconds(200)};
 
-class StringSource : public ByteSource {
-public:
-    explicit StringSource(std::string text) : text_(std::move(text)) {}
-    std::uint64_t Size() const override { return text_.size(); }
-    std::size_t Next(char* out, std::size_t room) override {
-        const std::size_t count = std::min(room, text_.size() - at_);
-        text_.copy(out, count, at_);
-        at_ += count;
-        return count;
-    }
-
-private:
-    std::string text_;
-    std::size_t at_ = 0;
-};
-
 // Takes the contents whole, up to the end-of-text mark, as the file's readers do.
 class StringSink : public ContentSink {
 public:

@@ -105,17 +105,23 @@ void LeaveLockFile(const std::string& path, uid_t maker, mode_t umask) {
 
 std::string PlayerName(std::size_t game) { return "P" + std::to_string(game); }
 
-// One game: reads the file, wins level 1 and, when every game is ready, saves. Saves slowly, a
-// millisecond a write, so that the saves of the games overlap. Exits 0 when the save is made.
-[[noreturn]] void PlayOneGame(const std::string& path, uid_t user, mode_t umask, std::size_t game, int go) {
-    if (!Become(user, umask)) ::_exit(20);
+// A game that read the file at its start and then won level 1 of three.
+game::GameState GameThatWonLevel1(const std::string& path, const std::string& name, std::int32_t steps) {
     game::GameState state;
     ReadScoreFile(state, path);
     state.LevelCount = 3;
     state.ScoreLevel = 1;
     LoadScoreTable(state);
-    state.Steps = static_cast<std::int32_t>(10 + game);
-    RecordResult(state, PlayerName(game));
+    state.Steps = steps;
+    RecordResult(state, name);
+    return state;
+}
+
+// One game: reads the file, wins level 1 and, when every game is ready, saves. Saves slowly, a
+// millisecond a write, so that the saves of the games overlap. Exits 0 when the save is made.
+[[noreturn]] void PlayOneGame(const std::string& path, uid_t user, mode_t umask, std::size_t game, int go) {
+    if (!Become(user, umask)) ::_exit(20);
+    game::GameState state = GameThatWonLevel1(path, PlayerName(game), static_cast<std::int32_t>(10 + game));
     FaultyCalls calls;
     calls.WriteDelay = std::chrono::milliseconds(1);
     const InstalledCalls installed(calls);
@@ -212,13 +218,7 @@ TEST(SharedFolder, InAStickyFolderAnotherUsersFileIsRewrittenInPlaceOrRefusedFor
         ASSERT_EQ(::stat(path.c_str(), &old), 0);
         const std::optional<std::string> message = velmor::testing::TextFromChild([&] {
             if (!Become(kPlayers.MemberB, 022)) ::_exit(20);
-            game::GameState state;
-            ReadScoreFile(state, path);
-            state.LevelCount = 3;
-            state.ScoreLevel = 1;
-            LoadScoreTable(state);
-            state.Steps = 17;
-            RecordResult(state, "B");
+            game::GameState state = GameThatWonLevel1(path, "B", 17);
             const SaveOutcome outcome = SaveScoreFile(state, path);
             return outcome.Saved ? std::string() : outcome.Message;
         });

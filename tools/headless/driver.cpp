@@ -3,6 +3,7 @@
 
 #include <variant>
 
+#include "common/key_codes.h"
 #include "platform/canvas.h"
 #include "platform/error.h"
 #include "platform/png_writer.h"
@@ -15,11 +16,11 @@ namespace {
 // Modifier keys held down through `down`, released through `up`; they shape what `key` types
 // and are passed with every key and mouse event, as a real keyboard would.
 void TrackModifier(platform::ShiftState& shift, std::uint16_t key, bool held) {
-    if (key == 16) {
+    if (key == keys::kKeyShift) {
         shift.Shift = held;
-    } else if (key == 17) {
+    } else if (key == keys::kKeyCtrl) {
         shift.Ctrl = held;
-    } else if (key == 18) {
+    } else if (key == keys::kKeyAlt) {
         shift.Alt = held;
     }
 }
