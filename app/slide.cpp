@@ -37,6 +37,12 @@ void TGameForm::SlideAtom() {
         State.CursorCol = static_cast<std::uint8_t>(next.Col);
         State.Board[next.Row][next.Col] = atom;
         DrawBoard();
+        // The atom on the grid line reaches the screen too, before the next cell's first floor
+        // drawing clears its way: every quarter of a cell is then seen, and the atom never jumps
+        // half a cell.
+        if (k < path.Length) {
+            Flush();
+        }
     }
     DrawCursorMarker(State.CursorRow, State.CursorCol, platform::clYellow);
     if (counted) {
