@@ -84,8 +84,7 @@ void GenerateAssets(const AssetOptions& options) {
         CreateFolder(options.PreviewDir);
     }
 
-    const int pictureScale = PictureScale(molecules);
-    std::map<int, double> targets;
+    std::map<int, PictureTarget> targets;
     {
         // The names are measured with the fonts the game draws them in; the library is let go
         // before the process's font caches are.
@@ -104,7 +103,7 @@ void GenerateAssets(const AssetOptions& options) {
             Save(MakeCellSprite(n, true, factor), name(game::SpriteFileName(n)), written);
         }
         for (const auto& [use, molecule] : molecules) {
-            Save(DrawPanelPicture(use, molecule, pictureScale, targets.at(use.Picture), factor),
+            Save(DrawPanelPicture(use, molecule, targets.at(use.Picture), factor),
                  name(game::MoleculePictureFileName(use.Picture)), written);
         }
         Save(MakeChooserButtons(factor), name(game::kButtonFileName), written);
