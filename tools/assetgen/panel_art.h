@@ -19,8 +19,8 @@ inline constexpr int kIconSize = 32;
 
 // button.bmp: an up arrow over y 0..14 and a down arrow over y 16..30.
 Canvas MakeChooserButtons(int factor = 1);
-// dazodar.bmp: the game's name, large, over a glow, and under it one of the game's molecules in
-// the board's own sprites.
+// dazodar.bmp: the game's name, large, over a glow, and under it a flask with atoms rising from
+// it, which fits the victory after any level.
 Canvas MakeTitlePicture(int factor = 1);
 // finish.bmp: the congratulation under the title.
 Canvas MakeFinishPicture(int factor = 1);
