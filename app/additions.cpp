@@ -1,5 +1,6 @@
 // The additions to the game: undo and redo, and the restart of the level in play.
 #include "app/game_form.h"
+#include "draw/strip.h"
 
 namespace velmor::app {
 
@@ -10,6 +11,47 @@ void TGameForm::StartAdditions() {
     }
     LoadProgress();
     ResumeProgress();
+    DrawStripControls();
+}
+
+int TGameForm::StripRows() const {
+#ifdef __EMSCRIPTEN__
+    return 0;
+#else
+    return Additions ? draw::kStripHeight : 0;
+#endif
+}
+
+void TGameForm::StripMouseDown(platform::MouseButton button, platform::ShiftState /*shift*/, int x, int y) {
+    if (!Additions || button == platform::MouseButton::Right) {
+        return;
+    }
+    const auto index = draw::StripButtonAt(x, y);
+    if (!index) {
+        return;
+    }
+    // A button does what its key does where that key works: on the board and the two screens of
+    // the additions, never over the high-score panel or the victory screen.
+    const std::uint16_t key = draw::kStripButtons[*index].Key;
+    if (Screen != AdditionScreen::None) {
+        ScreenKeyDown(key);
+    } else if (State.VictoryShown == 0 && State.ScorePanelShown == 0) {
+        AdditionKeyDown(key, {});
+    }
+    DrawStripControls();
+}
+
+void TGameForm::DrawStripControls() {
+    if (StripRows() == 0) {
+        return;
+    }
+    draw::StripView view;
+    view.CanUndo = State.Solved == 0 && History.CanUndo();
+    view.CanRedo = State.Solved == 0 && History.CanRedo();
+    if (const auto solved = SavedProgress.Solved.find(State.Level); solved != SavedProgress.Solved.end()) {
+        view.Best = static_cast<int>(solved->second.size());
+    }
+    draw::DrawStrip(Strip, view);
 }
 
 bool TGameForm::AdditionKeyDown(std::uint16_t key, platform::ShiftState shift) {
@@ -23,6 +65,10 @@ bool TGameForm::AdditionKeyDown(std::uint16_t key, platform::ShiftState shift) {
         RedoMove();
     } else if (key == game::kKeyF5) {
         RestartLevelInPlay();
+    } else if (key == game::kKeyL) {
+        OpenLevelList();
+    } else if (key == game::kKeyF1) {
+        OpenHelp();
     } else {
         return false;
     }
@@ -35,6 +81,7 @@ void TGameForm::NoteMove(const game::Move& move, game::CellPos stop) {
     }
     History.RecordMove(move, stop);
     ScheduleProgressSave();
+    DrawStripControls();
 }
 
 TGameForm::LevelLeft TGameForm::NoteLevelLeaving() const {
@@ -58,6 +105,7 @@ void TGameForm::NoteLevelStart(const LevelLeft& left) {
         case LevelLeft::Kind::AtStart: break;
     }
     ScheduleProgressSave();
+    DrawStripControls();
 }
 
 void TGameForm::UndoMove() {
@@ -88,6 +136,7 @@ void TGameForm::NoteVictory() {
     scores::RecordSolution(SavedProgress, State.Level, History.Path());
     // At once, as the high scores are: a game closed during the victory keeps it.
     SaveProgress();
+    DrawStripControls();
 }
 
 void TGameForm::ShowHistoryPosition() {
@@ -95,6 +144,7 @@ void TGameForm::ShowHistoryPosition() {
     // the window is cleared as at a level start.
     ClearWindow();
     DrawBoard();
+    DrawStripControls();
 }
 
 }  // namespace velmor::app

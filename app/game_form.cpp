@@ -126,6 +126,11 @@ void TGameForm::FormCreate() {
 }
 
 void TGameForm::FormPaint() {
+    DrawStripControls();
+    if (Additions && Screen != AdditionScreen::None) {
+        DrawAdditionScreen();
+        return;
+    }
     DrawBoard();
     if (State.NameCommitted) {
         FocusHandover();

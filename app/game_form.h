@@ -41,6 +41,12 @@ public:
     // The player's progress as the progress file holds it: the solved levels with their best
     // solutions, and the level in play as last saved (additions only).
     scores::Progress SavedProgress;
+    // The screens of the additions, shown over the whole picture in place of the board: the
+    // level list and the help. While one is up, keys and presses go to it.
+    enum class AdditionScreen { None, LevelList, Help };
+    AdditionScreen Screen = AdditionScreen::None;
+    // The level the list's cursor stands on.
+    int ListChosen = 1;
 
     // The controls.
     platform::EditBox Edit1;
@@ -62,6 +68,10 @@ public:
     void FormMouseDown(platform::MouseButton button, platform::ShiftState shift, int x, int y) override;
     void FormMouseUp(platform::MouseButton button, platform::ShiftState shift, int x, int y) override;
     void FormDeactivate() override;
+    // The strip of controls below the picture, with the additions on and outside the page (which
+    // shows buttons of its own).
+    int StripRows() const override;
+    void StripMouseDown(platform::MouseButton button, platform::ShiftState shift, int x, int y) override;
     void ApplicationDeactivated() override;
 
     // The routines that tests and benchmarks also call on their own: drawing the board and its
@@ -112,10 +122,25 @@ private:
     void UndoMove();
     void RedoMove();
     void RestartLevelInPlay();
+    // Draws the strip as the game now stands.
+    void DrawStripControls();
     // Shows the board as the history has just put it.
     void ShowHistoryPosition();
     // The won level's best solution joins the progress, which is saved at once.
     void NoteVictory();
+
+    // The level list and the help (app/screens.cpp).
+    void OpenLevelList();
+    void OpenHelp();
+    void CloseAdditionScreen();
+    void DrawAdditionScreen();
+    void ScreenKeyDown(std::uint16_t key);
+    void ScreenMouseDown(int x, int y);
+    // The first unsolved level after the one in play, round to the first; the one in play when
+    // every level is solved.
+    int NextUnsolvedLevel() const;
+    // A key that closed a screen is not also taken as a character (H would open the panel).
+    bool screenKeyTaken_ = false;
 
     // The progress file (app/progress.cpp). Reading it at startup and returning to the saved
     // level and position.
@@ -215,8 +240,10 @@ private:
     std::unique_ptr<platform::Timer> ScoreSaveRetry;
     static constexpr int kScoreSaveRetryInterval = 1000;  // milliseconds
     // How long the game's last save waits for the lock; another game's save of a usual file
-    // takes a few milliseconds, so this is only reached by a lock that is held on purpose.
-    static constexpr std::chrono::milliseconds kScoreSaveLastPatience{3000};
+    // takes a few milliseconds, so this is only reached by a lock that is held on purpose. An end
+    // asked for by a signal (a logout) is often followed by a kill a few seconds later, so the
+    // whole end, this wait included, stays within 3 s.
+    static constexpr std::chrono::milliseconds kScoreSaveLastPatience{2500};
 };
 
 }  // namespace velmor::app

@@ -12,7 +12,10 @@
 
 namespace velmor::platform {
 
-Form::Form(Application& app) : app_(app) { Canvas.ShowOn(&Screen); }
+Form::Form(Application& app) : app_(app) {
+    Canvas.ShowOn(&Screen);
+    Strip.ShowOn(&StripScreen);
+}
 
 Form::~Form() = default;
 
@@ -76,6 +79,13 @@ std::vector<PictureRect> Form::VisibleControlBoxes() const {
     return boxes;
 }
 
+void Form::ComposeWindow(std::vector<TColor>& window) const {
+    ComposeScreen(window);
+    const std::size_t stripPixels = static_cast<std::size_t>(StripRows()) * Canvas::kWidth;
+    const std::vector<TColor>& strip = Strip.Pixels();
+    window.insert(window.end(), strip.begin(), strip.begin() + static_cast<std::ptrdiff_t>(stripPixels));
+}
+
 void Form::RunGuarded(const std::function<void()>& handler, bool present) {
     if (app_.Terminated()) return;
     try {
@@ -97,6 +107,7 @@ void Form::DispatchUndrawn(const std::function<void()>& work) { RunGuarded(work,
 void Form::DispatchCreate() {
     // The backends show the canvas whole, at the size of the client area.
     assert(ClientWidth == Canvas::kWidth && ClientHeight == Canvas::kHeight && "the client area is the canvas");
+    assert(StripRows() >= 0 && StripRows() <= Canvas::kHeight && "the strip is shown from a canvas of its own");
     RunGuarded([this] { FormCreate(); });
 }
 
@@ -143,6 +154,11 @@ void Form::DispatchPaste(const std::string& text) {
 
 void Form::DispatchMouseDown(MouseButton button, ShiftState shift, int x, int y, int clicks) {
     RunGuarded([&] {
+        if (y >= ClientHeight && y < WindowHeight()) {
+            mouseCapture_ = nullptr;
+            StripMouseDown(button, shift, x, y - ClientHeight);
+            return;
+        }
         // The topmost control under the pointer takes the press; controls added later lie above.
         for (auto it = controls_.rbegin(); it != controls_.rend(); ++it) {
             EditBox* control = *it;

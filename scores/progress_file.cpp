@@ -283,8 +283,13 @@ ProgressOutcome LoadProgressFile(const std::string& path, const std::string& lev
     return outcome;
 }
 
-ProgressOutcome SaveProgressFile(const std::string& path, const Progress& mine,
-                                 std::chrono::milliseconds lockPatience) {
+namespace {
+
+// One attempt at a save; `raced` tells that another game made the file while this one meant to
+// make it, so that the next attempt keeps what that game saved.
+ProgressOutcome SaveProgressOnce(const std::string& path, const Progress& mine, std::chrono::milliseconds lockPatience,
+                                 bool& raced) {
+    raced = false;
     ProgressOutcome outcome;
     outcome.Now = mine;
     SafeReplace replace(path, ProgressReplaceOptions(lockPatience));
@@ -308,12 +313,28 @@ ProgressOutcome SaveProgressFile(const std::string& path, const Progress& mine,
     const std::string text = ProgressText(outcome.Now);
     StringSource bytes(text);
     if (const ReplaceReport written = replace.Write(bytes); !written.Done()) {
+        raced = written.Changed();
         outcome.Busy = written.Busy();
         outcome.Message = "The progress file " + path + " could not be saved: it " + written.Problem +
                           ". Your progress is kept while the game runs.";
         return outcome;
     }
     outcome.Saved = true;
+    return outcome;
+}
+
+}  // namespace
+
+ProgressOutcome SaveProgressFile(const std::string& path, const Progress& mine,
+                                 std::chrono::milliseconds lockPatience) {
+    // Games that all find no file each make one; all but the first find it there when they try
+    // again.
+    constexpr int kAttempts = 16;
+    ProgressOutcome outcome;
+    bool raced = true;
+    for (int attempt = 0; raced && attempt < kAttempts; ++attempt) {
+        outcome = SaveProgressOnce(path, mine, lockPatience, raced);
+    }
     return outcome;
 }
 

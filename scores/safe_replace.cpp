@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <new>
@@ -42,9 +43,9 @@ int FileSystemCalls::RenameNoReplace(const char* from, const char* to) {
         ::unlink(from);
         return 0;
     }
-    if (errno != EPERM && errno != ENOSYS && errno != EOPNOTSUPP) return -1;
-    // A file system with neither (the page's files in memory, where one game alone runs): the
-    // name is checked just before the rename.
+    // A file system with neither (the page's files in memory, where one game alone runs, gives
+    // EMLINK): the name is checked just before the rename.
+    if (errno != EPERM && errno != ENOSYS && errno != EOPNOTSUPP && errno != EMLINK) return -1;
     struct stat present {};
     if (::lstat(to, &present) == 0) {
         errno = EEXIST;
@@ -104,7 +105,14 @@ bool LinkInPlace(const std::string& path) {
     return ::lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode);
 }
 
-std::string CannotBeWritten(int error) { return "cannot be written (" + ErrorText(error) + ")"; }
+// The error number of the step that last failed to write, which a report hands on so that a
+// caller can put it in words of its own (a full disk, a quota).
+thread_local int lastWriteError = 0;
+
+std::string CannotBeWritten(int error) {
+    lastWriteError = error;
+    return "cannot be written (" + ErrorText(error) + ")";
+}
 
 std::string DirectoryOf(const std::string& path) {
     std::string directory = std::filesystem::path(path).parent_path().string();
@@ -140,7 +148,7 @@ bool MoveAll(Buffer* data, std::size_t size, off_t at, Call call) {
             return false;
         }
         data += moved;
-        size -= static_cast<std::size_t>(moved);
+        size -= moved;
         at += static_cast<off_t>(moved);
     }
     return true;
@@ -617,7 +625,7 @@ game::TextFileReport ReadContents(const std::string& target, std::string_view en
                     break;
                 }
                 at += static_cast<std::uint64_t>(got);
-                const std::string_view bytes(piece.data(), static_cast<std::size_t>(got));
+                const std::string_view bytes(piece.data(), got);
                 if (cutAt.empty()) {
                     wanted = sink.Piece(bytes);
                     continue;
@@ -713,6 +721,13 @@ bool SafeReplace::Holds(ByteSource& bytes) {
 }
 
 ReplaceReport SafeReplace::Write(ByteSource& bytes) {
+    lastWriteError = 0;
+    ReplaceReport report = WriteBytes(bytes);
+    if (report.Outcome == ReplaceReport::Status::Failed) report.Error = lastWriteError;
+    return report;
+}
+
+ReplaceReport SafeReplace::WriteBytes(ByteSource& bytes) {
     std::optional<struct stat> existing;
     struct stat info {};
     if (::lstat(target_.c_str(), &info) == 0) {
@@ -772,6 +787,34 @@ game::TextFileReport ReadReplacedFile(const std::string& path, const ReplaceOpti
         return report;
     });
 }
+
+ReplaceReport ReplaceWhole(const std::string& path, const ReplaceOptions& options, ByteSource& bytes) {
+    // Each attempt that finds a file made meanwhile begins on that one; a crowd of processes
+    // making the same new file at once is settled long before this.
+    constexpr int kAttempts = 16;
+    ReplaceReport report;
+    for (int attempt = 0; attempt < kAttempts; ++attempt) {
+        SafeReplace replace(path, options);
+        report = replace.Begin();
+        if (!report.Done()) return report;
+        if (attempt > 0 && !bytes.Restart()) return Failure(CannotBeWritten(EIO));
+        report = replace.Write(bytes);
+        if (!report.Changed() || !options.ReplaceExisting) return report;
+    }
+    return report;
+}
+
+PathLock::PathLock(const std::string& path, std::chrono::milliseconds patience) {
+    // The lock is on what the path names, through any link to it.
+    char* real = ::realpath(path.c_str(), nullptr);
+    const std::string target = real != nullptr ? std::string(real) : path;
+    std::free(real);
+    TakeLock(target, patience, fd_);
+}
+
+PathLock::~PathLock() { ReleaseLock(fd_); }
+
+void RemoveStaleReplaceFiles(const std::string& path) { RemoveStaleTempFiles(path); }
 
 void SetFileSystemCalls(FileSystemCalls* calls) { installedCalls = calls; }
 

@@ -33,8 +33,7 @@ std::string WritableLine(std::string_view line) {
 }
 
 std::size_t CountHeaders(const std::vector<std::string>& lines) {
-    return static_cast<std::size_t>(
-        std::count_if(lines.begin(), lines.end(), [](const std::string& line) { return IsHeaderLine(line); }));
+    return std::count_if(lines.begin(), lines.end(), [](const std::string& line) { return IsHeaderLine(line); });
 }
 
 // The index of the header that opens level's section, or lines.size() when there is none.
@@ -353,7 +352,7 @@ void ApplyTable(std::vector<std::string>& lines, const game::GameState& state) {
     // Every level up to the one being saved, and every level of the level file, gets a header,
     // and one more header closes the last section, so that the file stays well-formed.
     const int level = state.ScoreLevel;
-    AddMissingHeaders(lines, static_cast<std::size_t>(std::max<int>(level, state.LevelCount)));
+    AddMissingHeaders(lines, std::max<int>(level, state.LevelCount));
 
     const std::size_t header = HeaderIndex(lines, level);
     if (header == lines.size()) {
@@ -548,7 +547,7 @@ std::vector<std::string> MergedScoreLines(std::vector<std::string> lines, const 
     for (const game::GameState::UnsavedResult& result : state.UnsavedResults) {
         wanted = std::max<int>(wanted, result.Level);
     }
-    AddMissingHeaders(lines, static_cast<std::size_t>(wanted));
+    AddMissingHeaders(lines, wanted);
     for (const game::GameState::UnsavedResult& result : state.UnsavedResults) {
         const std::size_t header = HeaderIndex(lines, result.Level);
         if (header == lines.size()) {

@@ -8,6 +8,7 @@
 #include <array>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <cstdlib>
 #include <iostream>
 #include <limits>
@@ -143,7 +144,7 @@ double SdlApplication::ChooseScale(const Form& form) const {
     if (!usable) {
         return 1.0;
     }
-    return FittingWindowScale(form.ClientWidth, form.ClientHeight, kFrameAllowanceWidth, kFrameAllowanceHeight,
+    return FittingWindowScale(form.ClientWidth, form.WindowHeight(), kFrameAllowanceWidth, kFrameAllowanceHeight,
                               usable->w, usable->h);
 }
 
@@ -160,7 +161,9 @@ SdlApplication::Point SdlApplication::OpeningPosition(const Form& form) const {
 
 void SdlApplication::CreateWindow(const Form& form) {
     caption_ = form.Caption;
-    openingSize_ = ScaledSize(form.ClientWidth, form.ClientHeight, ChooseScale(form));
+    // The window's picture is the client area with the form's strip below it.
+    pictureHeight_ = form.WindowHeight();
+    openingSize_ = ScaledSize(form.ClientWidth, pictureHeight_, ChooseScale(form));
     // Hidden until FormCreate has run: the window exists for the startup sequence, but the
     // player sees it only when it is complete.
     const Point position = OpeningPosition(form);
@@ -169,7 +172,7 @@ void SdlApplication::CreateWindow(const Form& form) {
     if (window_ == nullptr) {
         FailToStart("cannot create the window");
     }
-    const Size smallest = ScaledSize(form.ClientWidth, form.ClientHeight, kMinWindowScale);
+    const Size smallest = ScaledSize(form.ClientWidth, pictureHeight_, kMinWindowScale);
     SDL_SetWindowMinimumSize(window_, smallest.Width, smallest.Height);
     if (SDL_GetWindowSurface(window_) == nullptr) {
         FailToStart("cannot draw into the window");
@@ -211,7 +214,7 @@ bool SdlApplication::PointOnScreen(int x, int y) const {
     SDL_GetWindowPosition(window_, &left, &top);
     const PictureRect picture = Picture();
     const SDL_Point point{left + PictureToWindow(x, picture.Left, picture.Width, Canvas::kWidth),
-                          top + PictureToWindow(y, picture.Top, picture.Height, Canvas::kHeight)};
+                          top + PictureToWindow(y, picture.Top, picture.Height, pictureHeight_)};
     const int displays = SDL_GetNumVideoDisplays();
     for (int i = 0; i < displays; ++i) {
         SDL_Rect bounds;
@@ -350,7 +353,7 @@ void SdlApplication::HandleEvent(Form& form, const SDL_Event& event) {
             const Point point = WindowToForm(event.button.x, event.button.y);
             if (event.type == SDL_MOUSEBUTTONDOWN) {
                 // The black border beside the picture is no part of the form's client area.
-                if (point.X < 0 || point.Y < 0 || point.X >= Canvas::kWidth || point.Y >= Canvas::kHeight) {
+                if (point.X < 0 || point.Y < 0 || point.X >= Canvas::kWidth || point.Y >= pictureHeight_) {
                     return;
                 }
                 form.DispatchMouseDown(*button, shift, point.X, point.Y, event.button.clicks);
@@ -425,19 +428,20 @@ PictureRect SdlApplication::Picture() const {
     if (window_ != nullptr) {
         SDL_GetWindowSize(window_, &width, &height);
     }
-    return FitPicture(Canvas::kWidth, Canvas::kHeight, width, height);
+    return FitPicture(Canvas::kWidth, pictureHeight_, width, height);
 }
 
 SdlApplication::Point SdlApplication::WindowToForm(int x, int y) const {
     const PictureRect picture = Picture();
     return Point{WindowToPicture(x, picture.Left, picture.Width, Canvas::kWidth),
-                 WindowToPicture(y, picture.Top, picture.Height, Canvas::kHeight)};
+                 WindowToPicture(y, picture.Top, picture.Height, pictureHeight_)};
 }
 
 void SdlApplication::SizeScreenRendering(Form& form) {
     SDL_Surface* target = window_ != nullptr ? SDL_GetWindowSurface(window_) : nullptr;
     if (target == nullptr || !form.DrawAtScreenResolution || target->format->BytesPerPixel != 4) {
         form.Screen.Resize(0, 0);
+        form.StripScreen.Resize(0, 0);
         return;
     }
     const std::uint32_t format = target->format->format;
@@ -445,10 +449,18 @@ void SdlApplication::SizeScreenRendering(Form& form) {
     if (!swap && format != SDL_PIXELFORMAT_XBGR8888 && format != SDL_PIXELFORMAT_ABGR8888) {
         // A window of another byte order is left to the plain enlargement and SDL's conversion.
         form.Screen.Resize(0, 0);
+        form.StripScreen.Resize(0, 0);
         return;
     }
-    const PictureRect picture = FitPicture(Canvas::kWidth, Canvas::kHeight, target->w, target->h);
-    form.Screen.Resize(picture.Width, picture.Height, swap);
+    const PictureRect picture = FitPicture(Canvas::kWidth, pictureHeight_, target->w, target->h);
+    // The strip is drawn at the client area's scale, so that its rows continue the client
+    // area's below it.
+    form.Screen.Resize(picture.Width, ClientRowsOn(picture), swap);
+    form.StripScreen.Resize(form.Screen.Width(), form.Screen.Height(), swap);
+}
+
+int SdlApplication::ClientRowsOn(const PictureRect& picture) const {
+    return static_cast<int>(static_cast<std::int64_t>(Canvas::kHeight) * picture.Height / pictureHeight_);
 }
 
 void SdlApplication::ReportGivenSize() {
@@ -465,7 +477,7 @@ void SdlApplication::ReportGivenSize() {
         return;
     }
     // A player who asked for a factor learns why the window shows another.
-    const PictureRect picture = FitPicture(Canvas::kWidth, Canvas::kHeight, width, height);
+    const PictureRect picture = FitPicture(Canvas::kWidth, pictureHeight_, width, height);
     char shown[32];
     std::snprintf(shown, sizeof shown, "%.2f", static_cast<double>(picture.Width) / Canvas::kWidth);
     char asked[32];
@@ -484,13 +496,15 @@ void SdlApplication::Present(const Form& form) {
     if (target == nullptr) {
         return;
     }
-    form.ComposeScreen(screen_);
-    const PictureRect picture = FitPicture(Canvas::kWidth, Canvas::kHeight, target->w, target->h);
+    form.ComposeWindow(screen_);
+    const int height = pictureHeight_;
+    const PictureRect picture = FitPicture(Canvas::kWidth, height, target->w, target->h);
     const ScreenRendering& rendering = form.Screen;
-    if (rendering.Active() && rendering.Width() == picture.Width && rendering.Height() == picture.Height &&
+    if (rendering.Active() && rendering.Width() == picture.Width && rendering.Height() == ClientRowsOn(picture) &&
+        form.StripScreen.Width() == rendering.Width() && form.StripScreen.Height() == rendering.Height() &&
         target->format->BytesPerPixel == 4) {
-        // Drawn at the window's own pixels already, in its byte order: copied in, with the
-        // controls over it and black around it.
+        // Drawn at the window's own pixels already, in its byte order: the client area and the
+        // strip below it copied in, with the controls over them and black around them.
         if (SDL_MUSTLOCK(target) && SDL_LockSurface(target) != 0) {
             return;
         }
@@ -506,26 +520,33 @@ void SdlApplication::Present(const Form& form) {
             }
         }
         rendering.PresentInto(pixels, pitch, picture.Left, picture.Top, screen_, form.VisibleControlBoxes());
+        const int stripTop = picture.Top + rendering.Height();
+        const std::vector<TColor>& strip = form.StripScreen.Pixels();
+        for (int y = 0; y < picture.Top + picture.Height - stripTop; ++y) {
+            std::memcpy(pixels + static_cast<std::ptrdiff_t>(stripTop + y) * pitch + picture.Left,
+                        strip.data() + static_cast<std::ptrdiff_t>(y) * rendering.Width(),
+                        static_cast<std::size_t>(rendering.Width()) * sizeof(TColor));
+        }
         if (SDL_MUSTLOCK(target)) {
             SDL_UnlockSurface(target);
         }
         SDL_UpdateWindowSurface(window_);
         return;
     }
-    constexpr int kPixels = Canvas::kWidth * Canvas::kHeight;
+    const int pixels = Canvas::kWidth * height;
     // TColor is 0x00BBGGRR, which SDL calls XBGR8888. The enlargement treats every byte alike,
     // so the picture is brought into the window's own format first, while it is small.
     const std::uint32_t format = target->format->format;
     const bool direct = target->format->BytesPerPixel == 4;
     const std::uint32_t* source = screen_.data();
-    converted_.resize(kPixels);
+    converted_.resize(static_cast<std::size_t>(pixels));
     if (direct && format != SDL_PIXELFORMAT_XBGR8888 && format != SDL_PIXELFORMAT_ABGR8888) {
         if (format == SDL_PIXELFORMAT_XRGB8888 || format == SDL_PIXELFORMAT_ARGB8888) {
             // The common case on X11: a plain exchange of two bytes, quicker than SDL's conversion.
-            SwapRedAndBlue(screen_.data(), converted_.data(), kPixels);
+            SwapRedAndBlue(screen_.data(), converted_.data(), pixels);
         } else {
-            SDL_ConvertPixels(Canvas::kWidth, Canvas::kHeight, SDL_PIXELFORMAT_XBGR8888, screen_.data(),
-                              Canvas::kWidth * 4, format, converted_.data(), Canvas::kWidth * 4);
+            SDL_ConvertPixels(Canvas::kWidth, height, SDL_PIXELFORMAT_XBGR8888, screen_.data(), Canvas::kWidth * 4,
+                              format, converted_.data(), Canvas::kWidth * 4);
         }
         source = converted_.data();
     }
@@ -533,8 +554,8 @@ void SdlApplication::Present(const Form& form) {
         if (SDL_MUSTLOCK(target) && SDL_LockSurface(target) != 0) {
             return;
         }
-        scaler_.Draw(source, Canvas::kWidth, Canvas::kHeight, static_cast<std::uint32_t*>(target->pixels),
-                     target->pitch / 4, target->w, target->h, picture);
+        scaler_.Draw(source, Canvas::kWidth, height, static_cast<std::uint32_t*>(target->pixels), target->pitch / 4,
+                     target->w, target->h, picture);
         if (SDL_MUSTLOCK(target)) {
             SDL_UnlockSurface(target);
         }
@@ -542,8 +563,7 @@ void SdlApplication::Present(const Form& form) {
         // A window of another depth: the picture is enlarged in the form's format and the
         // system's blit converts it.
         std::vector<std::uint32_t> enlarged(static_cast<std::size_t>(target->w) * static_cast<std::size_t>(target->h));
-        scaler_.Draw(source, Canvas::kWidth, Canvas::kHeight, enlarged.data(), target->w, target->w, target->h,
-                     picture);
+        scaler_.Draw(source, Canvas::kWidth, height, enlarged.data(), target->w, target->w, target->h, picture);
         SDL_Surface* whole = SDL_CreateRGBSurfaceWithFormatFrom(enlarged.data(), target->w, target->h, 32,
                                                                 target->w * 4, SDL_PIXELFORMAT_XBGR8888);
         if (whole == nullptr) {

@@ -68,8 +68,10 @@ private:
     // A pointer position on the window as a position on the form's picture.
     Point WindowToForm(int x, int y) const;
     void ApplyWindowSettings(const Form& form);
-    // Sizes the form's own rendering for the screen to the picture in the window as it is now.
+    // Sizes the form's own renderings for the screen to the picture in the window as it is now.
     void SizeScreenRendering(Form& form);
+    // How many of the picture's rows on screen the client area takes, the strip the rest.
+    int ClientRowsOn(const PictureRect& picture) const;
     // Says once on the standard error stream when the window came out of another size than the
     // factor asked for.
     void ReportGivenSize();
@@ -88,6 +90,8 @@ private:
     std::optional<double> requestedScale_;
     // The window's size in pixels at the factor chosen, before the player resizes it.
     Size openingSize_;
+    // The height of the picture the window shows: the form's client area and its strip.
+    int pictureHeight_ = Canvas::kHeight;
     // What Present keeps from frame to frame: the form's screen, the same in the window's pixel
     // format, and the enlargement's tables.
     std::vector<TColor> screen_;

@@ -91,10 +91,11 @@ cp -r "$data" "$work/headless"
   fail "the headless driver could not draw level 1"
 
 start_display 1024x768
-# Starts the installed game as a player would, from $start, with a scratch home.
+# Starts the installed game as a player would, from $start, with a scratch home; as --classic
+# plays it, so that its window is the picture that the headless driver (also --classic) draws.
 run_installed() {
   start_game_window "$start" env HOME="$home" XDG_DATA_HOME="$home/data" SDL_AUDIODRIVER=dummy VELMOR_SCALE=1 \
-    "$prefix/bin/velmor"
+    "$prefix/bin/velmor" --classic
 }
 
 run_installed

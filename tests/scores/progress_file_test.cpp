@@ -1,5 +1,6 @@
 // The progress file: its text read back, files that are no progress file of these levels kept
-// aside, two games that save it at once, and a save stopped at every step.
+// aside, two games that save it at once, games that all make it at once, and a save stopped at
+// every step.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -8,6 +9,7 @@
 #include <string>
 
 #include "scores/progress_file.h"
+#include "tests/support/child_process.h"
 #include "tests/support/faulty_calls.h"
 #include "tests/support/scratch_dir.h"
 
@@ -16,6 +18,7 @@ namespace {
 
 using velmor::testing::FaultyCalls;
 using velmor::testing::InstalledCalls;
+using velmor::testing::RunAtOnce;
 using velmor::testing::ScratchDir;
 
 constexpr std::chrono::milliseconds kPatience{200};
@@ -201,6 +204,28 @@ TEST(ProgressFile, TwoGamesKeepEachOthersSolvedLevels) {
     EXPECT_EQ(now.Solved.at(1), a.Solved.at(1));
     EXPECT_EQ(now.Solved.at(2), a.Solved.at(2));
     EXPECT_EQ(now.Solved.at(6), b.Solved.at(6));
+}
+
+TEST(ProgressFile, GamesThatAllFindNoFileMakeItAtOnceAndKeepEverySolvedLevel) {
+    // Four games where no progress file is yet each solve a level of their own and save at the
+    // same moment: the first makes the file, the others keep what it holds.
+    for (int round = 0; round < 10; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        ScratchDir dir("progress");
+        const std::string path = dir.File(kProgressFileName);
+        const std::vector<int> codes = RunAtOnce(4, [&](int game, const std::function<void()>& start) {
+            Progress mine;
+            mine.LevelSet = kLevels;
+            mine.Solved = {{game + 1, Moves({"r2c2R"})}};
+            FaultyCalls calls;
+            calls.WriteDelay = std::chrono::microseconds(300);
+            const InstalledCalls installed(calls);
+            start();
+            return SaveProgressFile(path, mine, std::chrono::seconds(20)).Saved ? 0 : 1;
+        });
+        EXPECT_EQ(codes, std::vector<int>(4, 0));
+        EXPECT_EQ(LoadProgressFile(path, kLevels, kPatience).Now.Solved.size(), 4u);
+    }
 }
 
 TEST(ProgressFile, ASaveStoppedAtAnyStepLeavesTheOldOrTheNewProgress) {

@@ -8,9 +8,11 @@
 #include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
+#include <iterator>
 #include <random>
 #include <tuple>
 
@@ -30,6 +32,7 @@ using velmor::testing::InstalledCalls;
 using velmor::testing::kNobody;
 using velmor::testing::ReadBytes;
 using velmor::testing::RunAsOrdinaryUser;
+using velmor::testing::RunAtOnce;
 using velmor::testing::RunInChild;
 using velmor::testing::ScratchDir;
 using velmor::testing::WriteBytes;
@@ -535,6 +538,33 @@ TEST(SaveSafety, AFolderThatCannotBeWrittenWithoutAFileFailsWithAMessage) {
     });
     EXPECT_EQ(status, 0);
     EXPECT_FALSE(std::filesystem::exists(path));
+}
+
+TEST(SaveSafety, GamesThatAllFindNoFileMakeItAtOnceAndLoseNoRecord) {
+    // Four games started where no score file is yet win level 1 at the same moment: each would
+    // make the file, the first one does, and the others merge their results into it.
+    for (int round = 0; round < 10; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        ScratchDir dir("scores");
+        const std::string path = dir.File(kScoreFileName);
+        const std::vector<int> codes = RunAtOnce(4, [&](int game, const std::function<void()>& start) {
+            game::GameState state = StateWithNewResult(path, 1, 2, "P" + std::to_string(game), 10 + game);
+            FaultyCalls calls;
+            calls.WriteDelay = std::chrono::microseconds(300);
+            const InstalledCalls installed(calls);
+            start();
+            return SaveScoreFile(state, path, std::chrono::seconds(20)).Saved ? 0 : 1;
+        });
+        EXPECT_EQ(codes, std::vector<int>(4, 0));
+        game::GameState now;
+        ASSERT_FALSE(ReadScoreFile(now, path).Refused());
+        now.ScoreLevel = 1;
+        LoadScoreTable(now);
+        EXPECT_EQ(now.ScoreTable, (std::vector<std::string>{ScoreRecord("P0", 10), ScoreRecord("P1", 11),
+                                                            ScoreRecord("P2", 12), ScoreRecord("P3", 13)}));
+        // Nothing but the file is left in the folder.
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 1);
+    }
 }
 
 TEST(SaveSafety, TwoGamesSavingInTurnKeepEachOthersResults) {

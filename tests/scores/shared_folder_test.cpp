@@ -30,6 +30,7 @@ namespace {
 using velmor::testing::FaultyCalls;
 using velmor::testing::InstalledCalls;
 using velmor::testing::ReadBytes;
+using velmor::testing::RunAtOnce;
 using velmor::testing::ScratchDir;
 using velmor::testing::WriteBytes;
 
@@ -118,17 +119,16 @@ game::GameState GameThatWonLevel1(const std::string& path, const std::string& na
 }
 
 // One game: reads the file, wins level 1 and, when every game is ready, saves. Saves slowly, a
-// millisecond a write, so that the saves of the games overlap. Exits 0 when the save is made.
-[[noreturn]] void PlayOneGame(const std::string& path, uid_t user, mode_t umask, std::size_t game, int go) {
-    if (!Become(user, umask)) ::_exit(20);
+// millisecond a write, so that the saves of the games overlap. Returns 0 when the save is made.
+int PlayOneGame(const std::string& path, uid_t user, mode_t umask, std::size_t game,
+                const std::function<void()>& start) {
+    if (!Become(user, umask)) return 20;
     game::GameState state = GameThatWonLevel1(path, PlayerName(game), static_cast<std::int32_t>(10 + game));
     FaultyCalls calls;
     calls.WriteDelay = std::chrono::milliseconds(1);
     const InstalledCalls installed(calls);
-    char byte = 0;
-    if (::read(go, &byte, 1) != 0) ::_exit(21);
-    const SaveOutcome outcome = SaveScoreFile(state, path, std::chrono::seconds(20));
-    ::_exit(outcome.Saved ? 0 : 22);
+    start();
+    return SaveScoreFile(state, path, std::chrono::seconds(20)).Saved ? 0 : 22;
 }
 
 // Level 1's section of the file as it is now.
@@ -164,24 +164,11 @@ TEST(SharedFolder, GamesOfSeveralPlayersSavingAtOnceLoseNoRecord) {
                     ScratchDir scratch("shared");
                     const std::string path = MakeSharedFile(scratch, sharing.Kind);
                     if (lockFile) LeaveLockFile(path, sharing.LockFileMaker, umask);
-                    int go[2];
-                    ASSERT_EQ(::pipe(go), 0);
-                    std::vector<pid_t> games;
-                    for (std::size_t game = 0; game < sharing.Games.size(); ++game) {
-                        const pid_t pid = ::fork();
-                        if (pid == 0) {
-                            ::close(go[1]);
-                            PlayOneGame(path, sharing.Games[game], umask, game, go[0]);
-                        }
-                        games.push_back(pid);
-                    }
-                    ::close(go[0]);
-                    ::close(go[1]);  // every game saves at once
-                    for (const pid_t pid : games) {
-                        int status = 0;
-                        ::waitpid(pid, &status, 0);
-                        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
-                    }
+                    const int games = static_cast<int>(sharing.Games.size());
+                    const std::vector<int> codes = RunAtOnce(games, [&](int game, const std::function<void()>& start) {
+                        return PlayOneGame(path, sharing.Games[game], umask, game, start);
+                    });
+                    EXPECT_EQ(codes, std::vector<int>(games, 0));
                     const std::vector<std::string> table = Level1(path);
                     std::vector<std::string> expected;
                     for (std::size_t game = 0; game < sharing.Games.size(); ++game) {

@@ -75,9 +75,17 @@ int RunScript(std::istream& in, std::ostream& out, std::ostream& err, platform::
             case CommandKind::Close: app.Close(); break;
             case CommandKind::State: out << stateJson() << std::endl; break;
             case CommandKind::Shot:
+            case CommandKind::ShotWindow:
                 try {
-                    platform::WritePng(command.Text, form.ComposeScreen(), platform::Canvas::kWidth,
-                                       platform::Canvas::kHeight);
+                    // shot: the client area alone, as the window always had it; shotwindow: the
+                    // whole window, with the strip below the client area.
+                    std::vector<platform::TColor> picture = form.ComposeScreen();
+                    int height = platform::Canvas::kHeight;
+                    if (command.Kind == CommandKind::ShotWindow) {
+                        form.ComposeWindow(picture);
+                        height = form.WindowHeight();
+                    }
+                    platform::WritePng(command.Text, picture, platform::Canvas::kWidth, height);
                 } catch (const platform::Error& error) {
                     err << "velmor-headless: line " << lineNumber << ": " << error.what() << std::endl;
                     return kExitFailure;

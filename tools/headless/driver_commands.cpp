@@ -104,10 +104,11 @@ std::optional<platform::MouseButton> ParseButton(std::string_view name) {
 }
 
 // The commands that take the rest of the line as their text.
-constexpr std::array<std::pair<std::string_view, CommandKind>, 3> kTextCommands{{
+constexpr std::array<std::pair<std::string_view, CommandKind>, 4> kTextCommands{{
     {"type", CommandKind::Type},
     {"paste", CommandKind::Paste},
     {"shot", CommandKind::Shot},
+    {"shotwindow", CommandKind::ShotWindow},
 }};
 
 // The commands that take no argument at all.
@@ -202,6 +203,9 @@ ParsedLine ParseCommandLine(std::string_view line) {
             command.Text = std::string(rest);
             if (kind == CommandKind::Shot && args.empty()) {
                 return Usage(word, "shot FILE");
+            }
+            if (kind == CommandKind::ShotWindow && args.empty()) {
+                return Usage(word, "shotwindow FILE");
             }
             return command;
         }
