@@ -13,8 +13,8 @@
 namespace velmor::platform {
 
 Form::Form(Application& app) : app_(app) {
-    Canvas.ShowOn(&Screen);
-    Strip.ShowOn(&StripScreen);
+    Canvas.ShowOn(&Rendering);
+    Strip.ShowOn(&StripRendering);
 }
 
 Form::~Form() = default;

@@ -45,7 +45,7 @@ public:
     // The screen's own rendering of what the canvas draws. A backend that shows the picture
     // larger than the client area sizes it to the picture on screen (ScreenRendering::Resize)
     // while DrawAtScreenResolution holds; it stays off otherwise.
-    ScreenRendering Screen{platform::Canvas::kWidth, platform::Canvas::kHeight};
+    ScreenRendering Rendering{platform::Canvas::kWidth, platform::Canvas::kHeight};
     // Whether a larger screen shows the drawings made at its own pixels; false shows the
     // canvas's own pixels enlarged, plain blocks at whole factors.
     bool DrawAtScreenResolution = true;
@@ -56,9 +56,9 @@ public:
     // StripRows() rows are shown; presses there go to StripMouseDown and never to FormMouseDown.
     // With no rows the window is the client area alone.
     platform::Canvas Strip;
-    // The strip's own rendering for the screen, sized like Screen, of which the rows that the
+    // The strip's own rendering for the screen, sized like Rendering, of which the rows that the
     // strip's shown rows cover are presented below the client area's.
-    ScreenRendering StripScreen{platform::Canvas::kWidth, platform::Canvas::kHeight};
+    ScreenRendering StripRendering{platform::Canvas::kWidth, platform::Canvas::kHeight};
     // Asked when the window is made, after the form has been set up.
     virtual int StripRows() const { return 0; }
     // The height of the whole window: the client area and the strip below it.

@@ -144,7 +144,7 @@ ScreenRendering::~ScreenRendering() = default;
 std::size_t ScreenRendering::KeptCalls() const { return calls_.size(); }
 
 void ScreenRendering::Resize(int width, int height, bool swapRedAndBlue) {
-    if (width <= 0 || height <= 0 || (width == clientWidth_ && height == clientHeight_)) {
+    if (width <= 0 || height <= 0) {
         width = 0;
         height = 0;
     }
@@ -158,6 +158,7 @@ void ScreenRendering::Resize(int width, int height, bool swapRedAndBlue) {
     pixels_.assign(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_), 0);
     if (!Active()) {
         calls_.clear();
+        frame_.reset();
         return;
     }
     // The calls are drawn again at the new size; a rendering that was off kept none, and shows
@@ -304,6 +305,10 @@ void ScreenRendering::Add(Call call) {
     };
     call.Touched = clip(call.Touched);
     call.Covered = clip(call.Covered);
+    if (frame_ && call.What != Call::Kind::Read && !call.Touched.Empty() && call.Touched.Left < frame_->Right &&
+        frame_->Left < call.Touched.Right && call.Touched.Top < frame_->Bottom && frame_->Top < call.Touched.Bottom) {
+        frame_.reset();
+    }
     if (call.What != Call::Kind::Read && call.Touched.Empty()) return;
     if (call.What == Call::Kind::Read) {
         // A read changes nothing; it is kept only so that its block is taken again at a new size.
@@ -376,6 +381,52 @@ std::vector<TColor> ScreenRendering::ScaledPicture(const Bitmap& bitmap, int wid
     return Resample(source->Pixels(), source->Width(), source->Height(), width, height);
 }
 
+void ScreenRendering::ShowFrame(const Frame& frame) {
+    if (Active()) frame_ = frame;
+}
+
+void ScreenRendering::DrawFrameInto(std::uint32_t* target, int pitch, int left, int top) const {
+    if (!frame_ || !Active()) return;
+    const Box box = Mapped(frame_->Left, frame_->Top, frame_->Right, frame_->Bottom);
+    const TColor light = Screen(frame_->Light);
+    const TColor dark = Screen(frame_->Dark);
+    // A client pixel's width on the screen, at least one of its pixels.
+    const double unit = std::max(1.0, static_cast<double>(width_) / clientWidth_);
+    const double line = std::round(unit);
+    const double band = std::max(2.0, std::round(2 * unit));
+    const double cx = static_cast<double>(box.Left + box.Right) / 2.0;
+    const double cy = static_cast<double>(box.Top + box.Bottom) / 2.0;
+    const double outer =
+        static_cast<double>(std::min(box.Right - box.Left, box.Bottom - box.Top)) / 2.0 - 2 * line - band - unit;
+    for (std::int64_t y = std::max<std::int64_t>(box.Top, 0); y < std::min<std::int64_t>(box.Bottom, height_); ++y) {
+        for (std::int64_t x = std::max<std::int64_t>(box.Left, 0); x < std::min<std::int64_t>(box.Right, width_); ++x) {
+            // Depth from the box's edge, and for the ring from its outer circle.
+            const auto depth =
+                static_cast<double>(std::min({x - box.Left, box.Right - 1 - x, y - box.Top, box.Bottom - 1 - y}));
+            std::optional<TColor> colour;
+            if (depth < line) {
+                colour = dark;
+            } else if (depth < line + band) {
+                colour = light;
+            } else if (depth < 2 * line + band) {
+                colour = dark;
+            } else if (frame_->Ring) {
+                const double distance =
+                    std::hypot(static_cast<double>(x) + 0.5 - cx, static_cast<double>(y) + 0.5 - cy);
+                const double into = outer - distance;
+                if (into >= 0 && into < line) {
+                    colour = dark;
+                } else if (into >= line && into < line + band) {
+                    colour = light;
+                } else if (into >= line + band && into < 2 * line + band) {
+                    colour = dark;
+                }
+            }
+            if (colour) target[static_cast<std::ptrdiff_t>(top + y) * pitch + left + x] = *colour;
+        }
+    }
+}
+
 void ScreenRendering::PresentInto(std::uint32_t* target, int pitch, int left, int top,
                                   const std::vector<TColor>& client, const std::vector<PictureRect>& boxes) const {
     for (int y = 0; y < height_; ++y) {
@@ -383,6 +434,7 @@ void ScreenRendering::PresentInto(std::uint32_t* target, int pitch, int left, in
                     pixels_.data() + static_cast<std::ptrdiff_t>(y) * width_,
                     static_cast<std::size_t>(width_) * sizeof(TColor));
     }
+    DrawFrameInto(target, pitch, left, top);
     for (const PictureRect& control : boxes) {
         const int x0 = std::clamp(control.Left, 0, clientWidth_);
         const int y0 = std::clamp(control.Top, 0, clientHeight_);

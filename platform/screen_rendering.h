@@ -33,9 +33,8 @@ public:
     ScreenRendering(const ScreenRendering&) = delete;
     ScreenRendering& operator=(const ScreenRendering&) = delete;
 
-    // The size of the picture on screen; 0 x 0 (the start) or the client area's own size turns
-    // the rendering off, for then the canvas is the picture. A new size draws the kept calls
-    // again. `swapRedAndBlue` keeps the pixels in the order of a window system that stores red
+    // The size of the picture on screen; 0 x 0 (the start) turns the rendering off. A new size
+    // draws the kept calls again. `swapRedAndBlue` keeps the pixels in the order of a window system that stores red
     // in the third byte, so that presenting is a plain copy.
     void Resize(int width, int height, bool swapRedAndBlue = false);
     bool Active() const { return width_ > 0; }
@@ -67,6 +66,26 @@ public:
     // above the canvas, which draw only at the client's pixels.
     void PresentInto(std::uint32_t* target, int pitch, int left, int top, const std::vector<TColor>& client,
                      const std::vector<PictureRect>& boxes) const;
+
+    // A frame around a box of the client area that shows only on the screen, drawn over the
+    // rendering when it is presented and never into its pixels, so that nothing the program
+    // reads back holds it: a dark line, a light band at least 2 of the screen's pixels wide and
+    // a dark line again along the inside of the box, and with Ring a light ring with dark edges
+    // inside it as well. Any drawing call that reaches into the box takes it away, as it would
+    // paint over a frame drawn there; showing another replaces it.
+    struct Frame {
+        int Left = 0;
+        int Top = 0;
+        int Right = 0;
+        int Bottom = 0;
+        TColor Light = 0;
+        TColor Dark = 0;
+        bool Ring = false;
+    };
+    void ShowFrame(const Frame& frame);
+    const std::optional<Frame>& ShownFrame() const { return frame_; }
+    // Draws the frame into a picture of the rendering's size, placed at (left, top) of `target`.
+    void DrawFrameInto(std::uint32_t* target, int pitch, int left, int top) const;
 
     // How many calls are kept for drawing again (for tests of the pruning).
     std::size_t KeptCalls() const;
@@ -104,6 +123,7 @@ private:
     bool swap_ = false;
     std::vector<TColor> pixels_;
     std::vector<Call> calls_;
+    std::optional<Frame> frame_;
     // The blocks kept by NoteRead, by client point: the last two colours read there, newest
     // first, each with the screen's block at that read.
     struct KeptBlock {

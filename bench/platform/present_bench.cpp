@@ -58,7 +58,7 @@ BENCHMARK(BM_PresentFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 // The same frame with the screen's own rendering off, as with --classic: the form's picture
 // enlarged into the window instead of the drawing made at the window's pixels copied in.
 void BM_PresentFrameEnlarged(benchmark::State& state) {
-    ScreenRendering& rendering = benchForm->Screen;
+    ScreenRendering& rendering = benchForm->Rendering;
     const int width = rendering.Width();
     const int height = rendering.Height();
     const bool swap = rendering.SwapsRedAndBlue();

@@ -440,23 +440,23 @@ SdlApplication::Point SdlApplication::WindowToForm(int x, int y) const {
 void SdlApplication::SizeScreenRendering(Form& form) {
     SDL_Surface* target = window_ != nullptr ? SDL_GetWindowSurface(window_) : nullptr;
     if (target == nullptr || !form.DrawAtScreenResolution || target->format->BytesPerPixel != 4) {
-        form.Screen.Resize(0, 0);
-        form.StripScreen.Resize(0, 0);
+        form.Rendering.Resize(0, 0);
+        form.StripRendering.Resize(0, 0);
         return;
     }
     const std::uint32_t format = target->format->format;
     const bool swap = format == SDL_PIXELFORMAT_XRGB8888 || format == SDL_PIXELFORMAT_ARGB8888;
     if (!swap && format != SDL_PIXELFORMAT_XBGR8888 && format != SDL_PIXELFORMAT_ABGR8888) {
         // A window of another byte order is left to the plain enlargement and SDL's conversion.
-        form.Screen.Resize(0, 0);
-        form.StripScreen.Resize(0, 0);
+        form.Rendering.Resize(0, 0);
+        form.StripRendering.Resize(0, 0);
         return;
     }
     const PictureRect picture = FitPicture(Canvas::kWidth, pictureHeight_, target->w, target->h);
     // The strip is drawn at the client area's scale, so that its rows continue the client
     // area's below it.
-    form.Screen.Resize(picture.Width, ClientRowsOn(picture), swap);
-    form.StripScreen.Resize(form.Screen.Width(), form.Screen.Height(), swap);
+    form.Rendering.Resize(picture.Width, ClientRowsOn(picture), swap);
+    form.StripRendering.Resize(form.Rendering.Width(), form.Rendering.Height(), swap);
 }
 
 int SdlApplication::ClientRowsOn(const PictureRect& picture) const {
@@ -499,9 +499,9 @@ void SdlApplication::Present(const Form& form) {
     form.ComposeWindow(screen_);
     const int height = pictureHeight_;
     const PictureRect picture = FitPicture(Canvas::kWidth, height, target->w, target->h);
-    const ScreenRendering& rendering = form.Screen;
+    const ScreenRendering& rendering = form.Rendering;
     if (rendering.Active() && rendering.Width() == picture.Width && rendering.Height() == ClientRowsOn(picture) &&
-        form.StripScreen.Width() == rendering.Width() && form.StripScreen.Height() == rendering.Height() &&
+        form.StripRendering.Width() == rendering.Width() && form.StripRendering.Height() == rendering.Height() &&
         target->format->BytesPerPixel == 4) {
         // Drawn at the window's own pixels already, in its byte order: the client area and the
         // strip below it copied in, with the controls over them and black around them.
@@ -521,7 +521,7 @@ void SdlApplication::Present(const Form& form) {
         }
         rendering.PresentInto(pixels, pitch, picture.Left, picture.Top, screen_, form.VisibleControlBoxes());
         const int stripTop = picture.Top + rendering.Height();
-        const std::vector<TColor>& strip = form.StripScreen.Pixels();
+        const std::vector<TColor>& strip = form.StripRendering.Pixels();
         for (int y = 0; y < picture.Top + picture.Height - stripTop; ++y) {
             std::memcpy(pixels + static_cast<std::ptrdiff_t>(stripTop + y) * pitch + picture.Left,
                         strip.data() + static_cast<std::ptrdiff_t>(y) * rendering.Width(),

@@ -1,0 +1,21 @@
+// The cursor's outline on the screen: the whole cursor cell framed, a ring for a picked-up atom.
+#include "draw/cursor_outline.h"
+
+#include "game/layout.h"
+
+namespace velmor::draw {
+
+void ShowCursorOutline(platform::ScreenRendering& screen, int row, int col, bool lifted) {
+    platform::ScreenRendering::Frame frame;
+    frame.Left = game::CellLeft(col);
+    frame.Top = game::CellTop(row);
+    frame.Right = frame.Left + game::kCellSize;
+    frame.Bottom = frame.Top + game::kCellSize;
+    frame.Light = lifted ? kOutlineLifted : kOutlineLight;
+    frame.Dark = kOutlineDark;
+    // The shape changes as well as the colour: a picked-up atom gets a ring around its ball.
+    frame.Ring = lifted;
+    screen.ShowFrame(frame);
+}
+
+}  // namespace velmor::draw
