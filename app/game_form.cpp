@@ -164,13 +164,19 @@ void TGameForm::StartLevel() {
     State.Solved = 0;
     State.Steps = 0;
     State.Level = State.ChosenLevel;
-    State.CursorRow = 2;
-    State.CursorCol = 2;
+    State.CursorRow = game::kStartCursorRow;
+    State.CursorCol = game::kStartCursorCol;
     // Only the row lengths are reset; the cells keep their characters until the load writes them.
-    for (int r = 1; r <= 14; ++r) {
+    // The game has always reset the first 14 board rows, the ones the window shows whole, and the
+    // first 6 molecule rows, and no more. Nothing reads a row's length (every rule addresses cells
+    // by position, and the load sets the length of each row it writes), so the rows beyond keep
+    // theirs without effect; the numbers are kept as the game has them.
+    constexpr int kBoardRowsReset = 14;
+    constexpr int kMoleculeRowsReset = 6;
+    for (int r = 1; r <= kBoardRowsReset; ++r) {
         State.Board[r][0] = 0;
     }
-    for (int r = 1; r <= 6; ++r) {
+    for (int r = 1; r <= kMoleculeRowsReset; ++r) {
         State.Molecule[r][0] = 0;
     }
     LoadLevel();

@@ -6,10 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "game/game_state.h"
 #include "game/text_lines.h"
 
 namespace velmor::game {
+
+struct GameState;  // game/game_state.h
 
 inline constexpr const char* kLevelFileName = "DAZODAR.TXT";
 inline constexpr int kLevelCountMax = 255;

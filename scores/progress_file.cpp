@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <sstream>
 
+#include "game/game_state.h"
 #include "scores/safe_replace.h"
 
 namespace velmor::scores {

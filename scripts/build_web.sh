@@ -80,7 +80,7 @@ mkdir -p "$stage"
 # The pictures at the game's own size only: the page enlarges them itself, and the larger
 # versions (NAME.2x.bmp and so on) would make the download many times longer.
 find "$native/gamedir" -maxdepth 1 -type f ! -name '*.[0-9]x.bmp' -exec cp {} "$stage/" \;
-cp "$root/data/DAZODAR.TXT" "$root/data/VELMORRES.TXT" "$stage/"
+cp "$root/data/DAZODAR.TXT" "$root/data/VELMORRES.TXT" "$root/data/solutions.txt" "$stage/"
 rm -rf "$out"
 mkdir -p "$out"
 /usr/bin/python3 "$root/platform/web/pack_game_dir.py" "$stage" "$root/platform/web/web_font_files.h" \

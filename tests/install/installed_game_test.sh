@@ -21,8 +21,8 @@ prefix="$work/prefix"
 cmake --install "$build" --prefix "$prefix" >"$work/install.log" 2>&1 || fail "cmake --install failed: $(cat "$work/install.log")"
 data="$prefix/share/velmor"
 [ -x "$prefix/bin/velmor" ] || fail "no program at bin/velmor"
-for f in DAZODAR.TXT VELMORRES.TXT dazodar.wav dazodar.bmp finish.bmp button.bmp velmor_icon.bmp ab00.bmp ab41.bmp \
-  for01.bmp for43.bmp ab00.2x.bmp for43.3x.bmp finish.4x.bmp; do
+for f in DAZODAR.TXT VELMORRES.TXT solutions.txt dazodar.wav dazodar.bmp finish.bmp button.bmp velmor_icon.bmp ab00.bmp \
+  ab41.bmp for01.bmp for43.bmp ab00.2x.bmp for43.3x.bmp finish.4x.bmp; do
   [ -f "$data/$f" ] || fail "the installed data lack $f"
 done
 bitmaps=$(find "$data" -name '*.bmp' ! -name '*.[0-9]x.bmp' | wc -l)

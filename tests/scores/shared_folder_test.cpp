@@ -187,19 +187,26 @@ TEST(SharedFolder, GamesOfSeveralPlayersSavingAtOnceLoseNoRecord) {
 TEST(SharedFolder, InAStickyFolderAnotherUsersFileIsRewrittenInPlaceOrRefusedForTheTrueReason) {
     if (::geteuid() != 0) GTEST_SKIP() << kNeedsRoot;
     struct Case {
+        const char* What;
         mode_t Mode;
+        bool SecondName;  // the file has a second name (a hard link) elsewhere
         bool Saved;
         const char* Message;  // part of the message of a save that failed
     };
     const Case cases[] = {
-        {0664, true, ""},
-        {0644, false, "it may not be changed by you (it belongs to "},
+        {"writable for the group", 0664, false, true, ""},
+        {"not writable for the group", 0644, false, false, "it may not be changed by you (it belongs to "},
+        {"writable, with a second name", 0664, true, false,
+         "it has other names (hard links) and its folder lets only the file's owner replace it"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE("file mode 0" + std::to_string(c.Mode == 0664 ? 664 : 644));
+        SCOPED_TRACE(c.What);
         ScratchDir scratch("sticky");
         const std::string path = MakeSharedFile(scratch, Folder::Sticky);
         ::chmod(path.c_str(), c.Mode);
+        if (c.SecondName) {
+            ASSERT_EQ(::link(path.c_str(), scratch.File("second-name").c_str()), 0);
+        }
         const std::string before = ReadBytes(path);
         struct stat old {};
         ASSERT_EQ(::stat(path.c_str(), &old), 0);
@@ -226,7 +233,9 @@ TEST(SharedFolder, InAStickyFolderAnotherUsersFileIsRewrittenInPlaceOrRefusedFor
             EXPECT_EQ(Level1(path), std::vector<std::string>{ScoreRecord("B", 17)});
         } else {
             EXPECT_NE(message->find(c.Message), std::string::npos) << *message;
-            EXPECT_NE(message->find("rw-r--r--"), std::string::npos) << *message;
+            if (!c.SecondName) {
+                EXPECT_NE(message->find("rw-r--r--"), std::string::npos) << *message;
+            }
             EXPECT_EQ(message->find("Operation not permitted"), std::string::npos) << *message;
             EXPECT_EQ(ReadBytes(path), before);
         }
