@@ -15,6 +15,11 @@ void ShowCursorOutline(platform::ScreenRendering& screen, int row, int col, bool
     frame.Dark = kOutlineDark;
     // The shape changes as well as the colour: a picked-up atom gets a ring around its ball.
     frame.Ring = lifted;
+    // The dot stays in sight, with the pixel around it that its saved block covers.
+    frame.ClearLeft = game::MarkerLeft(col) - 1;
+    frame.ClearTop = game::MarkerTop(row) - 1;
+    frame.ClearRight = game::MarkerLeft(col) + game::kMarkerBlock;
+    frame.ClearBottom = game::MarkerTop(row) + game::kMarkerBlock;
     screen.ShowFrame(frame);
 }
 

@@ -144,7 +144,7 @@ ScreenRendering::~ScreenRendering() = default;
 std::size_t ScreenRendering::KeptCalls() const { return calls_.size(); }
 
 void ScreenRendering::Resize(int width, int height, bool swapRedAndBlue) {
-    if (width <= 0 || height <= 0) {
+    if (width <= 0 || height <= 0 || (width == clientWidth_ && height == clientHeight_)) {
         width = 0;
         height = 0;
     }
@@ -398,6 +398,7 @@ void ScreenRendering::DrawFrameInto(std::uint32_t* target, int pitch, int left, 
     const double cy = static_cast<double>(box.Top + box.Bottom) / 2.0;
     const double outer =
         static_cast<double>(std::min(box.Right - box.Left, box.Bottom - box.Top)) / 2.0 - 2 * line - band - unit;
+    const Box clear = Mapped(frame_->ClearLeft, frame_->ClearTop, frame_->ClearRight, frame_->ClearBottom);
     for (std::int64_t y = std::max<std::int64_t>(box.Top, 0); y < std::min<std::int64_t>(box.Bottom, height_); ++y) {
         for (std::int64_t x = std::max<std::int64_t>(box.Left, 0); x < std::min<std::int64_t>(box.Right, width_); ++x) {
             // Depth from the box's edge, and for the ring from its outer circle.
@@ -422,6 +423,7 @@ void ScreenRendering::DrawFrameInto(std::uint32_t* target, int pitch, int left, 
                     colour = dark;
                 }
             }
+            if (x >= clear.Left && x < clear.Right && y >= clear.Top && y < clear.Bottom) continue;
             if (colour) target[static_cast<std::ptrdiff_t>(top + y) * pitch + left + x] = *colour;
         }
     }

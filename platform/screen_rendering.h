@@ -33,8 +33,9 @@ public:
     ScreenRendering(const ScreenRendering&) = delete;
     ScreenRendering& operator=(const ScreenRendering&) = delete;
 
-    // The size of the picture on screen; 0 x 0 (the start) turns the rendering off. A new size
-    // draws the kept calls again. `swapRedAndBlue` keeps the pixels in the order of a window system that stores red
+    // The size of the picture on screen; 0 x 0 (the start) or the client area's own size turns
+    // the rendering off, for then the canvas is the picture. A new size draws the kept calls
+    // again. `swapRedAndBlue` keeps the pixels in the order of a window system that stores red
     // in the third byte, so that presenting is a plain copy.
     void Resize(int width, int height, bool swapRedAndBlue = false);
     bool Active() const { return width_ > 0; }
@@ -81,6 +82,11 @@ public:
         TColor Light = 0;
         TColor Dark = 0;
         bool Ring = false;
+        // A box inside it that the frame leaves as it is (the cursor marker's dot).
+        int ClearLeft = 0;
+        int ClearTop = 0;
+        int ClearRight = 0;
+        int ClearBottom = 0;
     };
     void ShowFrame(const Frame& frame);
     const std::optional<Frame>& ShownFrame() const { return frame_; }

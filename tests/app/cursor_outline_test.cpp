@@ -61,6 +61,11 @@ TEST(CursorOutline, FollowsTheCursorInEveryModeAndGoesWithIt) {
         g.app.Key(game::kKeyLeft);
         g.app.Key(game::kKeyEnter);  // picks up "H"
         expectFramed(2, 2, true);
+        // The ring leaves the dot in sight.
+        const std::vector<platform::TColor> shown = g.Presented();
+        EXPECT_EQ(shown[static_cast<std::size_t>(2 * game::MarkerProbeY(2)) * 2 * kW +
+                        static_cast<std::size_t>(2 * game::MarkerProbeX(2))],
+                  platform::clYellow);
         g.app.Key(game::kKeyRight);  // slides it five cells
         expectFramed(2, 7, true);
         g.app.Key(game::kKeyEnter);  // puts it down

@@ -96,15 +96,10 @@ TEST(ScreenRendering, TextIsDrawnAtTheScreensSizeAndSharperThanEnlarged) {
         EXPECT_LE(own, most) << "at " << scale << " times";
         EXPECT_LT(own * 2, enlarged) << "at " << scale << " times";
     }
-    // At one time the rendering is the canvas itself.
+    // At one time there is nothing to draw a second time: the canvas is the picture.
     ScreenRendering screen(kW, kH);
     screen.Resize(kW, kH);
-    Canvas canvas;
-    canvas.ShowOn(&screen);
-    velmor::testing::DrawHintLine(canvas);
-    canvas.Brush.Color = clBlue;
-    canvas.Rectangle(100, 100, 200, 150);
-    EXPECT_EQ(screen.Pixels(), Blocks(canvas.Pixels(), 1));
+    EXPECT_FALSE(screen.Active());
 }
 
 TEST(ScreenRendering, PixelsPaintedBackRestoreTheBlockTheyWereReadFrom) {
