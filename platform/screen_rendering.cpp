@@ -396,8 +396,12 @@ void ScreenRendering::DrawFrameInto(std::uint32_t* target, int pitch, int left, 
     const double band = std::max(2.0, std::round(2 * unit));
     const double cx = static_cast<double>(box.Left + box.Right) / 2.0;
     const double cy = static_cast<double>(box.Top + box.Bottom) / 2.0;
+    // The ring just inside the frame, thinner than it, so that it rings a ball of two thirds of
+    // the box rather than covering it.
     const double outer =
-        static_cast<double>(std::min(box.Right - box.Left, box.Bottom - box.Top)) / 2.0 - 2 * line - band - unit;
+        static_cast<double>(std::min(box.Right - box.Left, box.Bottom - box.Top)) / 2.0 - 2 * line - band;
+    const double ringLine = std::max(1.0, std::round(unit / 2));
+    const double ringBand = std::max(2.0, std::round(1.5 * unit));
     const Box clear = Mapped(frame_->ClearLeft, frame_->ClearTop, frame_->ClearRight, frame_->ClearBottom);
     for (std::int64_t y = std::max<std::int64_t>(box.Top, 0); y < std::min<std::int64_t>(box.Bottom, height_); ++y) {
         for (std::int64_t x = std::max<std::int64_t>(box.Left, 0); x < std::min<std::int64_t>(box.Right, width_); ++x) {
@@ -415,11 +419,11 @@ void ScreenRendering::DrawFrameInto(std::uint32_t* target, int pitch, int left, 
                 const double distance =
                     std::hypot(static_cast<double>(x) + 0.5 - cx, static_cast<double>(y) + 0.5 - cy);
                 const double into = outer - distance;
-                if (into >= 0 && into < line) {
+                if (into >= 0 && into < ringLine) {
                     colour = dark;
-                } else if (into >= line && into < line + band) {
+                } else if (into >= ringLine && into < ringLine + ringBand) {
                     colour = light;
-                } else if (into >= line + band && into < 2 * line + band) {
+                } else if (into >= ringLine + ringBand && into < 2 * ringLine + ringBand) {
                     colour = dark;
                 }
             }
