@@ -1,14 +1,33 @@
-// The additions to the game: undo and redo, and the restart of the level in play.
+// The additions to the game: undo and redo, the restart of the level in play, the strip of
+// controls and the par of each level.
 #include "app/game_form.h"
 #include "draw/strip.h"
+#include "game/level_file.h"
+#ifdef VELMOR_WITH_PAR
+#include "solver/par.h"
+#endif
 
 namespace velmor::app {
+namespace {
+
+// The solver's stored solutions, shipped in the game directory beside the level file.
+[[maybe_unused]] constexpr const char* kSolutionsFileName = "solutions.txt";
+
+}  // namespace
 
 void TGameForm::StartAdditions() {
     History.Begin(State);
     if (!Additions) {
         return;
     }
+#ifdef VELMOR_WITH_PAR
+    // Solutions that do not belong to this level file give no par at all, without a word: a
+    // level file of the player's own simply has none.
+    const solver::ParTable par = solver::ReadPar(kSolutionsFileName, game::kLevelFileName);
+    if (par.Error.empty()) {
+        Par = par.Par;
+    }
+#endif
     LoadProgress();
     ResumeProgress();
     DrawStripControls();
@@ -50,6 +69,9 @@ void TGameForm::DrawStripControls() {
     view.CanRedo = State.Solved == 0 && History.CanRedo();
     if (const auto solved = SavedProgress.Solved.find(State.Level); solved != SavedProgress.Solved.end()) {
         view.Best = static_cast<int>(solved->second.size());
+    }
+    if (const auto par = Par.find(State.Level); par != Par.end()) {
+        view.Par = par->second;
     }
     draw::DrawStrip(Strip, view);
 }

@@ -3,6 +3,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -35,6 +36,10 @@ public:
     // saved progress) are on; the program's --classic turns them off before the window starts,
     // and then the game is exactly the original one.
     bool Additions = true;
+    // The player asked the system for less motion (the page tells it from the browser; an
+    // addition, off with --classic): a slide shows each cell's end picture only, with the same
+    // moves and counts.
+    bool ReducedMotion = false;
 
     // The moves and restarts of the level in play, for undo and redo (additions only).
     game::History History;
@@ -47,6 +52,9 @@ public:
     AdditionScreen Screen = AdditionScreen::None;
     // The level the list's cursor stands on.
     int ListChosen = 1;
+    // The proven fewest moves of each level whose optimum the stored solutions prove for this
+    // level file; empty when they do not belong to it (additions only).
+    std::map<int, int> Par;
 
     // The controls.
     platform::EditBox Edit1;

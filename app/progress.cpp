@@ -31,9 +31,13 @@ void TGameForm::LoadProgress() {
     const bool ran = App().SaveSharedFile(scores::kProgressFileName, kProgressPatience, [&] {
         outcome = scores::LoadProgressFile(scores::kProgressFileName, levelSet_, kProgressPatience);
     });
-    if (!ran) {
-        outcome.Message = std::string("The progress file ") + scores::kProgressFileName +
-                          " could not be read just now: another game has been saving it for a while.";
+    // Another game that holds the file (or, on the page, another tab that holds the browser's
+    // lock of the game's files) keeps this one from reading it now. The game then starts as with
+    // no file, without a word: its saves merge with the file, so no solved level is lost, and
+    // only the level that was in play is not returned to.
+    if (!ran || outcome.Busy) {
+        outcome = scores::ProgressOutcome{};
+        outcome.Now.LevelSet = levelSet_;
     }
     SavedProgress = outcome.Now;
     // A file that could be neither read nor set aside stays as it is: saving would write over it.

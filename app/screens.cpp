@@ -8,7 +8,8 @@
 namespace velmor::app {
 namespace {
 
-draw::LevelListView ListView(const game::GameState& state, const scores::Progress& progress, int chosen) {
+draw::LevelListView ListView(const game::GameState& state, const scores::Progress& progress,
+                             const std::map<int, int>& par, int chosen) {
     draw::LevelListView view;
     view.Chosen = chosen;
     for (int level = 1; level <= state.LevelCount; ++level) {
@@ -22,6 +23,9 @@ draw::LevelListView ListView(const game::GameState& state, const scores::Progres
         if (const auto solved = progress.Solved.find(level); solved != progress.Solved.end()) {
             row.Solved = true;
             row.Best = static_cast<int>(solved->second.size());
+        }
+        if (const auto known = par.find(level); known != par.end()) {
+            row.Par = known->second;
         }
         row.InPlay = level == state.Level;
         view.Rows.push_back(std::move(row));
@@ -62,7 +66,7 @@ void TGameForm::CloseAdditionScreen() {
 
 void TGameForm::DrawAdditionScreen() {
     if (Screen == AdditionScreen::LevelList) {
-        draw::DrawLevelList(Canvas, ListView(State, SavedProgress, ListChosen));
+        draw::DrawLevelList(Canvas, ListView(State, SavedProgress, Par, ListChosen));
     } else if (Screen == AdditionScreen::Help) {
         draw::DrawHelp(Canvas);
     }
@@ -104,7 +108,7 @@ void TGameForm::ScreenMouseDown(int x, int y) {
         CloseAdditionScreen();
         return;
     }
-    const auto level = draw::LevelAt(ListView(State, SavedProgress, ListChosen), x, y);
+    const auto level = draw::LevelAt(ListView(State, SavedProgress, Par, ListChosen), x, y);
     if (!level) {
         return;
     }

@@ -31,16 +31,22 @@ void TGameForm::SlideAtom() {
         State.Board[cell.Row][cell.Col] = game::kFloor;
         State.VictoryBanner = false;
 
-        AnimateSlideStep(atom, cell, path.Dir);
+        const bool reduced = ReducedMotion && Additions;
+        if (!reduced) {
+            AnimateSlideStep(atom, cell, path.Dir);
+        }
 
         State.CursorRow = static_cast<std::uint8_t>(next.Row);
         State.CursorCol = static_cast<std::uint8_t>(next.Col);
         State.Board[next.Row][next.Col] = atom;
         DrawBoard();
-        // The atom on the grid line reaches the screen too, before the next cell's first floor
-        // drawing clears its way: every quarter of a cell is then seen, and the atom never jumps
-        // half a cell.
-        if (k < path.Length) {
+        if (reduced) {
+            // The board with the atom one cell on stands as the cell's one picture.
+            AnimationPause();
+        } else if (k < path.Length) {
+            // The atom on the grid line reaches the screen too, before the next cell's first
+            // floor drawing clears its way: every quarter of a cell is then seen, and the atom
+            // never jumps half a cell.
             Flush();
         }
     }

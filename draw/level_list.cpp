@@ -59,7 +59,7 @@ void DrawLevelList(platform::Canvas& canvas, const LevelListView& view) {
     canvas.TextOut(kListLeft, 14, title);
     UseListFont(canvas, 10, false);
     canvas.Font.Color = platform::clAqua;
-    canvas.TextOut(kListLeft + 290, 22, "* solved   best: your fewest moves");
+    canvas.TextOut(kListLeft + 150, 22, "* solved  best: your fewest moves  par: the fewest possible");
 
     for (const LevelListRow& row : view.Rows) {
         if (PageOf(row.Level) != PageOf(view.Chosen)) continue;

@@ -18,6 +18,10 @@ namespace velmor::solver {
 struct HintBudget {
     std::uint64_t Positions = 0;
     double Seconds = 0.0;
+    // Before its search the hint looks at up to this many positions nearest first, which on a
+    // level with few ways to move sees them all and so can prove that the molecule can no longer
+    // be built (the search itself cannot). 0 leaves the search alone.
+    std::uint64_t SweepPositions = 20'000;
 };
 
 enum class HintStatus {
@@ -39,6 +43,10 @@ struct Hint {
     std::uint64_t Positions = 0;
     double Seconds = 0.0;
 };
+
+// Every move of the position that shifts an atom, row by row and in the order of
+// game::kDirections.
+std::vector<game::Move> LegalMoves(const game::GameState& position);
 
 // The level as the game holds it in its state: the board and the molecule, row by row.
 game::LevelLayout LayoutOfState(const game::GameState& state);

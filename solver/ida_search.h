@@ -32,15 +32,17 @@ inline game::Move MoveOf(int cell, int dir) { return game::Move{{RowOf(cell), Co
 template <bool kGameSlide>
 class IdaSearch {
 public:
-    // A search from the problem's start, with the costs that `table` (made for `pb`) works out.
-    IdaSearch(const Problem& pb, const PlacementTable& table, const SolveOptions& options)
+    // A search from the problem's start, with the costs that `table` (made for `pb`) works out
+    // and the judge's answers, which depend on the level alone and so serve every search of it.
+    IdaSearch(const Problem& pb, const PlacementTable& table, ChildJudge<kGameSlide>& judge,
+              const SolveOptions& options)
         : pb_(pb),
           options_(options),
           maxMoves_(std::min(options.MaxMoves, kMovesMax)),
           table_(table),
           position_(pb, table_, maxMoves_ + 2),
           tt_(kFirstTableBits, options.TableBits),
-          judge_(pb, table_) {
+          judge_(judge) {
         if (options.SecondsLimit > 0.0) {
             deadline_ =
                 std::chrono::steady_clock::now() + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
@@ -194,7 +196,7 @@ private:
     const PlacementTable& table_;
     SearchPosition position_;
     TranspositionTable tt_;
-    ChildJudge<kGameSlide> judge_;
+    ChildJudge<kGameSlide>& judge_;
     std::vector<game::Move> path_;
     int bound_ = 0;
     std::uint64_t nodes_ = 0;

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cassert>
 #include <cstring>
 
 #include "solver/pair_distances.h"
@@ -211,8 +212,13 @@ void PlacementTable::StorePairDistances(int group, int p, const std::vector<std:
 }
 
 int PlacementTable::Bound(const std::uint8_t* cells) const {
-    std::vector<CostVec> costs(std::max<std::size_t>(1, pb_.Groups.size()) * vectors_);
-    std::vector<CostVec> totals(vectors_);
+    // On the stack: the bound is asked for once for every position that A* and a hint's sweep
+    // meet, and a heap allocation would cost as much as the arithmetic.
+    std::array<CostVec, kVectorsMax * kMaxAtoms> costs;
+    std::array<CostVec, kVectorsMax> totals;
+    // Only a problem with no placements has more groups than a position has atoms, and no search
+    // asks for its bound.
+    assert(pb_.PlacementCount > 0 && pb_.Groups.size() <= kMaxAtoms);
     AllCosts(cells, costs.data(), totals.data());
     return MinLane(totals.data(), vectors_);
 }

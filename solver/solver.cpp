@@ -195,10 +195,12 @@ SolveResult SolveLevel(const game::LevelLayout& level, const SolveOptions& optio
         PlacementTable table(pb);
         if (options.PairTables) table.BuildPairTables();
         if (options.GameSlide) {
-            IdaSearch<true> search(pb, table, options);
+            ChildJudge<true> judge(pb, table);
+            IdaSearch<true> search(pb, table, judge, options);
             result = search.Run();
         } else {
-            IdaSearch<false> search(pb, table, options);
+            ChildJudge<false> judge(pb, table);
+            IdaSearch<false> search(pb, table, judge, options);
             result = search.Run();
         }
     }

@@ -2,9 +2,11 @@
 // keys do, and presses on it that never reach the game's own click areas.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 #include <vector>
 
+#include "draw/level_list.h"
 #include "draw/strip.h"
 #include "tests/app/game_dir.h"
 
@@ -102,6 +104,60 @@ TEST(Strip, ShowsThePlayersBestOnTheLevel) {
     g.form->SavedProgress.Solved[1] = {*game::ParseMove("r2c2R"), *game::ParseMove("r4c3U")};
     g.app.Paint();
     EXPECT_NE(g.form->Strip.Pixels(), unsolved);
+}
+
+TEST(Par, ComesFromStoredSolutionsThatBelongToTheLevels) {
+    const struct Case {
+        const char* what;
+        const char* solutions;
+        bool known;
+    } cases[] = {
+        {"level 2 in one move", "# level, moves, the moves\r\n2 1 r4c2U\r\n", true},
+        {"a solution that does not win", "2 1 r2c2R\r\n", false},
+        {"no solutions file", nullptr, false},
+    };
+    for (const Case& c : cases) {
+        GameDir dir;
+        if (c.solutions) std::ofstream("solutions.txt", std::ios::binary) << c.solutions;
+        platform::HeadlessApplication app;
+        TGameForm form(app);
+        app.Run(form);
+        EXPECT_TRUE(app.Errors().empty()) << c.what;
+        EXPECT_EQ(form.Par.contains(2), c.known) << c.what;
+        if (c.known) {
+            EXPECT_EQ(form.Par.at(2), 1) << c.what;
+        }
+        // The strip of level 2 shows it: its picture differs from one without a par.
+        app.Key(kKeyEnter);
+        app.Key(game::kKeyPgUp);
+        app.Key(game::kKeySpace);
+        const std::vector<TColor> withPar = form.Strip.Pixels();
+        form.Par.clear();
+        app.Paint();
+        EXPECT_EQ(form.Strip.Pixels() != withPar, c.known) << c.what;
+    }
+    // Under --classic there is no par to show.
+    GameDir dir;
+    std::ofstream("solutions.txt", std::ios::binary) << "2 1 r4c2U\r\n";
+    platform::HeadlessApplication app;
+    TGameForm classic(app);
+    classic.Additions = false;
+    app.Run(classic);
+    EXPECT_TRUE(classic.Par.empty());
+}
+
+TEST(Par, TheListShowsIt) {
+    draw::LevelListRow row;
+    row.Level = 2;
+    row.Name = "2.METHANE";
+    EXPECT_EQ(draw::LevelRowText(row).find("par"), std::string::npos);
+    row.Par = 4;
+    row.Solved = true;
+    row.Best = 5;
+    const std::string text = draw::LevelRowText(row);
+    EXPECT_NE(text.find("par 4"), std::string::npos) << text;
+    EXPECT_NE(text.find("best 5"), std::string::npos) << text;
+    EXPECT_EQ(text[0], '*');
 }
 
 }  // namespace

@@ -112,9 +112,10 @@ $wanted"
   # A key written in an entry comes across line for line.
   local key
   for key in $(grep -l 'BEGIN PGP' "$etc"/sources.list.d/*.sources 2>/dev/null); do
-    grep -qxF ' mDMEZZZZZRYJKwYBBAHaRw8BAQdAexampleexampleexampleexampleexample' <<<"$entries" &&
-      grep -qxF ' -----END PGP PUBLIC KEY BLOCK-----' <<<"$entries" ||
+    if ! grep -qxF ' mDMEZZZZZRYJKwYBBAHaRw8BAQdAexampleexampleexampleexampleexample' <<<"$entries" ||
+       ! grep -qxF ' -----END PGP PUBLIC KEY BLOCK-----' <<<"$entries"; then
       fail "$name: the key written in $key did not come across whole: $entries"
+    fi
   done
   [ "$(fingerprint "$etc")" = "$before" ] || fail "$name: the layout's own apt files were changed"
   echo "apt source test: $name: $(wc -l <<<"$expected") mirror and suite entries, read by apt"

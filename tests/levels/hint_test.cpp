@@ -23,24 +23,11 @@
 namespace velmor::solver {
 namespace {
 
-// Every move that shifts an atom of the position.
-std::vector<game::Move> LegalMoves(const game::GameState& position) {
-    std::vector<game::Move> moves;
-    for (int r = 1; r <= position.BoardRows; ++r) {
-        for (int c = 1; c <= position.BoardWidth; ++c) {
-            for (game::Direction dir : game::kDirections) {
-                game::GameState next = position;
-                if (game::PlayMove(next, game::Move{{r, c}, dir})) moves.push_back(game::Move{{r, c}, dir});
-            }
-        }
-    }
-    return moves;
-}
-
 // What a proven hint promises: its count is the true one, its way finishes the molecule with
 // exactly its last move, and its first move leads to a position one move nearer.
-void ExpectProvenHint(HintEngine& engine, const game::GameState& position, int moves, const std::string& where) {
-    const Hint hint = engine.For(position, {});
+void ExpectProvenHint(HintEngine& engine, const game::GameState& position, int moves, const std::string& where,
+                      const HintBudget& budget) {
+    const Hint hint = engine.For(position, budget);
     ASSERT_EQ(hint.Status, HintStatus::Proven) << where;
     EXPECT_EQ(hint.Moves, moves) << where;
     EXPECT_EQ(static_cast<int>(hint.Path.size()), hint.Moves) << where;
@@ -52,10 +39,18 @@ void ExpectProvenHint(HintEngine& engine, const game::GameState& position, int m
     ASSERT_TRUE(hint.First) << where;
     game::GameState next = position;
     ASSERT_TRUE(game::PlayMove(next, *hint.First)) << where;
-    const Hint after = engine.For(next, {});
+    const Hint after = engine.For(next, budget);
     EXPECT_EQ(after.Status, HintStatus::Proven) << where;
     EXPECT_EQ(after.Moves, moves - 1) << where << ": the first move " << game::FormatMove(*hint.First);
 }
+
+// The search alone, and the search after a sweep of the nearest positions, which on levels this
+// small sees every position and so also proves the dead ends.
+struct Way {
+    const char* name;
+    HintBudget budget;
+};
+const Way kWays[] = {{"search", {.SweepPositions = 0}}, {"sweep", {}}};
 
 TEST(Hint, CountsTheFewestMovesLeftOnEveryPositionOfSmallLevels) {
     const std::vector<std::vector<std::string>> molecules = {{"2L3"}, {"2A", "04"}, {"55", "AA"}, {"5A5", "0A0"}};
@@ -70,18 +65,25 @@ TEST(Hint, CountsTheFewestMovesLeftOnEveryPositionOfSmallLevels) {
         ++levelsChecked;
         HintEngine engine(tiny.level);
         const game::GameState start = StateOfLevel(tiny.level);
-        // Every position where the molecule can be finished, up to a few hundred a level.
+        // Up to a few hundred positions a level.
         const std::size_t step = keys.size() / 300 + 1;
-        for (std::size_t i = 0; i < keys.size(); i += step) {
-            const game::GameState position = testing::StateOfKey(start, keys[i]);
-            const std::string where = tiny.name + ", position " + std::to_string(i);
-            if (distance[i] < 0) {
-                const Hint hint = engine.For(position, {.Positions = 20'000});
+        for (const Way& way : kWays) {
+            for (std::size_t i = 0; i < keys.size(); i += step) {
+                const game::GameState position = testing::StateOfKey(start, keys[i]);
+                const std::string where = tiny.name + ", position " + std::to_string(i) + ", " + way.name;
+                if (distance[i] >= 0) {
+                    ExpectProvenHint(engine, position, distance[i], where, way.budget);
+                    if (::testing::Test::HasFatalFailure()) return;
+                    continue;
+                }
+                HintBudget budget = way.budget;
+                budget.Positions = 20'000;
+                const Hint hint = engine.For(position, budget);
                 EXPECT_NE(hint.Status, HintStatus::Proven) << where << ": a proof where there is no way";
-                continue;
+                if (way.budget.SweepPositions >= keys.size()) {
+                    EXPECT_EQ(hint.Status, HintStatus::NoWay) << where;
+                }
             }
-            ExpectProvenHint(engine, position, distance[i], where);
-            if (::testing::Test::HasFatalFailure()) return;
         }
     }
     EXPECT_GE(levelsChecked, 4) << "too few small levels could be searched whole";
@@ -101,7 +103,7 @@ TEST(Hint, AgreesWithTheSolverOnAndOffTheShippedSolutions) {
         const int optimum = static_cast<int>(moves.size());
         for (int played = 0; played <= optimum; played += 3) {
             const std::string where = "level " + std::to_string(level) + " after " + std::to_string(played) + " moves";
-            ExpectProvenHint(engine, position, optimum - played, where);
+            for (const Way& way : kWays) ExpectProvenHint(engine, position, optimum - played, where, way.budget);
             if (::testing::Test::HasFatalFailure()) return;
             // A move of another atom or direction than the solution's next, at random.
             std::vector<game::Move> off = LegalMoves(position);
@@ -113,7 +115,9 @@ TEST(Hint, AgreesWithTheSolverOnAndOffTheShippedSolutions) {
                 game::PlayMove(astray, off[rng() % off.size()]);
                 const SolveResult own = SolveLevel(LayoutOfState(astray));
                 if (own.Status == SolveStatus::Solved) {
-                    ExpectProvenHint(engine, astray, static_cast<int>(own.Moves.size()), where + ", astray");
+                    for (const Way& way : kWays)
+                        ExpectProvenHint(engine, astray, static_cast<int>(own.Moves.size()), where + ", astray",
+                                         way.budget);
                 }
             }
             for (int m = played; m < std::min(played + 3, optimum); ++m) game::PlayMove(position, moves[m]);
@@ -136,8 +140,8 @@ TEST(Hint, WithoutAProofSaysSoAndOffersAMove) {
         const std::atomic<bool>* stop;
     };
     const Case cases[] = {
-        {"a budget of positions", {.Positions = 5'000}, nullptr},
-        {"a budget of time", {.Seconds = 0.02}, nullptr},
+        {"a budget of positions", {.Positions = 5'000, .SweepPositions = 1'000}, nullptr},
+        {"a budget of time", {.Seconds = 0.02, .SweepPositions = 0}, nullptr},
         {"stopped", {}, &stopped},
     };
     for (const Case& c : cases) {
