@@ -68,8 +68,9 @@ TEST(Slide, LessMotionShowsEachCellsEndPictureOnly) {
         const int presents = g.app.PresentCount();
         g.app.KeyDown(kKeyRight);
         EXPECT_EQ(f.DrawBoardCount - boards, 5u);
-        // One picture for each of the five cells and the handler's end, or the fifteen frames.
-        EXPECT_EQ(g.app.PresentCount() - presents, additions ? 5 + 1 : 15 + 1) << "additions " << additions;
+        // One picture for each of the five cells and the handler's end, or the fifteen frames and
+        // the four boards with the atom on the grid line between them.
+        EXPECT_EQ(g.app.PresentCount() - presents, additions ? 5 + 1 : 15 + 4 + 1) << "additions " << additions;
         g.app.KeyUp(kKeyRight);
         EXPECT_EQ(f.State.Steps, 1);
         EXPECT_EQ(f.State.Board[2][7], 'H');
