@@ -23,7 +23,7 @@ using namespace velmor::tools;
 void Usage() {
     std::cerr << "usage: velmor-solve [FILE] [--level N] [--check] [--all-rules] [--astar] [--weight W] [--nodes N]\n"
                  "                    [--threads N] [--solutions OUT] [--against FILE] [--bound] [--detours] [--json]\n"
-                 "                    [--first N] [--slides] [--runs]\n"
+                 "                    [--first N] [--slides] [--runs] [--plan-positions N]\n"
                  "  FILE           the level file (default DAZODAR.TXT in the current directory)\n"
                  "  --level N      solve level N only\n"
                  "  --check        check every level's limits and solve all; exit 1 on any problem\n"
@@ -43,6 +43,7 @@ void Usage() {
                  "                 floor cell of each level, its atoms standing still (for building\n"
                  "                 levels backwards); with --runs also the runs between floor cells\n"
                  "  --nodes N      give up on a level after N nodes (default 50000000; 0 for no limit)\n"
+                 "  --plan-positions N  give up counting a level's plans after N positions (default 4000000)\n"
                  "  --threads N    levels solved at the same time (default: one per core)\n"
                  "  --solutions OUT  write each level's optimal moves to OUT\n";
 }
@@ -112,6 +113,9 @@ std::optional<Arguments> ParseArguments(int argc, char** argv, int& status) {
             ++i;
         } else if (arg == "--level" && hasValue && ParseNumber(argv[i + 1], n) && n >= 1 && n <= 255) {
             args.Survey.OnlyLevel = static_cast<int>(n);
+            ++i;
+        } else if (arg == "--plan-positions" && hasValue && ParseNumber(argv[i + 1], n) && n >= 1) {
+            args.Survey.Plans.PositionLimit = n;
             ++i;
         } else if (arg == "--nodes" && hasValue && ParseNumber(argv[i + 1], n)) {
             options.NodeLimit = n;
