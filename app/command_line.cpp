@@ -19,7 +19,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
             if (i + 1 >= args.size()) throw UsageError(option + " needs a value");
             return args[++i];
         };
-        const bool flag = option == "--help" || option == "-h" || option == "--version" || option == "--reset-data";
+        const bool flag = option == "--help" || option == "-h" || option == "--version" || option == "--reset-data" ||
+                          option == "--classic";
         if (flag && value) {
             throw UsageError(option + " takes no value");
         }
@@ -29,6 +30,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
             line.Version = true;
         } else if (option == "--reset-data") {
             line.ResetData = true;
+        } else if (option == "--classic") {
+            line.Classic = true;
         } else if (option == "--dir") {
             const std::string dir = takeValue();
             if (dir.empty()) throw UsageError("--dir needs a folder");
@@ -45,7 +48,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
 }
 
 std::string UsageText() {
-    return "usage: velmor [--dir DIR] [--scale F] [--reset-data]\n"
+    return "usage: velmor [--dir DIR] [--scale F] [--classic] [--reset-data]\n"
            "\n"
            "Slide the atoms on the board until they form the molecule shown beside it.\n"
            "\n"
@@ -54,6 +57,8 @@ std::string UsageText() {
            "  --scale F    open the window F times the picture's size, F from 0.5 to 8,\n"
            "               for example 2 or 1.5 (default: $VELMOR_SCALE, or the largest\n"
            "               size that fits the screen); the window can be resized\n"
+           "  --classic    play the game as it first was: no undo, level list, help,\n"
+           "               strip of controls or saved progress\n"
            "  --reset-data put the installed data files back in the game folder (DIR with\n"
            "               --dir, else the per-user one) in place of your own, keeping the\n"
            "               high scores, and quit\n"

@@ -21,10 +21,13 @@ struct CommandLine {
     bool Help = false;
     bool Version = false;
     bool ResetData = false;
+    // Plays the game without any of its additions: undo, the level list, the help, the strip of
+    // controls and the saved progress all stay off, so that the game is exactly the original one.
+    bool Classic = false;
 };
 
 // Reads the arguments after the program's name: --dir DIR, --scale F (0.5 to 8), --reset-data,
-// --help and --version, each option also as --option=VALUE; a later option overrides an earlier
+// --classic, --help and --version, each option also as --option=VALUE; a later option overrides an earlier
 // one.
 // Raises UsageError for anything else.
 CommandLine ParseCommandLine(const std::vector<std::string>& args);

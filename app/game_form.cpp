@@ -121,6 +121,7 @@ void TGameForm::FormCreate() {
         MediaPlayer1->Open();
     });
     RunStartupStep([this] { hwTimerGetCounter(); });
+    RunStartupStep([this] { StartAdditions(); });
 }
 
 void TGameForm::FormPaint() {
@@ -153,6 +154,7 @@ void TGameForm::StepChooser(std::uint16_t key) {
 }
 
 void TGameForm::StartLevel() {
+    const LevelLeft left = NoteLevelLeaving();
     State.Solved = 0;
     State.Steps = 0;
     State.Level = State.ChosenLevel;
@@ -171,6 +173,7 @@ void TGameForm::StartLevel() {
     DrawBoard();
     State.ScoreLevel = State.ChosenLevel;
     LoadScoreTable();
+    NoteLevelStart(left);
 }
 
 }  // namespace velmor::app

@@ -1,19 +1,19 @@
 // The game window: the game state, the controls, and every routine of the game as its method.
 #pragma once
 
-#include <array>
 #include <chrono>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "game/asset_files.h"
+#include "draw/cursor_marker.h"
+#include "draw/pictures.h"
 #include "game/game_state.h"
+#include "game/history.h"
 #include "game/layout.h"
 #include "game/slide.h"
 #include "game/text_lines.h"
-#include "platform/bitmap.h"
 #include "platform/edit_box.h"
 #include "platform/form.h"
 #include "platform/media_player.h"
@@ -30,19 +30,24 @@ public:
     // All game data; tests and the headless driver read it directly.
     game::GameState State;
 
+    // The additions to the game (undo, the level list, the help, the strip of controls and the
+    // saved progress) are on; the program's --classic turns them off before the window starts,
+    // and then the game is exactly the original one.
+    bool Additions = true;
+
+    // The moves and restarts of the level in play, for undo and redo (additions only).
+    game::History History;
+
     // The controls.
     platform::EditBox Edit1;
     platform::Timer Timer1;
     std::unique_ptr<platform::MediaPlayer> MediaPlayer1;
 
-    // The pictures loaded at startup: Sprites[1..71], index 0 unused (game/asset_files.h says
-    // which file each one holds), and the victory screen's lower picture.
-    std::array<platform::Bitmap, game::kSpritesCount + 1> Sprites;
-    platform::Bitmap FinishBitmap;
+    // The pictures, filled by LoadBitmaps at startup and only read by the drawing afterwards.
+    draw::Pictures Pictures;
 
-    // The pixels saved from under the cursor marker, [i][j] with i across and j down, 1 to
-    // kMarkerBlock (10).
-    std::array<std::array<platform::TColor, game::kMarkerBlock + 1>, game::kMarkerBlock + 1> CursorBackground{};
+    // The cursor marker with the pixels it saved from under itself.
+    draw::CursorMarker Marker;
 
     // Window events.
     void FormCreate() override;
@@ -57,6 +62,7 @@ public:
 
     // The routines that tests and benchmarks also call on their own: drawing the board and its
     // parts, the pause, the high-score panel and the victory screen, and reading the score file.
+    // Each drawing routine hands the window's canvas, the state and the pictures to draw/.
     void DrawCell(std::uint8_t code, int x, int y);
     void DrawBoard();
     void DrawPanel();
@@ -79,6 +85,32 @@ public:
     unsigned long long DrawBoardCount = 0;
 
 private:
+    // The additions (app/additions.cpp). Each hook is called by a routine of the original game at
+    // the one moment the additions need to know of, and does nothing with the additions off.
+    // Startup's last step: the history of the first level, then the saved game.
+    void StartAdditions();
+    // A board key that the original game leaves without a use; returns whether it was one of the
+    // additions' keys.
+    bool AdditionKeyDown(std::uint16_t key, platform::ShiftState shift);
+    // A slide that moved its atom and counted: it joins the history.
+    void NoteMove(const game::Move& move, game::CellPos stop);
+    // What a level start leaves: taken before it, handed to NoteLevelStart after it.
+    struct LevelLeft {
+        // Another level starts (or the level in play after its victory): the history begins
+        // afresh. The level in play starts again: the restart joins the history, or changes
+        // nothing when its board stands at its start already.
+        enum class Kind { Fresh, Restart, AtStart } What = Kind::Fresh;
+        game::BoardPosition Position;
+    };
+    LevelLeft NoteLevelLeaving() const;
+    void NoteLevelStart(const LevelLeft& left);
+    // Undo, redo and the restart of the level in play.
+    void UndoMove();
+    void RedoMove();
+    void RestartLevelInPlay();
+    // Shows the board as the history has just put it.
+    void ShowHistoryPosition();
+
     // Name box events.
     void Edit1KeyDown(std::uint16_t& key);
     void Edit1KeyPress(char& key);
@@ -142,26 +174,14 @@ private:
 
     // Drawing helpers.
     void DrawCursorMarker(int row, int col, platform::TColor colour);
-    // A box of the layout: outlined with the pen, filled with the brush.
-    void DrawBox(const game::Box& box);
-    // Sets what the side panel leaves on a canvas for the drawings that follow it and rely on it
-    // (the cursor marker's outline, the pause, the high-score panel, the banner at a victory):
-    // font "Arial", size 18, regular, black, on a lime brush.
-    static void LeavePanelSettings(platform::Canvas& canvas);
     // The six frames and pauses that carry an atom from `cell` a cell on in `dir`.
     void AnimateSlideStep(std::uint8_t atom, game::CellPos cell, game::Direction dir);
     void DrawScorePanel();
-    // The victory banner " V i c t o r y ! " at (10, 265), in size 19 on red, with the font's name,
-    // colour and style as they stand: the side panel draws it bold, the victory sequence in the
-    // regular style the side panel left behind.
+    // The victory banner, in the font the canvas holds.
     void DrawBanner();
     // The cleared window with the two victory pictures.
     void DrawVictoryScreen();
 
-    platform::Bitmap ButtonBitmap;
-    platform::Bitmap TitleBitmap;
-    // The colour under the visibility probe, used only within one capture.
-    platform::TColor SavedPixel = 0;
     // Remembers that the player was told of a failed save, so the repaints that save again stay quiet.
     scores::SaveFailureNotice ScoreSaveNotice;
     // Saves again while another game holds the high-score file's lock; made at the first such

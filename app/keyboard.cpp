@@ -11,7 +11,7 @@ bool IsArrow(std::uint16_t key) { return game::DirectionOfKey(key).has_value(); 
 
 }  // namespace
 
-void TGameForm::FormKeyDown(std::uint16_t& key, platform::ShiftState /*shift*/) {
+void TGameForm::FormKeyDown(std::uint16_t& key, platform::ShiftState shift) {
     State.KeyCode = key;
     if (State.VictoryShown == 1) {
         CloseVictoryScreen();
@@ -27,6 +27,10 @@ void TGameForm::FormKeyDown(std::uint16_t& key, platform::ShiftState /*shift*/) 
         return;
     }
     if (State.ScorePanelShown == 1) {
+        return;
+    }
+    // The additions' keys are ones that do nothing on the board of the original game.
+    if (Additions && AdditionKeyDown(key, shift)) {
         return;
     }
     if (key == game::kKeyCtrl) {

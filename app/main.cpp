@@ -88,6 +88,7 @@ int main(int argc, char** argv) {
     try {
         velmor::platform::SdlApplication app(line.Scale);
         velmor::app::TGameForm form(app);
+        form.Additions = !line.Classic;
         app.Run(form);
     } catch (const std::exception& e) {
         // Errors inside the window's handlers are shown in the error box; this is only for what

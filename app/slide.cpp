@@ -3,6 +3,7 @@
 
 #include <cassert>
 
+#include "draw/animation.h"
 #include "game/match.h"
 #include "game/slide.h"
 
@@ -15,7 +16,8 @@ void TGameForm::SlideAtom() {
     const game::SlidePath path = dir ? game::TraceSlide(State, from, *dir) : game::SlidePath{from};
 
     // A move of any length counts once, and only while the level is unsolved.
-    if (path.Length > 0 && State.Solved == 0) {
+    const bool counted = path.Length > 0 && State.Solved == 0;
+    if (counted) {
         ++State.Steps;
     }
     // The cells below are written by index. The atom stops on floor, which lies inside the level:
@@ -37,11 +39,27 @@ void TGameForm::SlideAtom() {
         DrawBoard();
     }
     DrawCursorMarker(State.CursorRow, State.CursorCol, platform::clYellow);
+    if (counted) {
+        NoteMove(game::Move{from, path.Dir}, path.Stop());
+    }
 
     const game::MatchCounts counts = game::MatchMolecule(State);
     if (counts.Complete() && State.Solved != 1) {
         State.Solved = 1;
         RunVictorySequence();
+    }
+}
+
+void TGameForm::AnimateSlideStep(std::uint8_t atom, game::CellPos cell, game::Direction dir) {
+    // Each floor drawing erases the atom's previous picture; a pause follows every drawing. The
+    // floor alone is never shown: it reaches the screen together with the atom's next picture,
+    // so the atom stays in sight all the way.
+    for (const draw::SlideFrame& frame : draw::SlideFrames(atom, cell, dir)) {
+        DrawCell(frame.Code, frame.X, frame.Y);
+        if (frame.ErasesOnly) {
+            HoldFrame();
+        }
+        AnimationPause();
     }
 }
 

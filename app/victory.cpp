@@ -12,6 +12,10 @@ void TGameForm::RunVictorySequence() {
     DrawBanner();
     DrawCursorMarker(State.CursorRow, State.CursorCol, platform::clLime);
     RecordResult();
+    // The result reaches the file at once: a game closed or reloaded while the victory screen is
+    // up would otherwise lose it, since the panel that saves it only opens when the screen closes.
+    State.ScoreLevel = State.Level;
+    SaveScoreFile();
     ShowVictoryScreen();
 }
 

@@ -5,11 +5,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/game_form.h"
+#include "game/game_state.h"
 #include "game/layout.h"
-#include "platform/application.h"
 
-namespace velmor::app {
+namespace velmor::draw {
 namespace {
 
 constexpr long double kCounterPerStep = 1.6e12L;
@@ -17,8 +16,6 @@ constexpr long double kCounterPerStep = 1.6e12L;
 constexpr int kMarkX = 660;
 constexpr int kMarkY = 510;
 constexpr const char* kMark = "*";
-// Drawings timed to measure one step.
-constexpr int kTimedSteps = 4000;
 // An animation frame moves the atom a quarter of a cell: three frames show it 9, 18 and 27 pixels
 // on its way, and the board redraw after the cell shows it at 36.
 constexpr int kFrameShift = game::kCellSize / 4;
@@ -40,52 +37,30 @@ double DelayCountOf(std::int64_t reading) {
     return whole > 0 ? static_cast<double>(whole) : 0.0;
 }
 
-void TGameForm::hwTimerGetCounter() {
-    // One step is timed as the pause draws it, with the font the side panel leaves behind; a
-    // scratch canvas keeps the window's own picture and settings out of the measurement.
-    platform::Canvas scratch;
-    LeavePanelSettings(scratch);
-    scratch.Font.Color = platform::clBlack;
-    scratch.Brush.Color = platform::clBlack;
-    const double stepMs = App().DrawingTimeMs([&scratch] { scratch.TextOut(kMarkX, kMarkY, kMark); }, kTimedSteps);
-    State.DelayCount = DelayCountOf(PauseCounterReading(stepMs, App().PresentTimeMs(*this)));
-}
+void DrawPauseMark(platform::Canvas& canvas) { canvas.TextOut(kMarkX, kMarkY, kMark); }
 
-void TGameForm::AnimationPause() {
-    // The frame just drawn goes on screen first; the pause then keeps it there for a while.
-    Flush();
-    Canvas.Font.Color = platform::clBlack;
-    Canvas.Brush.Color = platform::clBlack;
-    // Black on black: each drawing costs time and leaves nothing to see.
-    for (std::int32_t k = 0; static_cast<double>(k) < State.DelayCount;) {
+void AnimationPause(platform::Canvas& canvas, double delayCount) {
+    canvas.Font.Color = platform::clBlack;
+    canvas.Brush.Color = platform::clBlack;
+    for (std::int32_t k = 0; static_cast<double>(k) < delayCount;) {
         ++k;
-        Canvas.TextOut(kMarkX, kMarkY, kMark);
+        DrawPauseMark(canvas);
     }
 }
 
-void TGameForm::AnimateSlideStep(std::uint8_t atom, game::CellPos cell, game::Direction dir) {
-    // Each floor drawing erases the atom's previous picture; a pause follows every drawing. The
-    // floor alone is never shown: it reaches the screen together with the atom's next picture,
-    // so the atom stays in sight all the way.
+std::array<SlideFrame, 6> SlideFrames(std::uint8_t atom, game::CellPos cell, game::Direction dir) {
     const int x = game::CellLeft(cell.Col);
     const int y = game::CellTop(cell.Row);
     const int dx = game::ColStep(dir) * kFrameShift;
     const int dy = game::RowStep(dir) * kFrameShift;
-    DrawCell(game::kFloor, x, y);
-    HoldFrame();
-    AnimationPause();
-    DrawCell(atom, x + dx, y + dy);
-    AnimationPause();
-    DrawCell(game::kFloor, x + dx, y + dy);
-    HoldFrame();
-    AnimationPause();
-    DrawCell(atom, x + 2 * dx, y + 2 * dy);
-    AnimationPause();
-    DrawCell(game::kFloor, x + 2 * dx, y + 2 * dy);
-    HoldFrame();
-    AnimationPause();
-    DrawCell(atom, x + 3 * dx, y + 3 * dy);
-    AnimationPause();
+    return {{
+        {game::kFloor, x, y, true},
+        {atom, x + dx, y + dy, false},
+        {game::kFloor, x + dx, y + dy, true},
+        {atom, x + 2 * dx, y + 2 * dy, false},
+        {game::kFloor, x + 2 * dx, y + 2 * dy, true},
+        {atom, x + 3 * dx, y + 3 * dy, false},
+    }};
 }
 
-}  // namespace velmor::app
+}  // namespace velmor::draw

@@ -1,9 +1,14 @@
-// The length of the slide animation's pause: measured once at startup from what its drawing costs.
+// The slide's animation: the frames that carry an atom one cell on, and the pause between them, a
+// number of invisible drawings whose count is measured once at startup.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
-namespace velmor::app {
+#include "game/slide.h"
+#include "platform/canvas.h"
+
+namespace velmor::draw {
 
 // One pause should last about this long, so that a cell of a slide (six pauses and one redraw
 // of the board) takes 60 to 120 ms.
@@ -25,4 +30,25 @@ std::int64_t PauseCounterReading(double stepMs, double presentMs);
 // fraction dropped; a reading that would give a negative count gives none.
 double DelayCountOf(std::int64_t reading);
 
-}  // namespace velmor::app
+// One step of the pause: the mark drawn in the corner below the board, in the canvas's colours.
+void DrawPauseMark(platform::Canvas& canvas);
+
+// The pause itself: delayCount black marks on the black window, which cost time and leave
+// nothing to see. Leaves the font and the brush black.
+void AnimationPause(platform::Canvas& canvas, double delayCount);
+
+// One drawing of a slide's animation: a cell code at a pixel position. A frame that only erases
+// the atom's previous picture (floor) is not worth showing on its own.
+struct SlideFrame {
+    std::uint8_t Code;
+    int X;
+    int Y;
+    bool ErasesOnly;
+};
+
+// The six drawings that carry `atom` from `cell` one cell on in `dir`: floor where it stood,
+// then the atom 9, 18 and 27 pixels on its way, each after the floor that erases the last one.
+// The board's redraw after the cell shows it at 36.
+std::array<SlideFrame, 6> SlideFrames(std::uint8_t atom, game::CellPos cell, game::Direction dir);
+
+}  // namespace velmor::draw

@@ -1,24 +1,26 @@
 // The side panel: title, move count, level chooser, the level's name and molecule picture, the banner.
-#include "app/game_form.h"
+#include "draw/panel.h"
 
 #include <cassert>
 #include <string>
 
+#include "draw/board.h"
 #include "game/asset_files.h"
 #include "game/cell_sprites.h"
+#include "game/game_state.h"
 #include "game/layout.h"
 #include "game/level_table.h"
 
-namespace velmor::app {
+namespace velmor::draw {
 namespace {
 
 constexpr const char* kCreditLine = "Velmor, 2026";
+constexpr const char* kVictoryBanner = " V i c t o r y ! ";
 
 }  // namespace
 
-void TGameForm::DrawPanel() {
-    platform::Canvas& cv = Canvas;
-    const game::LevelEntry* entry = game::LevelEntryOf(State.Level);
+void DrawPanel(platform::Canvas& cv, const Pictures& pictures, const game::GameState& state) {
+    const game::LevelEntry* entry = game::LevelEntryOf(state.Level);
 
     // Steps 1 and 2: the credit line.
     cv.Font.Name = "Courier new";
@@ -35,8 +37,8 @@ void TGameForm::DrawPanel() {
 
     // Step 4: the start box and the high-scores box, white frames on black.
     cv.Pen.Color = platform::clWhite;
-    DrawBox(game::kStartBox);
-    DrawBox(game::kHighScoresBox);
+    DrawBox(cv, game::kStartBox);
+    DrawBox(cv, game::kHighScoresBox);
     cv.Pen.Color = platform::clBlack;
 
     // Step 5: their labels.
@@ -67,22 +69,22 @@ void TGameForm::DrawPanel() {
     cv.Brush.Color = platform::clLime;
     cv.Font.Color = platform::clBlack;
     cv.TextOut(34, 136, " Level: ");
-    std::string chosen = " " + std::to_string(State.ChosenLevel) + " ";
-    if (State.ChosenLevel < 10) {
+    std::string chosen = " " + std::to_string(state.ChosenLevel) + " ";
+    if (state.ChosenLevel < 10) {
         chosen.insert(0, " ");
     }
     cv.TextOut(58, 172, chosen);
 
     // Step 10: the chooser's two buttons.
     cv.Font.Bold = false;
-    cv.Draw(game::kChooserButtonX, game::kChooserButtonY, ButtonBitmap);
+    cv.Draw(game::kChooserButtonX, game::kChooserButtonY, pictures.ButtonBitmap);
 
     // Step 11: the title with the number of levels.
     cv.Font.Name = "Arial";
     cv.Brush.Color = platform::clLime;
     cv.Font.Color = platform::clBlue;
     cv.Font.Size = 23;
-    cv.TextOut(5, 20, " Velmor(" + std::to_string(State.LevelCount) + ") ");
+    cv.TextOut(5, 20, " Velmor(" + std::to_string(state.LevelCount) + ") ");
 
     // Step 12: the move count's label.
     cv.Font.Color = platform::clBlack;
@@ -95,15 +97,15 @@ void TGameForm::DrawPanel() {
     cv.Font.Color = platform::clAqua;
     cv.Brush.Color = platform::clBlack;
     cv.Font.Size = 20;
-    cv.TextOut(90, 88, std::to_string(State.Steps));
+    cv.TextOut(90, 88, std::to_string(state.Steps));
 
     // Step 14: the settings that the marker, the pause and the score panel find afterwards.
     LeavePanelSettings(cv);
 
     // Step 15: the banner after a victory.
-    if (State.VictoryBanner) {
+    if (state.VictoryBanner) {
         cv.Font.Bold = true;
-        DrawBanner();
+        DrawBanner(cv);
         cv.Font.Bold = false;
         cv.Brush.Color = platform::clLime;
     }
@@ -113,11 +115,11 @@ void TGameForm::DrawPanel() {
         const int picture = game::SpritesIndexOfPicture(entry->Picture);
         assert(picture > game::kSpriteFileCount && picture <= game::kSpritesCount &&
                "every level shows one of the molecule pictures");
-        cv.Draw(entry->PictureX, game::kMoleculePictureTop, Sprites[static_cast<std::size_t>(picture)]);
+        cv.Draw(entry->PictureX, game::kMoleculePictureTop, pictures.Sprites[picture]);
     }
 }
 
-void TGameForm::LeavePanelSettings(platform::Canvas& canvas) {
+void LeavePanelSettings(platform::Canvas& canvas) {
     canvas.Font.Bold = false;
     canvas.Font.Name = "Arial";
     canvas.Font.Size = 18;
@@ -125,4 +127,10 @@ void TGameForm::LeavePanelSettings(platform::Canvas& canvas) {
     canvas.Font.Color = platform::clBlack;
 }
 
-}  // namespace velmor::app
+void DrawBanner(platform::Canvas& canvas) {
+    canvas.Font.Size = 19;
+    canvas.Brush.Color = platform::clRed;
+    canvas.TextOut(10, 265, kVictoryBanner);
+}
+
+}  // namespace velmor::draw

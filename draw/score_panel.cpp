@@ -1,38 +1,40 @@
 // The high-score panel drawn over the board.
-#include "app/game_form.h"
+#include "draw/score_panel.h"
 
 #include <string>
 
+#include "draw/board.h"
+#include "game/game_state.h"
 #include "game/layout.h"
 
-namespace velmor::app {
+namespace velmor::draw {
 
-void TGameForm::DrawScorePanel() {
+void DrawScorePanel(platform::Canvas& canvas, const game::GameState& state) {
     // The side panel leaves black font and pen behind; they are set here all the same, so the
     // panel never depends on which drawing ran last.
-    Canvas.Font.Color = platform::clBlack;
-    Canvas.Pen.Color = platform::clBlack;
+    canvas.Font.Color = platform::clBlack;
+    canvas.Pen.Color = platform::clBlack;
 
-    Canvas.Brush.Color = platform::clGray;
-    DrawBox(game::kScorePanelBox);
-    Canvas.Font.Size = 18;
-    Canvas.Font.Name = "Courier new";
-    Canvas.Font.Bold = true;
-    Canvas.TextOut(260, 52, " High scores (" + std::to_string(State.Level) + ") ");
+    canvas.Brush.Color = platform::clGray;
+    DrawBox(canvas, game::kScorePanelBox);
+    canvas.Font.Size = 18;
+    canvas.Font.Name = "Courier new";
+    canvas.Font.Bold = true;
+    canvas.TextOut(260, 52, " High scores (" + std::to_string(state.Level) + ") ");
 
-    Canvas.Brush.Color = platform::clSilver;
-    Canvas.Font.Size = 20;
+    canvas.Brush.Color = platform::clSilver;
+    canvas.Font.Size = 20;
     // Every entry of the table is drawn, also those of a long section from an edited file; they
     // run on below the box rather than being hidden.
     int i = 0;
-    for (const std::string& entry : State.ScoreTable) {
+    for (const std::string& entry : state.ScoreTable) {
         ++i;
-        Canvas.TextOut(242, 37 * i + 60, " " + entry + " ");
+        canvas.TextOut(242, 37 * i + 60, " " + entry + " ");
     }
-    DrawBox(game::kOkBox);
-    Canvas.Font.Size = 18;
-    Canvas.TextOut(366, 360, "Ok");
-    Canvas.Font.Bold = false;
+    DrawBox(canvas, game::kOkBox);
+    canvas.Font.Size = 18;
+    canvas.TextOut(366, 360, "Ok");
+    canvas.Font.Bold = false;
 }
 
-}  // namespace velmor::app
+}  // namespace velmor::draw

@@ -1,25 +1,15 @@
-// The victory's pictures: the banner, and the victory screen.
-#include "app/game_form.h"
+// The victory screen: the cleared window with the two victory pictures.
+#include "draw/victory.h"
 
+#include "draw/board.h"
 #include "game/layout.h"
 
-namespace velmor::app {
-namespace {
+namespace velmor::draw {
 
-constexpr const char* kVictoryBanner = " V i c t o r y ! ";
-
-}  // namespace
-
-void TGameForm::DrawBanner() {
-    Canvas.Font.Size = 19;
-    Canvas.Brush.Color = platform::clRed;
-    Canvas.TextOut(10, 265, kVictoryBanner);
+void DrawVictoryScreen(platform::Canvas& canvas, const Pictures& pictures) {
+    ClearWindow(canvas);
+    canvas.Draw(game::kTitlePictureX, game::kTitlePictureY, pictures.TitleBitmap);
+    canvas.Draw(game::kFinishPictureX, game::kFinishPictureY, pictures.FinishBitmap);
 }
 
-void TGameForm::DrawVictoryScreen() {
-    ClearWindow();
-    Canvas.Draw(game::kTitlePictureX, game::kTitlePictureY, TitleBitmap);
-    Canvas.Draw(game::kFinishPictureX, game::kFinishPictureY, FinishBitmap);
-}
-
-}  // namespace velmor::app
+}  // namespace velmor::draw

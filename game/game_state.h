@@ -38,6 +38,17 @@ inline constexpr std::uint16_t kKeyLeft = 37;
 inline constexpr std::uint16_t kKeyUp = 38;
 inline constexpr std::uint16_t kKeyRight = 39;
 inline constexpr std::uint16_t kKeyDown = 40;
+// The keys of the game's additions, which the original game leaves without a use on the board.
+inline constexpr std::uint16_t kKeyBackspace = 8;
+inline constexpr std::uint16_t kKeyI = 73;
+inline constexpr std::uint16_t kKeyL = 76;
+inline constexpr std::uint16_t kKeyR = 82;
+inline constexpr std::uint16_t kKeyU = 85;
+inline constexpr std::uint16_t kKeyY = 89;
+inline constexpr std::uint16_t kKeyZ = 90;
+inline constexpr std::uint16_t kKeyF1 = 112;
+inline constexpr std::uint16_t kKeyF2 = 113;
+inline constexpr std::uint16_t kKeyF5 = 116;
 
 struct GameState {
     std::uint8_t Level = 0;

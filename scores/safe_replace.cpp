@@ -31,6 +31,27 @@ ssize_t FileSystemCalls::WriteAt(int fd, const void* data, std::size_t size, off
 int FileSystemCalls::Sync(int fd) { return ::fsync(fd); }
 int FileSystemCalls::Truncate(int fd, off_t size) { return ::ftruncate(fd, size); }
 int FileSystemCalls::Rename(const char* from, const char* to) { return ::rename(from, to); }
+int FileSystemCalls::RenameNoReplace(const char* from, const char* to) {
+#if defined(__GLIBC__) && defined(RENAME_NOREPLACE)
+    if (::renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE) == 0) return 0;
+    if (errno != EINVAL && errno != ENOSYS) return -1;
+#endif
+    // A second name never replaces anything either; the first one then goes.
+    if (::link(from, to) == 0) {
+        // A first name that stays is a stale temporary file, which the next replace removes.
+        ::unlink(from);
+        return 0;
+    }
+    if (errno != EPERM && errno != ENOSYS && errno != EOPNOTSUPP) return -1;
+    // A file system with neither (the page's files in memory, where one game alone runs): the
+    // name is checked just before the rename.
+    struct stat present {};
+    if (::lstat(to, &present) == 0) {
+        errno = EEXIST;
+        return -1;
+    }
+    return ::rename(from, to);
+}
 int FileSystemCalls::Unlink(const char* path) { return ::unlink(path); }
 int FileSystemCalls::Close(int fd) { return ::close(fd); }
 int FileSystemCalls::Lock(int fd, int operation) { return ::flock(fd, operation); }
@@ -74,6 +95,14 @@ std::string OwnershipText(const struct stat& info) {
 }
 
 ReplaceReport Failure(std::string problem) { return ReplaceReport{ReplaceReport::Status::Failed, std::move(problem)}; }
+
+// Done for an empty problem, a failure for any other.
+ReplaceReport Outcome(std::string problem) { return problem.empty() ? ReplaceReport{} : Failure(std::move(problem)); }
+
+bool LinkInPlace(const std::string& path) {
+    struct stat info {};
+    return ::lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode);
+}
 
 std::string CannotBeWritten(int error) { return "cannot be written (" + ErrorText(error) + ")"; }
 
@@ -184,31 +213,41 @@ std::optional<std::string> TypeProblem(const std::string& target) {
 // --- The lock ------------------------------------------------------------------------------
 
 // Takes the advisory lock that makes a replace one critical section among the processes
-// sharing the file. It lives on a file of its own beside the file, since a replace by rename
-// gives the name a new file every time. Where that file can neither be made nor opened, the
-// file itself is locked: that only happens where no file can be made beside it, so every
-// replace there goes through the journal and the file stays the same. Returns Done with fd -1
-// when there is nothing to lock.
-ReplaceReport::Status TakeLock(const std::string& target, bool create, std::chrono::milliseconds patience, int& fd) {
-    const std::string lockPath = target + ".lock";
-    fd = create ? Sys().Open(lockPath.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | kOpenFlags, 0666) : -1;
-    if (fd < 0) fd = Sys().Open(lockPath.c_str(), O_RDONLY | O_NOFOLLOW | kOpenFlags, 0);
-    if (fd < 0) fd = Sys().Open(target.c_str(), O_RDONLY | O_NOFOLLOW | kOpenFlags, 0);
-    if (fd < 0) return ReplaceReport::Status::Done;
+// sharing the file: a lock on the file itself, which every process that may read the file can
+// take, whoever made the folder and whatever its umask. (A lock on a file of its own beside it
+// could not be: a player who may write a shared file but not make files in its folder could
+// not open another's lock file made under a strict umask, or make one where none is yet.) A
+// replace by rename gives the name a new file while the old one is still locked, so once the
+// lock is had it is checked to be on the file the name now holds, and taken again on that one
+// if not. Returns Done with fd -1 when there is nothing to lock: no file yet, one that cannot
+// be opened (reading it then says why), or a file system without locks, where the replace goes
+// on without one, still safe from crashes.
+ReplaceReport::Status TakeLock(const std::string& target, std::chrono::milliseconds patience, int& fd) {
     const auto giveUp = std::chrono::steady_clock::now() + patience;
     for (;;) {
-        if (Sys().Lock(fd, LOCK_EX | LOCK_NB) == 0) return ReplaceReport::Status::Done;
-        const int error = errno;
-        if (error == EINTR) continue;
-        const bool busy = error == EWOULDBLOCK;
-        if (!busy || std::chrono::steady_clock::now() >= giveUp) {
-            // A file system without locks lets the replace go on without one, still safe from
-            // crashes; a lock held too long by another process ends it for now.
-            Sys().Close(std::exchange(fd, -1));
-            return busy ? ReplaceReport::Status::Busy : ReplaceReport::Status::Done;
+        fd = Sys().Open(target.c_str(), O_RDONLY | O_NOFOLLOW | kOpenFlags, 0);
+        if (fd < 0) return ReplaceReport::Status::Done;
+        for (;;) {
+            if (Sys().Lock(fd, LOCK_EX | LOCK_NB) == 0) break;
+            const int error = errno;
+            if (error == EINTR) continue;
+            const bool busy = error == EWOULDBLOCK;
+            if (!busy || std::chrono::steady_clock::now() >= giveUp) {
+                Sys().Close(std::exchange(fd, -1));
+                return busy ? ReplaceReport::Status::Busy : ReplaceReport::Status::Done;
+            }
+            // Short naps: another process's replace of a small file takes a few milliseconds.
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }
-        // Short naps: another process's replace of a small file takes a few milliseconds.
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        struct stat held {};
+        struct stat named {};
+        if (Sys().Status(fd, &held) == 0 && ::lstat(target.c_str(), &named) == 0 && held.st_dev == named.st_dev &&
+            held.st_ino == named.st_ino) {
+            return ReplaceReport::Status::Done;
+        }
+        // Another process replaced the file while this one waited: its lock is on a file that
+        // no longer has the name.
+        Sys().Close(std::exchange(fd, -1));
     }
 }
 
@@ -322,9 +361,15 @@ void CompletePendingJournal(const std::string& target) {
     }
 }
 
+// Why a file is rewritten in place rather than replaced by a new one, as words that follow "and".
+constexpr const char* kNoNewFile = "no new file can be made beside it";
+constexpr const char* kOnlyOwnerReplaces = "its folder lets only the file's owner replace it";
+constexpr const char* kNoNewName = "its folder does not let a new file take its name";
+
 // Writes the bytes to the file through a journal and then in place. Returns an empty text, or
 // the problem when the file still reads as its old contents.
-std::string RewriteThroughJournal(const std::string& target, ByteSource& bytes, std::string_view endOfText) {
+std::string RewriteThroughJournal(const std::string& target, ByteSource& bytes, std::string_view endOfText,
+                                  std::string_view whyInPlace) {
     const Descriptor fd(Sys().Open(target.c_str(), O_RDWR | O_NOFOLLOW | kOpenFlags, 0));
     if (fd.Get() < 0) return CannotBeWritten(errno);
     struct stat info {};
@@ -333,7 +378,7 @@ std::string RewriteThroughJournal(const std::string& target, ByteSource& bytes, 
     if (info.st_nlink != 1) {
         // Writing in place would change the file under its other names too, and a name that
         // someone else added may be how a private file was meant to be overwritten.
-        return "has other names (hard links) and no new file can be made beside it, so it is not rewritten in place";
+        return "has other names (hard links) and " + std::string(whyInPlace) + ", so it is not rewritten in place";
     }
     // A journal that is still whole must be completed first: the new one goes after it, and
     // while the new one is incomplete the file must read as the old journal's contents.
@@ -424,23 +469,40 @@ mode_t NewFileMode() {
     return static_cast<mode_t>(0666 & ~mask);
 }
 
+// How a replace by rename ended: Done, the problem of the step that failed, and whether that
+// step was one that the rewrite in place can do without.
+struct RenameResult {
+    std::string Problem;
+    // The temporary file could not be made (no room in the folder, no descriptor, no inode).
+    bool NoTempFile = false;
+    // The folder would not let the new file take the name (EPERM, EACCES at the rename).
+    bool NotReplaceable = false;
+    // Only a new file was to be made, and another process made one first.
+    bool Raced = false;
+};
+
 // Writes the bytes to a file of a name of its own beside target and renames it over target once
-// it is on disk. Returns an empty text or the problem; the old file is then intact.
-// `noTempFile` tells that the temporary file could not even be made. `existing` is the old
-// file's status, or nothing for a new file.
-std::string ReplaceByRename(const std::string& target, ByteSource& bytes, const std::optional<struct stat>& existing,
-                            bool& noTempFile) {
+// it is on disk; where `existing` is nothing, only a name where nothing stands is taken. Returns
+// an empty problem or what failed; the old file is then intact. `existing` is the old file's
+// status, or nothing for a new file.
+RenameResult ReplaceByRename(const std::string& target, ByteSource& bytes, const std::optional<struct stat>& existing,
+                             const ReplaceOptions& options) {
+    RenameResult result;
     std::string temp = target + kTempMarker + std::string(kTempUniqueChars, 'X');
     const int tempFd = Sys().MakeTemp(temp.data());
-    noTempFile = tempFd < 0;
-    if (noTempFile) return CannotBeWritten(errno);
+    if (tempFd < 0) {
+        result.NoTempFile = true;
+        result.Problem = CannotBeWritten(errno);
+        return result;
+    }
     Descriptor fd(tempFd);
     const auto fail = [&](int error) {
         fd.Close();
         Sys().Unlink(temp.c_str());
-        return CannotBeWritten(error);
+        result.Problem = CannotBeWritten(error);
+        return result;
     };
-    if (existing) {
+    if (existing && S_ISREG(existing->st_mode)) {
         // The owner and group are kept where the process may keep them; the mode always.
         if (Sys().ChangeOwner(fd.Get(), existing->st_uid, existing->st_gid) != 0) {
             Sys().ChangeOwner(fd.Get(), static_cast<uid_t>(-1), existing->st_gid);
@@ -458,22 +520,46 @@ std::string ReplaceByRename(const std::string& target, ByteSource& bytes, const 
         if (!WriteAll(fd.Get(), piece.data(), made, static_cast<off_t>(at))) return fail(errno);
         at += made;
     }
+    if (options.ModificationTime) {
+        // A time that cannot be set leaves the copy looking newer, which only makes it count as
+        // the player's own.
+        const struct timespec times[2] = {*options.ModificationTime, *options.ModificationTime};
+        ::futimens(fd.Get(), times);
+    }
     if (Sys().Sync(fd.Get()) != 0) return fail(errno);
     if (fd.Close() != 0) {
         const int error = errno;
         Sys().Unlink(temp.c_str());
-        return CannotBeWritten(error);
+        result.Problem = CannotBeWritten(error);
+        return result;
     }
-    if (Sys().Rename(temp.c_str(), target.c_str()) != 0) {
+    const int renamed =
+        existing ? Sys().Rename(temp.c_str(), target.c_str()) : Sys().RenameNoReplace(temp.c_str(), target.c_str());
+    if (renamed != 0) {
         const int error = errno;
         Sys().Unlink(temp.c_str());
-        return CannotBeWritten(error);
+        // A new file's name taken meanwhile, or its temporary file removed by a replace of the
+        // file that another process made meanwhile: either way there is a file now to begin on.
+        result.Raced = !existing && (error == EEXIST || error == ENOENT);
+        result.NotReplaceable = existing && (error == EPERM || error == EACCES);
+        result.Problem = CannotBeWritten(error);
+        return result;
     }
     // The rename itself reaches the disk with the folder; a failure here leaves a whole file
     // either way, so it is not reported.
     const Descriptor folder(Sys().Open(DirectoryOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0));
     if (folder.Get() >= 0) Sys().Sync(folder.Get());
-    return {};
+    return result;
+}
+
+// Whether the folder lets this process put a new file in the place of `existing`: a sticky
+// folder (as /tmp) lets only the file's owner, the folder's owner and the superuser remove or
+// replace a name in it.
+bool FolderLetsReplace(const std::string& target, const struct stat& existing) {
+    struct stat folder {};
+    if (::stat(DirectoryOf(target).c_str(), &folder) != 0 || (folder.st_mode & S_ISVTX) == 0) return true;
+    const uid_t me = ::geteuid();
+    return me == 0 || existing.st_uid == me || folder.st_uid == me;
 }
 
 // --- Reading -------------------------------------------------------------------------------
@@ -552,13 +638,21 @@ SafeReplace::SafeReplace(std::string path, ReplaceOptions options)
 SafeReplace::~SafeReplace() { ReleaseLock(lockFd_); }
 
 ReplaceReport SafeReplace::Begin() {
-    ResolvedPath resolved = FollowTrustedLinks(path_);
-    if (!resolved.Problem.empty()) return Failure(std::move(resolved.Problem));
-    target_ = std::move(resolved.Target);
-    if (std::optional<std::string> problem = TypeProblem(target_)) return Failure(std::move(*problem));
-    if (TakeLock(target_, true, options_.LockPatience, lockFd_) == ReplaceReport::Status::Busy) {
+    if (options_.FollowLinks) {
+        ResolvedPath resolved = FollowTrustedLinks(path_);
+        if (!resolved.Problem.empty()) return Failure(std::move(resolved.Problem));
+        target_ = std::move(resolved.Target);
+    } else {
+        target_ = path_;
+    }
+    if (!LinkInPlace(target_) || options_.FollowLinks) {
+        if (std::optional<std::string> problem = TypeProblem(target_)) return Failure(std::move(*problem));
+    }
+    if (TakeLock(target_, options_.LockPatience, lockFd_) == ReplaceReport::Status::Busy) {
         return ReplaceReport{ReplaceReport::Status::Busy, "is being replaced by another process"};
     }
+    struct stat info {};
+    missingAtBegin_ = lockFd_ < 0 && ::lstat(target_.c_str(), &info) != 0 && errno == ENOENT;
     return {};
 }
 
@@ -596,29 +690,46 @@ ReplaceReport SafeReplace::Write(ByteSource& bytes) {
     std::optional<struct stat> existing;
     struct stat info {};
     if (::lstat(target_.c_str(), &info) == 0) {
-        if (std::optional<std::string> problem = TypeProblem(target_)) return Failure(std::move(*problem));
-        // Writing in place would fail on such a file; replacing it by a rename would not, but
-        // its owner marked it read-only, or it is not this player's to change, so it is left alone.
-        if ((info.st_mode & 0222) == 0) return Failure("is read-only");
-        if (::access(target_.c_str(), W_OK) != 0) {
-            struct stat followed {};
-            return Failure("may not be changed by you (" +
-                           (::stat(target_.c_str(), &followed) == 0 ? OwnershipText(followed) : ErrorText(errno)) +
-                           ")");
+        if (!options_.ReplaceExisting || missingAtBegin_) {
+            return ReplaceReport{ReplaceReport::Status::Changed, "was made by another process meanwhile"};
+        }
+        if (!(S_ISLNK(info.st_mode) && !options_.FollowLinks)) {
+            if (std::optional<std::string> problem = TypeProblem(target_)) return Failure(std::move(*problem));
+            // Writing in place would fail on such a file; replacing it by a rename would not,
+            // but its owner marked it read-only, or it is not this player's to change, so it is
+            // left alone.
+            if ((info.st_mode & 0222) == 0) return Failure("is read-only");
+            if (::access(target_.c_str(), W_OK) != 0) {
+                struct stat followed {};
+                return Failure("may not be changed by you (" +
+                               (::stat(target_.c_str(), &followed) == 0 ? OwnershipText(followed) : ErrorText(errno)) +
+                               ")");
+            }
         }
         existing = info;
     } else if (errno != ENOENT) {
         return Failure("cannot be examined (" + ErrorText(errno) + ")");
     }
-    RemoveStaleTempFiles(target_);
-    bool noTempFile = false;
-    std::string problem = ReplaceByRename(target_, bytes, existing, noTempFile);
-    if (!problem.empty() && noTempFile && existing && !options_.EndOfText.empty()) {
-        // No file can be made beside it, but the file itself may be written.
-        problem = RewriteThroughJournal(target_, bytes, options_.EndOfText);
+    // Only a replace that holds the lock knows that no other one is under way: without it, a
+    // temporary file beside the name may be another process's work in progress.
+    if (lockFd_ >= 0) RemoveStaleTempFiles(target_);
+    const bool inPlace = existing && S_ISREG(existing->st_mode) && !options_.EndOfText.empty();
+    if (existing && !FolderLetsReplace(target_, *existing)) {
+        // A new file beside it could be made, but it could never take the name.
+        if (!inPlace) return Failure(std::string("cannot be replaced: ") + kOnlyOwnerReplaces);
+        return Outcome(RewriteThroughJournal(target_, bytes, options_.EndOfText, kOnlyOwnerReplaces));
     }
-    if (!problem.empty()) return Failure(std::move(problem));
-    return {};
+    const RenameResult renamed = ReplaceByRename(target_, bytes, existing, options_);
+    if (renamed.Raced) return ReplaceReport{ReplaceReport::Status::Changed, "was made by another process meanwhile"};
+    if (renamed.Problem.empty() || !inPlace) return Outcome(renamed.Problem);
+    if (renamed.NoTempFile) {
+        // No file can be made beside it, but the file itself may be written.
+        return Outcome(RewriteThroughJournal(target_, bytes, options_.EndOfText, kNoNewFile));
+    }
+    if (renamed.NotReplaceable && bytes.Restart()) {
+        return Outcome(RewriteThroughJournal(target_, bytes, options_.EndOfText, kNoNewName));
+    }
+    return Outcome(renamed.Problem);
 }
 
 game::TextFileReport ReadReplacedFile(const std::string& path, const ReplaceOptions& options, ContentSink& sink) {
@@ -626,9 +737,8 @@ game::TextFileReport ReadReplacedFile(const std::string& path, const ReplaceOpti
         const ResolvedPath resolved = FollowTrustedLinks(path);
         if (!resolved.Problem.empty()) return Refusal(resolved.Problem);
         if (std::optional<std::string> problem = TypeProblem(resolved.Target)) return Refusal(std::move(*problem));
-        // A reader makes no lock file of its own: where none is there yet, no replace has used one.
         int lockFd = -1;
-        if (TakeLock(resolved.Target, false, options.LockPatience, lockFd) == ReplaceReport::Status::Done) {
+        if (TakeLock(resolved.Target, options.LockPatience, lockFd) == ReplaceReport::Status::Done) {
             CompletePendingJournal(resolved.Target);
         }
         game::TextFileReport report = ReadContents(resolved.Target, sink);

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -23,6 +24,9 @@ public:
     virtual std::uint64_t Size() const = 0;
     // Copies the next bytes, at most `room` of them, to `out`; 0 at the end.
     virtual std::size_t Next(char* out, std::size_t room) = 0;
+    // Hands the bytes out again from the first; false when they cannot be, which only costs
+    // the replace its second way of writing after the first failed half way.
+    virtual bool Restart() { return false; }
 };
 
 // Receives a file's contents piece by piece. Begin starts them afresh: a read that met another
@@ -43,25 +47,44 @@ struct ReplaceOptions {
     std::string EndOfText;
     // How long to wait for another process's replace to end before giving up for now.
     std::chrono::milliseconds LockPatience{200};
+    // Whether a link at the name is followed (when the player or the folder's owner made it) so
+    // that the file it leads to is replaced, or the name itself gets the new file in the link's
+    // place: a copy of the game's own data replaces whatever stands at its name.
+    bool FollowLinks = true;
+    // Whether a file that stands at the name may be replaced at all; false: the new file is put
+    // there only where no file is, and Write reports Changed when one appeared meanwhile.
+    bool ReplaceExisting = true;
+    // The time of last change the new file gets instead of the time it was written: a copy
+    // keeps the time of what it copies, so that its age can still be told.
+    std::optional<struct timespec> ModificationTime{};
 };
 
 // What a replace, or its start, came to.
 struct ReplaceReport {
     enum class Status {
         Done,
-        Busy,    // another process held the lock for longer than the patience; nothing changed
-        Failed,  // nothing changed; Problem says why, as words that follow the file's name
+        Busy,     // another process held the lock for longer than the patience; nothing changed
+        Failed,   // nothing changed; Problem says why, as words that follow the file's name
+        Changed,  // another process made the file while this one meant to make it; nothing
+                  // changed, and a replace that begins again finds it
     };
     Status Outcome = Status::Done;
     std::string Problem;
 
     bool Done() const { return Outcome == Status::Done; }
     bool Busy() const { return Outcome == Status::Busy; }
+    bool Changed() const { return Outcome == Status::Changed; }
 };
 
 // One replace of one file, from reading what it holds now to writing what follows from that,
-// as a critical section among all processes that replace it: an advisory lock on a file beside
-// it (NAME.lock, made if it can be and left in place) is held from Begin to the end.
+// as a critical section among all processes that replace it: an advisory lock on the file
+// itself is held from Begin to the end. Whoever may read the file can take it, whoever made the
+// folder and whatever the umask, so the owner of a shared folder and a player who may only
+// write the file exclude each other. A replace by rename gives the name a new file while the
+// old one is still locked; the lock is taken again until it is on the file the name holds, so
+// a waiting process never goes on holding the old one. A file that does not exist yet has
+// nothing to lock: it is made only where no file stands, and Write reports Changed when another
+// process made it first, so that the caller begins again and works on what that one wrote.
 //
 // - A link to the file is followed only when the player or the owner of the link's folder made
 //   it; anything else at the name that is not a regular file is refused.
@@ -70,7 +93,9 @@ struct ReplaceReport {
 //   over it. An existing file's mode is kept, and its owner and group where the process may keep
 //   them; a new file gets the mode the umask allows.
 // - When no file can be made beside it (the folder is not writable, no descriptor, inode or
-//   space is left), a writable file with no other name is rewritten in place through a journal:
+//   space is left), or the folder lets no one but the file's owner replace it (a sticky folder
+//   such as /tmp, the file another user's), a writable file with no other name is rewritten in
+//   place through a journal:
 //   the new contents, with their length and a checksum, are appended after the end-of-text mark
 //   and flushed, then copied over the start of the file, which is then cut to their length.
 //   Until the cut, a reader that goes through ReadReplacedFile takes the journal's contents,
@@ -101,6 +126,9 @@ private:
     ReplaceOptions options_;
     std::string target_;  // the path after the links that were followed
     int lockFd_ = -1;
+    // No file stood at the name when the replace began: what it writes follows from no file, so
+    // it may only make one.
+    bool missingAtBegin_ = false;
 };
 
 // Reads a file that SafeReplace replaces, outside any replace (at startup): links as Begin
@@ -124,6 +152,10 @@ public:
     virtual int Sync(int fd);
     virtual int Truncate(int fd, off_t size);
     virtual int Rename(const char* from, const char* to);
+    // Gives `from` the name `to` only where nothing stands at `to` (EEXIST otherwise), by the
+    // system's rename without replace, or a second name and the first removed where the file
+    // system has no such rename.
+    virtual int RenameNoReplace(const char* from, const char* to);
     virtual int Unlink(const char* path);
     virtual int Close(int fd);
     virtual int Lock(int fd, int operation);

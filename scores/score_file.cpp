@@ -77,7 +77,10 @@ SaveOutcome Busy(const std::string& path, const std::string& holder) {
 
 // How the high-score file is replaced: its readers stop at Ctrl-Z, so a journal may follow one.
 ReplaceOptions ScoreReplaceOptions(std::chrono::milliseconds lockPatience) {
-    return ReplaceOptions{std::string(1, kCtrlZ), lockPatience};
+    ReplaceOptions options;
+    options.EndOfText = std::string(1, kCtrlZ);
+    options.LockPatience = lockPatience;
+    return options;
 }
 
 // The bytes of a file of these lines, each followed by CR LF, handed out piece by piece, so that
@@ -117,6 +120,11 @@ public:
             }
         }
         return given;
+    }
+
+    bool Restart() override {
+        markAt_ = line_ = at_ = 0;
+        return true;
     }
 
 private:
@@ -311,14 +319,14 @@ SaveOutcome FailedSave(game::GameState& state, const std::string& path, const st
     return FailedSave(state, Failure(path, problem));
 }
 
-SaveOutcome Save(game::GameState& state, const std::string& path, std::chrono::milliseconds lockPatience) {
-    if (state.ScoreFileRefused) {
-        return FailedSave(state, path, "it could not be read when the game started, so it is left as it is");
-    }
+// One attempt at a save. Changed in `raced` tells that another game made the file while this one
+// meant to make it; the next attempt then merges into what that game wrote.
+SaveOutcome SaveOnce(game::GameState& state, const std::string& path, std::chrono::milliseconds lockPatience,
+                     bool& raced) {
+    raced = false;
     SafeReplace replace(path, ScoreReplaceOptions(lockPatience));
     if (const ReplaceReport begun = replace.Begin(); !begun.Done()) {
-        return FailedSave(
-            state, begun.Busy() ? Busy(path, " (it holds " + path + ".lock)") : Failure(path, "it " + begun.Problem));
+        return FailedSave(state, begun.Busy() ? Busy(path, "") : Failure(path, "it " + begun.Problem));
     }
     const ContentReader readNow = [&replace](ContentSink& sink) { return replace.Read(sink); };
 
@@ -351,11 +359,25 @@ SaveOutcome Save(game::GameState& state, const std::string& path, std::chrono::m
     if (!replace.Holds(current)) {
         LinesText text(state.ScoreLines);
         if (const ReplaceReport written = replace.Write(text); !written.Done()) {
+            raced = written.Changed();
             return Failure(path, "it " + written.Problem);
         }
     }
     state.UnsavedResults.clear();
     return {};
+}
+
+SaveOutcome Save(game::GameState& state, const std::string& path, std::chrono::milliseconds lockPatience) {
+    if (state.ScoreFileRefused) {
+        return FailedSave(state, path, "it could not be read when the game started, so it is left as it is");
+    }
+    // Each game that finds no file may make one; all but the first find the file there when they
+    // try again and merge their results into it. More games than this at once are not played.
+    constexpr int kAttempts = 16;
+    SaveOutcome outcome;
+    bool raced = true;
+    for (int attempt = 0; raced && attempt < kAttempts; ++attempt) outcome = SaveOnce(state, path, lockPatience, raced);
+    return outcome;
 }
 
 }  // namespace

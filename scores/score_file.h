@@ -110,14 +110,17 @@ struct SaveOutcome {
 std::vector<std::string> MergedScoreLines(std::vector<std::string> lines, const game::GameState& state);
 
 // Saves the high scores through SafeReplace (scores/safe_replace.h), as one critical section
-// among all games that use the file: the lock beside it (VELMORRES.TXT.lock) is taken, waiting
-// at most lockPatience for another game's save, the file is read again, and
+// among all games that use the file: the file's own lock is taken, waiting at most
+// lockPatience for another game's save, the file is read again, and
 // - when it still holds state.ScoreLines, SavedScoreLines is written;
 // - when another game has changed it, MergedScoreLines is written, so that no game drops a
 //   record that another one saved.
+// Where no file is yet, each game that finds none may make one; a game that finds one made
+// meanwhile begins again and merges into it.
 // The new lines replace ScoreLines in place and are written from there a piece at a time, so
 // that a save holds no second copy of a long file, neither as lines nor as text. The file is
-// replaced by a new one renamed over it or, where no file can be made beside it, rewritten in
+// replaced by a new one renamed over it or, where no file can be made beside it or the folder
+// lets only the file's owner replace it, rewritten in
 // place through a journal behind a Ctrl-Z, so that as ReadScoreFile reads it the file is always
 // either the old one or the new one. A link is followed only when the player or the folder's
 // owner made it. A file that is marked read-only, cannot be read, or could not be read at

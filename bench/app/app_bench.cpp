@@ -91,14 +91,13 @@ void BM_ShowScores(benchmark::State& state) {
     const bool held = state.range(0) != 0;
     const bool first = state.range(1) != 0;
     GameDir dir;
-    const std::string lockPath = std::string(scores::kScoreFileName) + ".lock";
     for (auto _ : state) {
         state.PauseTiming();
         platform::HeadlessApplication app;
         TGameForm form(app);
         app.Run(form);
-        form.ShowScores();  // makes the file and its lock file
-        const int lock = ::open(lockPath.c_str(), O_RDONLY | O_CLOEXEC);
+        form.ShowScores();  // makes the file, whose lock another program then holds
+        const int lock = ::open(scores::kScoreFileName, O_RDONLY | O_CLOEXEC);
         if (held) ::flock(lock, LOCK_EX);
         if (!first) form.ShowScores();
         state.ResumeTiming();

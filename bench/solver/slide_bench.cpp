@@ -6,12 +6,12 @@
 #include <vector>
 
 #include "game/slide.h"
-#include "tools/solver/child_judge.h"
+#include "solver/child_judge.h"
+#include "solver/packed_board.h"
+#include "solver/problem.h"
+#include "solver/solutions_file.h"
+#include "solver/solver.h"
 #include "tools/solver/level_check.h"
-#include "tools/solver/packed_board.h"
-#include "tools/solver/problem.h"
-#include "tools/solver/solutions_file.h"
-#include "tools/solver/solver.h"
 
 namespace {
 
@@ -19,18 +19,18 @@ using namespace velmor;
 
 // A position as the search holds it: the packed board and where the atoms stand.
 struct Position {
-    tools::PackedBoard Board;
+    solver::PackedBoard Board;
     std::vector<int> Atoms;
 };
 
-Position Pack(const tools::Problem& pb, const game::GameState& s) {
+Position Pack(const solver::Problem& pb, const game::GameState& s) {
     Position p;
     p.Board = pb.Walls;
     for (int r = 1; r <= s.BoardRows; ++r) {
         for (int c = 1; c <= s.BoardWidth; ++c) {
             if (!game::IsAtom(game::BoardCell(s, r, c))) continue;
-            p.Board.Take(tools::CellOf(r, c));
-            p.Atoms.push_back(tools::CellOf(r, c));
+            p.Board.Take(solver::CellOf(r, c));
+            p.Atoms.push_back(solver::CellOf(r, c));
         }
     }
     return p;
@@ -41,12 +41,12 @@ const std::vector<Position>& Positions() {
     static const std::vector<Position> positions = [] {
         std::vector<Position> all;
         const tools::LevelFileContents file = tools::ReadLevelFile(VELMOR_LEVEL_FILE);
-        const tools::StoredSolutions stored = tools::ReadSolutions(VELMOR_SOLUTIONS_FILE);
+        const solver::StoredSolutions stored = solver::ReadSolutions(VELMOR_SOLUTIONS_FILE);
         for (const auto& [level, moves] : stored.Moves) {
             if (level < 1 || static_cast<std::size_t>(level) > file.Levels.size()) continue;
             const game::LevelLayout& layout = file.Levels[static_cast<std::size_t>(level - 1)];
-            const tools::Problem pb = tools::PrepareProblem(layout);
-            game::GameState s = tools::StateOfLevel(layout);
+            const solver::Problem pb = solver::PrepareProblem(layout);
+            game::GameState s = solver::StateOfLevel(layout);
             all.push_back(Pack(pb, s));
             for (const game::Move& m : moves) {
                 game::PlayMove(s, m);
@@ -72,7 +72,7 @@ void BM_MoveGeneration(benchmark::State& state) {
         int sum = 0;
         for (const Position& p : positions) {
             for (int from : p.Atoms) {
-                for (int dir = 0; dir < 4; ++dir) sum += tools::SlideStop<kGameSlide>(p.Board, from, dir);
+                for (int dir = 0; dir < 4; ++dir) sum += solver::SlideStop<kGameSlide>(p.Board, from, dir);
             }
             moves += static_cast<std::int64_t>(p.Atoms.size()) * 4;
         }

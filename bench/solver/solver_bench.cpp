@@ -10,13 +10,15 @@
 #include <thread>
 #include <vector>
 
+#include "solver/solutions_file.h"
+#include "solver/solver.h"
 #include "tools/solver/level_check.h"
-#include "tools/solver/solutions_file.h"
-#include "tools/solver/solver.h"
 
 namespace {
 
-using namespace velmor::tools;
+using namespace velmor::solver;
+using velmor::tools::LevelFileContents;
+using velmor::tools::ReadLevelFile;
 
 const LevelFileContents& ShippedLevels() {
     static const LevelFileContents file = ReadLevelFile(VELMOR_LEVEL_FILE);

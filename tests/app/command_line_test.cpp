@@ -75,5 +75,15 @@ TEST(CommandLine, ResetDataIsAFlagThatGoesWithDir) {
     EXPECT_NE(UsageText().find("--reset-data"), std::string::npos);
 }
 
+TEST(CommandLine, ClassicIsAFlag) {
+    EXPECT_FALSE(ParseCommandLine({}).Classic);
+    EXPECT_FALSE(ParseCommandLine({"--dir", "--classic"}).Classic);  // a folder of that name
+    const CommandLine line = ParseCommandLine({"--scale", "2", "--classic"});
+    EXPECT_TRUE(line.Classic);
+    EXPECT_EQ(line.Scale, 2);
+    EXPECT_THROW(ParseCommandLine({"--classic=yes"}), UsageError);
+    EXPECT_NE(UsageText().find("--classic"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace velmor::app

@@ -60,7 +60,7 @@ TEST(CursorMarker, TheDotAtTheStartCell) {
     EXPECT_EQ(g.Pixel(234, 46), under);  // the box's corner lies outside the round dot
     // The block saved under it holds the sprite, not the dot.
     for (int i = 1; i <= 10; ++i)
-        for (int j = 1; j <= 10; ++j) EXPECT_EQ(g.form->CursorBackground[i][j], under);
+        for (int j = 1; j <= 10; ++j) EXPECT_EQ(g.form->Marker.Background()[i][j], under);
 }
 
 TEST(CursorMarker, EnterOnAnAtomTurnsItYellowAndBackToLime) {
@@ -94,7 +94,7 @@ TEST(CursorMarker, MovingAwayPaintsBackWhatWasUnderIt) {
         for (int x = 234; x <= 243; ++x) EXPECT_EQ(g.Pixel(x, y), atom) << x << "," << y;
     // The new cell, floor, got the dot and its block is saved.
     EXPECT_EQ(g.Pixel(36 * 3 + 166, 50), clLime);
-    EXPECT_EQ(g.form->CursorBackground[5][5], SpriteColour(0));
+    EXPECT_EQ(g.form->Marker.Background()[5][5], SpriteColour(0));
     // Only the two blocks changed.
     const std::vector<TColor>& after = g.form->Canvas.Pixels();
     for (int y = 0; y < 533; ++y)
@@ -124,13 +124,13 @@ TEST(CursorMarker, RestoreBeforeAnyCapturePaintsBlack) {
 TEST(CursorMarker, ACaptureOutsideTheWindowKeepsTheLastBlock) {
     Game g;
     TGameForm& f = *g.form;
-    const auto saved = f.CursorBackground;
+    const auto saved = f.Marker.Background();
     // Column 15's probe point (706, 50) lies beyond the client area.
     f.CaptureCursorBackground(2, 15);
-    EXPECT_EQ(f.CursorBackground, saved);
+    EXPECT_EQ(f.Marker.Background(), saved);
     // A visible cell is captured, and the probe leaves no navy behind.
     f.CaptureCursorBackground(3, 4);
-    EXPECT_EQ(f.CursorBackground[5][5], SpriteColour(0));
+    EXPECT_EQ(f.Marker.Background()[5][5], SpriteColour(0));
     EXPECT_EQ(g.Pixel(36 * 4 + 166, 36 * 3 - 22), SpriteColour(0));
 }
 

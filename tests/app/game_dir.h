@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -148,14 +149,26 @@ private:
 };
 
 // The drawing time that makes the startup's measurement give the animation pause `steps` steps.
-inline double PauseStepMs(int steps) { return steps > 0 ? kPauseMs / (steps + 0.5) : 0.0; }
+inline double PauseStepMs(int steps) { return steps > 0 ? draw::kPauseMs / (steps + 0.5) : 0.0; }
+
+// Whether the window's tests play with the game's additions on. The same tests run a second time
+// with VELMOR_TEST_CLASSIC=1, as the game plays with --classic, so that everything the original
+// game does is seen to hold in both modes.
+inline bool AdditionsInTests() {
+    const char* classic = getenv("VELMOR_TEST_CLASSIC");
+    return classic == nullptr || std::string(classic).empty() || std::string(classic) == "0";
+}
 
 // A started game on the headless backend in a fresh game directory, with the tests' levels or
-// the given lines of a level file, and an animation pause of `pauseSteps` steps.
+// the given lines of a level file, and an animation pause of `pauseSteps` steps. The additions
+// are on or off as `additions` says, or as AdditionsInTests says when it is not given.
 struct Game {
-    explicit Game(int pauseSteps = 0, const std::vector<std::string>& levelLines = kLevelLines) : dir(levelLines) {
+    explicit Game(int pauseSteps = 0, const std::vector<std::string>& levelLines = kLevelLines,
+                  std::optional<bool> additions = std::nullopt)
+        : dir(levelLines) {
         app.SetDrawingTimeMs(PauseStepMs(pauseSteps));
         form = std::make_unique<TGameForm>(app);
+        form->Additions = additions.value_or(AdditionsInTests());
         app.Run(*form);
     }
     ~Game() {

@@ -90,13 +90,13 @@ TEST(ScorePanel, EveryShowingWritesTheFileAndReadsItBack) {
     EXPECT_TRUE(g.app.Errors().empty());
 }
 
-// Leaves the name box, makes the score file and its lock file by showing the panel once, closes
-// the panel and takes the lock as another game would. Returns the lock's descriptor, or -1.
+// Leaves the name box, makes the score file by showing the panel once, closes the panel and takes
+// the file's lock as another game would. Returns the lock's descriptor, or -1.
 int HoldTheLockAsAnotherGame(Game& g) {
     g.CommitName();
     g.app.Key('H');
     g.app.Key(game::kKeyEnter);
-    const int lock = ::open((std::string(scores::kScoreFileName) + ".lock").c_str(), O_RDONLY | O_CLOEXEC);
+    const int lock = ::open(scores::kScoreFileName, O_RDONLY | O_CLOEXEC);
     if (lock >= 0 && ::flock(lock, LOCK_EX) != 0) {
         ::close(lock);
         return -1;

@@ -126,8 +126,8 @@ TEST(Startup, AFailedStepIsReportedAndTheRestStillRuns) {
         EXPECT_EQ(form.State.ChosenLevel, 1) << c.missing;
         EXPECT_EQ(form.State.DelayCount, 3.0) << c.missing;
         // Pictures after a missing one in the load order are loaded all the same.
-        EXPECT_FALSE(form.FinishBitmap.Empty()) << c.missing;
-        EXPECT_FALSE(form.Sprites[71].Empty()) << c.missing;
+        EXPECT_FALSE(form.Pictures.FinishBitmap.Empty()) << c.missing;
+        EXPECT_FALSE(form.Pictures.Sprites[71].Empty()) << c.missing;
     }
 }
 
@@ -141,8 +141,8 @@ TEST(Startup, SeveralMissingPicturesGiveOneErrorBoxNamingEach) {
     app.Run(form);
     ASSERT_EQ(app.Errors().size(), 1u);
     EXPECT_EQ(app.Errors()[0], "ab07.bmp: file not found\nfor03.bmp: file not found\nfinish.bmp: file not found");
-    EXPECT_TRUE(form.Sprites[8].Empty());
-    EXPECT_FALSE(form.Sprites[9].Empty());
+    EXPECT_TRUE(form.Pictures.Sprites[8].Empty());
+    EXPECT_FALSE(form.Pictures.Sprites[9].Empty());
 }
 
 TEST(Startup, MoreThanTenMissingPicturesExplainTenAndNameTheRest) {
@@ -179,9 +179,9 @@ TEST(Startup, HugePicturesArePastTheMemoryLimitAndEachIsNamed) {
     platform::HeadlessApplication app;
     TGameForm form(app);
     app.Run(form);
-    EXPECT_EQ(form.Sprites[1].Width(), 4096);
-    EXPECT_TRUE(form.Sprites[2].Empty());
-    EXPECT_TRUE(form.FinishBitmap.Empty());
+    EXPECT_EQ(form.Pictures.Sprites[1].Width(), 4096);
+    EXPECT_TRUE(form.Pictures.Sprites[2].Empty());
+    EXPECT_TRUE(form.Pictures.FinishBitmap.Empty());
     ASSERT_EQ(app.Errors().size(), 1u);
     const std::string& box = app.Errors()[0];
     EXPECT_EQ(box.rfind("ab01.bmp: not loaded: its 4096 x 4096 pixels would take the pictures past the 64 MB they "
@@ -256,7 +256,7 @@ TEST(Startup, AFileThatCannotBeReadNeverStopsTheStartNorCostsTheRecords) {
         EXPECT_EQ(s.CursorCol, 2);
         EXPECT_EQ(s.Level, 1);
         EXPECT_EQ(s.ChosenLevel, 1);
-        EXPECT_FALSE(form.FinishBitmap.Empty());
+        EXPECT_FALSE(form.Pictures.FinishBitmap.Empty());
         EXPECT_TRUE(form.MediaPlayer1->IsOpen());
         const bool levelsRead = c.file != "DAZODAR.TXT";
         EXPECT_EQ(s.LevelCount, levelsRead ? 4 : 0);
@@ -314,7 +314,7 @@ TEST(AnimationPauseLength, TheCounterReadingFixesAWholeNumberOfSteps) {
         {-5'000'000'000'000, 0.0},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(DelayCountOf(c.reading), c.delay) << c.reading;
+        EXPECT_EQ(draw::DelayCountOf(c.reading), c.delay) << c.reading;
     }
 }
 
@@ -335,8 +335,9 @@ TEST(AnimationPauseLength, TheReadingFillsThePauseWithWholeStepsAfterThePresenta
         {1e-9, 0.0, 1e6},  // held at a million steps
     };
     for (const Case& c : cases) {
-        const std::int64_t reading = PauseCounterReading(c.stepMs, c.presentMs);
-        EXPECT_EQ(DelayCountOf(reading), c.delay) << c.stepMs << " ms a step, " << c.presentMs << " ms to present";
+        const std::int64_t reading = draw::PauseCounterReading(c.stepMs, c.presentMs);
+        EXPECT_EQ(draw::DelayCountOf(reading), c.delay)
+            << c.stepMs << " ms a step, " << c.presentMs << " ms to present";
     }
 }
 

@@ -44,6 +44,7 @@ struct VictoryGame {
             std::filesystem::remove("dazodar.wav");
         }
         form = std::make_unique<TGameForm>(app);
+        form->Additions = AdditionsInTests();
         app.Run(*form);
         app.Key(game::kKeyEnter);  // the name "NoName" is committed
     }
@@ -115,8 +116,10 @@ TEST(Victory, TheSequenceRecordsAndOpensTheScreen) {
     EXPECT_EQ(g.Pixel(300, 300), platform::clBlack);
     EXPECT_EQ(g.Pixel(11, 270), platform::clBlack);  // the banner went with the clearing
     EXPECT_TRUE(g.app.Errors().empty());
-    // Nothing is saved before the screen closes.
-    EXPECT_FALSE(std::filesystem::exists(scores::kScoreFileName));
+    // The result is in the file while the screen is still up, so that a game closed now keeps it.
+    const std::string text = FileText(scores::kScoreFileName);
+    EXPECT_NE(text.find(scores::LevelHeaderText(2) + "\r\n" + kRecord + "\r\n"), std::string::npos) << text;
+    EXPECT_EQ(scores::ScoreFileText(s.ScoreLines), text);
 }
 
 TEST(Victory, TheFirstTickOnlyCountsAndTheSecondCloses) {

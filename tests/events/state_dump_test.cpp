@@ -24,13 +24,14 @@ TEST(StateDump, HoldsEveryDocumentedKeyInItsOrder) {
     std::vector<std::string> keys;
     for (const auto& item : state.items()) keys.push_back(item.key());
     const std::vector<std::string> documented = {
-        "Level",           "ChosenLevel",  "LevelCount",    "BoardRows",   "BoardWidth",    "MoleculeRows",
-        "MoleculeWidth",   "Board",        "Molecule",      "CursorRow",   "CursorCol",     "Selected",
-        "Steps",           "Solved",       "KeyCode",       "TargetRow",   "TargetCol",     "VictoryBanner",
-        "ScorePanelShown", "VictoryShown", "TimerTicks",    "CtrlHeld",    "NameCommitted", "ScoreLevel",
-        "ScoreCount",      "ScoreTable",   "ScoreLines",    "DelayCount",  "StartDir",      "Focus",
-        "EditText",        "EditSelStart", "EditSelLength", "EditVisible", "EditEnabled",   "Timer1Enabled",
-        "MusicOpen",       "MusicPlaying", "Errors",        "Ended",       "ClockMs",
+        "Level",           "ChosenLevel",  "LevelCount",    "BoardRows",  "BoardWidth",    "MoleculeRows",
+        "MoleculeWidth",   "Board",        "Molecule",      "CursorRow",  "CursorCol",     "Selected",
+        "Steps",           "Solved",       "KeyCode",       "TargetRow",  "TargetCol",     "VictoryBanner",
+        "ScorePanelShown", "VictoryShown", "TimerTicks",    "CtrlHeld",   "NameCommitted", "ScoreLevel",
+        "ScoreCount",      "ScoreTable",   "ScoreLines",    "DelayCount", "StartDir",      "Mode",
+        "History",         "HistoryDone",  "Focus",         "EditText",   "EditSelStart",  "EditSelLength",
+        "EditVisible",     "EditEnabled",  "Timer1Enabled", "MusicOpen",  "MusicPlaying",  "Errors",
+        "Ended",           "ClockMs",
     };
     EXPECT_EQ(keys, documented);
 
@@ -41,6 +42,25 @@ TEST(StateDump, HoldsEveryDocumentedKeyInItsOrder) {
     EXPECT_EQ(state["EditText"], "NoName");
     EXPECT_EQ(state["VictoryBanner"], false);
     EXPECT_EQ(state["Errors"], nlohmann::ordered_json::array());
+}
+
+TEST(StateDump, ShowsWhetherTheAdditionsAreOn) {
+    for (const bool additions : {true, false}) {
+        const Game g(0, kLevelLines, additions);
+        EXPECT_EQ(StateOf(g)["Mode"], additions ? "additions" : "classic");
+    }
+}
+
+TEST(StateDump, ShowsTheHistoryInItsWords) {
+    Game g(0, kLevelLines, true);
+    g.CommitName();
+    g.app.Key(game::kKeyEnter);
+    g.app.Key(game::kKeyRight);  // "H" from (2, 2) to (2, 7)
+    g.app.Key(game::kKeySpace);  // the level again
+    g.app.Key(game::kKeyU);      // the restart taken back
+    const auto state = StateOf(g);
+    EXPECT_EQ(state["History"], (nlohmann::ordered_json{"r2c2R", "new"}));
+    EXPECT_EQ(state["HistoryDone"], 1);
 }
 
 TEST(StateDump, ACyrillicNameAndItsScoreLineReadAsUtf8) {

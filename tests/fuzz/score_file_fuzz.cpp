@@ -139,7 +139,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const bool fullForA = Section(before, plan.Level).size() >= scores::kRecordsKept;
 
     if (plan.LockHeld) {
-        const int lock = ::open((path + ".lock").c_str(), O_RDONLY | O_CREAT | O_CLOEXEC, 0644);
+        const int lock = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
         Check(lock >= 0 && ::flock(lock, LOCK_EX) == 0);
         const scores::SaveOutcome busy = scores::SaveScoreFile(a, path, std::chrono::milliseconds(0));
         ::close(lock);

@@ -4,9 +4,9 @@
 
 #include <random>
 
-#include "tools/solver/assignment.h"
+#include "solver/assignment.h"
 
-namespace velmor::tools {
+namespace velmor::solver {
 namespace {
 
 // Distances as the search meets them: small counts of moves, ties, and the cost of a target
@@ -61,4 +61,4 @@ TEST(Assignment, CheapestWithEachTargetOfFour) {
 }
 
 }  // namespace
-}  // namespace velmor::tools
+}  // namespace velmor::solver

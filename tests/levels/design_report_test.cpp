@@ -13,17 +13,17 @@
 
 #include "game/match.h"
 #include "game/slide.h"
+#include "solver/solver.h"
 #include "tests/levels/tiny_levels.h"
 #include "tools/solver/design_report.h"
 #include "tools/solver/level_check.h"
 #include "tools/solver/level_report.h"
-#include "tools/solver/solver.h"
 
 namespace velmor::tools {
 namespace {
 
-using testing::Layout;
-using testing::TinyLevel;
+using solver::testing::Layout;
+using solver::testing::TinyLevel;
 
 std::vector<game::Move> Moves(const std::vector<std::string>& texts) {
     std::vector<game::Move> moves;
@@ -42,10 +42,10 @@ std::set<std::vector<Slide>> PlansByBreadthFirst(const game::LevelLayout& level,
     std::vector<int> distance;
     std::set<std::vector<Slide>> plans;
     optimum = -1;
-    if (!testing::DistancesToGoal(level, 200000, keys, distance)) return plans;
+    if (!solver::testing::DistancesToGoal(level, 200000, keys, distance)) return plans;
     std::unordered_map<std::string, int> index;
     for (std::size_t i = 0; i < keys.size(); ++i) index[keys[i]] = distance[i];
-    const game::GameState start = StateOfLevel(level);
+    const game::GameState start = solver::StateOfLevel(level);
     optimum = distance[0];
     if (optimum <= 0) return plans;
     std::vector<Slide> path;
@@ -62,7 +62,7 @@ std::set<std::vector<Slide>> PlansByBreadthFirst(const game::LevelLayout& level,
                     const game::SlidePath way = game::TraceSlide(s, {r, c}, dir);
                     game::GameState next = s;
                     if (way.Length == 0 || !game::PlayMove(next, {{r, c}, dir})) continue;
-                    if (index.at(testing::BoardKey(next)) != left - 1) continue;
+                    if (index.at(solver::testing::BoardKey(next)) != left - 1) continue;
                     path.emplace_back(game::BoardCell(s, r, c), r, c, way.Stop().Row, way.Stop().Col);
                     self(self, next, left - 1);
                     path.pop_back();
@@ -104,8 +104,8 @@ TEST(PlanCount, CountsTheSetsOfSlidesOfHandMadeLevels) {
 }
 
 TEST(PlanCount, AgreesWithBreadthFirstSearchOnRandomLevels) {
-    const auto levels = testing::RandomLevels("plans", 3032, 30, 5, 5, 3, 6,
-                                              {{"2L3"}, {"5", "A"}, {"2A", "04"}, {"55", "AA"}, {"555"}});
+    const auto levels = solver::testing::RandomLevels("plans", 3032, 30, 5, 5, 3, 6,
+                                                      {{"2L3"}, {"5", "A"}, {"2A", "04"}, {"55", "AA"}, {"555"}});
     int compared = 0;
     int withSeveral = 0;
     for (const TinyLevel& tiny : levels) {
@@ -188,7 +188,7 @@ TEST(LastLevelDesign, JudgesEachFigure) {
         level.Number = 40;
         level.Layout = &layout;
         level.Searched = true;
-        level.Result.Status = SolveStatus::Solved;
+        level.Result.Status = solver::SolveStatus::Solved;
         level.Result.Moves.assign(static_cast<std::size_t>(moves), game::Move{{2, 2}, game::Direction::Right});
         level.Plans = plans;
         level.Shape = shape;

@@ -14,7 +14,7 @@
 namespace velmor::tools {
 namespace {
 
-using testing::Layout;
+using solver::testing::Layout;
 
 std::string Joined(const std::vector<std::string>& problems) {
     std::string all;
@@ -107,8 +107,8 @@ std::vector<game::Move> Moves(const std::vector<std::string>& texts) {
     return moves;
 }
 
-SolveResult Result(SolveStatus status, int lowerBound, std::size_t optimum = 0) {
-    SolveResult r;
+solver::SolveResult Result(solver::SolveStatus status, int lowerBound, std::size_t optimum = 0) {
+    solver::SolveResult r;
     r.Status = status;
     r.LowerBound = lowerBound;
     r.Moves = Moves(std::vector<std::string>(optimum, "r2c2D"));
@@ -128,51 +128,55 @@ TEST(RatingProblems, EachDisagreementIsNamed) {
     struct Case {
         const char* name;
         const game::LevelLayout* level;
-        SolveResult result;
+        solver::SolveResult result;
         StoredRating stored;
         const char* problem;  // a part of the only expected problem; empty for none
     };
     const Case cases[] = {
-        {"proven optimum stored", &level, Result(SolveStatus::Solved, 3, 3), {&best, {}}, ""},
-        {"bound proven by the search", &level, Result(SolveStatus::GaveUp, 3), {&best, 3}, ""},
-        {"bound proven higher", &level, Result(SolveStatus::GaveUp, 3), {&best, 2}, ""},
-        {"nothing stored", &level, Result(SolveStatus::Solved, 3, 3), {nullptr, {}}, "no solution stored"},
+        {"proven optimum stored", &level, Result(solver::SolveStatus::Solved, 3, 3), {&best, {}}, ""},
+        {"bound proven by the search", &level, Result(solver::SolveStatus::GaveUp, 3), {&best, 3}, ""},
+        {"bound proven higher", &level, Result(solver::SolveStatus::GaveUp, 3), {&best, 2}, ""},
+        {"nothing stored", &level, Result(solver::SolveStatus::Solved, 3, 3), {nullptr, {}}, "no solution stored"},
         {"longer than the optimum",
          &level,
-         Result(SolveStatus::Solved, 2, 2),
+         Result(solver::SolveStatus::Solved, 2, 2),
          {&best, {}},
          "takes 3 moves, the optimum is 2"},
         {"proven yet stored with a bound",
          &level,
-         Result(SolveStatus::Solved, 3, 3),
+         Result(solver::SolveStatus::Solved, 3, 3),
          {&best, 3},
          "yet stored with a lower bound"},
         {"bound beyond the search's",
          &level,
-         Result(SolveStatus::GaveUp, 2),
+         Result(solver::SolveStatus::GaveUp, 2),
          {&best, 3},
          "the stored lower bound 3 is more than the search proves (2)"},
-        {"given up without a bound", &level, Result(SolveStatus::GaveUp, 3), {&best, {}}, "no lower bound is stored"},
+        {"given up without a bound",
+         &level,
+         Result(solver::SolveStatus::GaveUp, 3),
+         {&best, {}},
+         "no lower bound is stored"},
         {"shorter than its bound",
          &level,
-         Result(SolveStatus::GaveUp, 5),
+         Result(solver::SolveStatus::GaveUp, 5),
          {&best, 4},
          "shorter than the stored lower bound 4"},
-        {"unsolvable yet stored", &level, Result(SolveStatus::Unsolvable, 0), {&best, 3}, "finds no solution"},
-        {"not won", &level, Result(SolveStatus::GaveUp, 2), {&unfinished, 2}, "not won by its 2 moves"},
+        {"unsolvable yet stored", &level, Result(solver::SolveStatus::Unsolvable, 0), {&best, 3}, "finds no solution"},
+        {"not won", &level, Result(solver::SolveStatus::GaveUp, 2), {&unfinished, 2}, "not won by its 2 moves"},
         {"won before the last move",
          &level,
-         Result(SolveStatus::GaveUp, 3),
+         Result(solver::SolveStatus::GaveUp, 3),
          {&beyondTheWin, 3},
          "won after 3 of its moves"},
         {"a move that shifts nothing",
          &level,
-         Result(SolveStatus::GaveUp, 3),
+         Result(solver::SolveStatus::GaveUp, 3),
          {&blocked, 3},
          "move 1 (r3c2U) shifts no atom"},
         {"atoms left in place",
          &halfDone,
-         Result(SolveStatus::Solved, 1, 1),
+         Result(solver::SolveStatus::Solved, 1, 1),
          {&oneMove, {}},
          "2 of its 3 atoms start where"},
     };
@@ -291,13 +295,13 @@ protected:
         level.Searched = true;
         level.SimpleBound = simple;
         if (optimum >= 0) {
-            level.Result = Result(SolveStatus::Solved, optimum, static_cast<std::size_t>(optimum));
+            level.Result = Result(solver::SolveStatus::Solved, optimum, static_cast<std::size_t>(optimum));
             // Moves that differ from each other: the distinct-move rule is judged on its own.
             level.Result.Moves.clear();
             for (int m = 0; m < optimum; ++m)
                 level.Result.Moves.push_back({{2 + m % 10, 2 + m / 10}, game::Direction::Up});
         } else {
-            level.Result = Result(SolveStatus::GaveUp, lowerBound);
+            level.Result = Result(solver::SolveStatus::GaveUp, lowerBound);
         }
         report_.Levels.push_back(level);
     }

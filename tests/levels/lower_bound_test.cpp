@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "solver/lower_bound.h"
+#include "solver/problem.h"
+#include "solver/solver.h"
 #include "tests/levels/tiny_levels.h"
-#include "tools/solver/lower_bound.h"
-#include "tools/solver/problem.h"
-#include "tools/solver/solver.h"
 
-namespace velmor::tools {
+namespace velmor::solver {
 namespace {
 
 // Levels of three and four atoms: kinds of one atom (paired by their tables), kinds of two
@@ -111,4 +111,4 @@ TEST(LowerBound, KindCostIsTheCheapestAssignmentInEveryPlacement) {
 }
 
 }  // namespace
-}  // namespace velmor::tools
+}  // namespace velmor::solver

@@ -8,12 +8,12 @@
 #include <vector>
 
 #include "game/slide.h"
+#include "solver/packed_board.h"
+#include "solver/solutions_file.h"
+#include "solver/solver.h"
 #include "tools/solver/level_check.h"
-#include "tools/solver/packed_board.h"
-#include "tools/solver/solutions_file.h"
-#include "tools/solver/solver.h"
 
-namespace velmor::tools {
+namespace velmor::solver {
 namespace {
 
 PackedBoard Pack(const game::GameState& s) {
@@ -63,7 +63,7 @@ void ExpectSameSlides(const game::GameState& s, const std::string& where) {
 }
 
 TEST(PackedBoard, AgreesWithTheGamesSlideAlongEveryStoredSolution) {
-    const LevelFileContents file = ReadLevelFile(VELMOR_LEVEL_FILE);
+    const tools::LevelFileContents file = tools::ReadLevelFile(VELMOR_LEVEL_FILE);
     ASSERT_EQ(file.Error, "");
     const StoredSolutions stored = ReadSolutions(VELMOR_SOLUTIONS_FILE);
     ASSERT_TRUE(stored.Problems.empty());
@@ -101,4 +101,4 @@ TEST(PackedBoard, SlidesToTheFarEdgesOfTheLargestBoard) {
 }
 
 }  // namespace
-}  // namespace velmor::tools
+}  // namespace velmor::solver

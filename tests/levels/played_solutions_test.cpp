@@ -9,10 +9,10 @@
 #include "game/level_file.h"
 #include "game/slide.h"
 #include "game/text_lines.h"
+#include "solver/solutions_file.h"
+#include "solver/solver.h"
 #include "tests/app/game_dir.h"
 #include "tests/game/board_text.h"
-#include "tools/solver/solutions_file.h"
-#include "tools/solver/solver.h"
 
 namespace velmor::app::testing {
 namespace {
@@ -70,7 +70,7 @@ class PlayedSolutions : public ::testing::TestWithParam<Input> {};
 TEST_P(PlayedSolutions, EveryLevelIsWonWithItsLastMove) {
     const std::vector<std::string> lines = game::ReadTextLines(VELMOR_LEVEL_FILE);
     const std::vector<game::LevelLayout> levels = game::ParseLevelLines(lines);
-    const tools::StoredSolutions stored = tools::ReadSolutions(VELMOR_SOLUTIONS_FILE);
+    const solver::StoredSolutions stored = solver::ReadSolutions(VELMOR_SOLUTIONS_FILE);
     ASSERT_TRUE(stored.Problems.empty()) << stored.Problems.front();
     ASSERT_EQ(stored.Moves.size(), levels.size());
 
@@ -86,7 +86,7 @@ TEST_P(PlayedSolutions, EveryLevelIsWonWithItsLastMove) {
         ASSERT_EQ(f.State.Level, level);
 
         // The board the game's rules expect after each move.
-        game::GameState expected = tools::StateOfLevel(levels[static_cast<std::size_t>(level - 1)]);
+        game::GameState expected = solver::StateOfLevel(levels[static_cast<std::size_t>(level - 1)]);
         for (std::size_t m = 0; m < moves.size(); ++m) {
             SCOPED_TRACE("move " + std::to_string(m + 1) + " " + game::FormatMove(moves[m]));
             ASSERT_EQ(f.State.Solved, 0) << "won before the last move";

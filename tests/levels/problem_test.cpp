@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "solver/problem.h"
 #include "tests/levels/tiny_levels.h"
-#include "tools/solver/problem.h"
 
-namespace velmor::tools {
+namespace velmor::solver {
 namespace {
 
 // For every target and start cell of boards with walls in the way, and every threshold: a cell
@@ -44,4 +44,4 @@ TEST(Problem, StopsWithinFollowTheDistances) {
 }
 
 }  // namespace
-}  // namespace velmor::tools
+}  // namespace velmor::solver

@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "game/slide.h"
+#include "solver/solutions_file.h"
+#include "solver/solver.h"
 #include "tests/levels/tiny_levels.h"
 #include "tools/solver/level_check.h"
-#include "tools/solver/solutions_file.h"
-#include "tools/solver/solver.h"
 
 namespace velmor::tools {
 namespace {
@@ -58,7 +58,7 @@ TEST(ShippedLevels, MoleculesAreTheDocumentedDrawings) {
 // The replay that every stored solution goes through tells each way a list of moves can fail.
 TEST(ReplayProblem, NamesAWinTooEarlyAMoveThatShiftsNothingAndNoWin) {
     // "3" slides left against "L", then "2" right against "L": the molecule 2L3 is complete.
-    const game::LevelLayout level = testing::Layout({"1111111", "120L031", "1111111"}, {"2L3"});
+    const game::LevelLayout level = solver::testing::Layout({"1111111", "120L031", "1111111"}, {"2L3"});
     auto moves = [](const std::vector<std::string>& texts) {
         std::vector<game::Move> list;
         for (const std::string& text : texts) list.push_back(game::ParseMove(text).value());
@@ -85,7 +85,7 @@ TEST(ReplayProblem, NamesAWinTooEarlyAMoveThatShiftsNothingAndNoWin) {
 TEST(ShippedLevels, StoredSolutionsSolveInExactlyTheirMoves) {
     const LevelFileContents file = ReadLevelFile(VELMOR_LEVEL_FILE);
     ASSERT_EQ(file.Error, "");
-    const StoredSolutions stored = ReadSolutions(VELMOR_SOLUTIONS_FILE);
+    const solver::StoredSolutions stored = solver::ReadSolutions(VELMOR_SOLUTIONS_FILE);
     for (const std::string& p : stored.Problems) ADD_FAILURE() << p;
     const auto& solutions = stored.Moves;
     ASSERT_EQ(solutions.size(), file.Levels.size());

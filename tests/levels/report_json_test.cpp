@@ -6,13 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "solver/problem.h"
+#include "solver/simple_bound.h"
 #include "tests/levels/tiny_levels.h"
 #include "tests/support/scratch_dir.h"
 #include "tools/solver/level_check.h"
 #include "tools/solver/level_survey.h"
-#include "tools/solver/problem.h"
 #include "tools/solver/report_json.h"
-#include "tools/solver/simple_bound.h"
 
 namespace velmor::tools {
 namespace {
@@ -30,8 +30,8 @@ std::string LevelText(const game::LevelLayout& level) {
 TEST(ReportJson, EachLevelAndTheFileAsTheirPartsSayThem) {
     // A level that needs a stopper, and one whose atom can slide off the board.
     const game::LevelLayout stopper =
-        testing::Layout({"1111111", "1000001", "1L00001", "1000001", "1200031", "1111111"}, {"2L3"});
-    const game::LevelLayout open = testing::Layout({"1111111", "120L030", "1111111"}, {"2L3"});
+        solver::testing::Layout({"1111111", "1000001", "1L00001", "1000001", "1200031", "1111111"}, {"2L3"});
+    const game::LevelLayout open = solver::testing::Layout({"1111111", "120L030", "1111111"}, {"2L3"});
     velmor::testing::ScratchDir dir("report-json");
     const std::string path = dir.Write("LEVELS.TXT", LevelText(stopper) + LevelText(open));
     const LevelFileContents file = ReadLevelFile(path);
@@ -47,9 +47,9 @@ TEST(ReportJson, EachLevelAndTheFileAsTheirPartsSayThem) {
     const json first = json::parse(LevelJson(report.Levels[0]));
     std::vector<std::string> keys;
     std::vector<int> distance;
-    ASSERT_TRUE(testing::DistancesToGoal(stopper, 100'000, keys, distance));
-    const Problem pb = PrepareProblem(stopper);
-    const int simple = *SimpleBound(pb);
+    ASSERT_TRUE(solver::testing::DistancesToGoal(stopper, 100'000, keys, distance));
+    const solver::Problem pb = solver::PrepareProblem(stopper);
+    const int simple = *solver::SimpleBound(pb);
     EXPECT_EQ(first["level"], 35);
     EXPECT_EQ(first["name"], "35.FORMALDEHYD");
     EXPECT_EQ(first["board"], stopper.BoardLines);
@@ -110,7 +110,7 @@ TEST(ReportJson, EachLevelAndTheFileAsTheirPartsSayThem) {
 // The name is the side panel's: both lines of a two-line name, and none where the game names no
 // level.
 TEST(ReportJson, NamesEachLevelAsTheSidePanelDoes) {
-    const game::LevelLayout level = testing::Layout({"11111", "12L31", "11111"}, {"2L3"});
+    const game::LevelLayout level = solver::testing::Layout({"11111", "12L31", "11111"}, {"2L3"});
     const struct {
         int Number;
         json Name;
@@ -122,7 +122,7 @@ TEST(ReportJson, NamesEachLevelAsTheSidePanelDoes) {
 
 TEST(ReportJson, SlidesFromEveryFreeCellAndTheRunsBetweenFloorCells) {
     // Two atoms in the top row with one free cell between them, and a free row below.
-    const game::LevelLayout level = testing::Layout({"11111", "12031", "10001", "11111"}, {"23"});
+    const game::LevelLayout level = solver::testing::Layout({"11111", "12031", "10001", "11111"}, {"23"});
     const json slides = json::parse(SlidesJson(7, level, false));
     EXPECT_EQ(slides["level"], 7);
     EXPECT_EQ(slides["board"], level.BoardLines);
@@ -137,7 +137,7 @@ TEST(ReportJson, SlidesFromEveryFreeCellAndTheRunsBetweenFloorCells) {
     EXPECT_EQ(runs, json::parse("[[0,1,1,1,2,2],[1,0,1,2,1,2],[1,1,0,2,2,1],"
                                 "[1,2,2,0,1,1],[2,1,2,1,0,1],[2,2,1,1,1,0]]"));
     // A floor cell that walls cut off has no way to the others.
-    const game::LevelLayout apart = testing::Layout({"11111", "12131", "11111"}, {"2"});
+    const game::LevelLayout apart = solver::testing::Layout({"11111", "12131", "11111"}, {"2"});
     EXPECT_EQ(json::parse(SlidesJson(1, apart, true))["runs"], json::parse("[[0,null],[null,0]]"));
 }
 

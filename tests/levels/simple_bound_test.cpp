@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "solver/problem.h"
+#include "solver/simple_bound.h"
+#include "solver/solver.h"
 #include "tests/levels/tiny_levels.h"
-#include "tools/solver/problem.h"
-#include "tools/solver/simple_bound.h"
-#include "tools/solver/solver.h"
 
-namespace velmor::tools {
+namespace velmor::solver {
 namespace {
 
 // The cheapest assignment by trying every way of giving the rows distinct columns.
@@ -124,4 +124,4 @@ TEST(SimpleBound, IsTheSolversBoundWithoutPairsAndNeverAboveTheOptimum) {
 }
 
 }  // namespace
-}  // namespace velmor::tools
+}  // namespace velmor::solver

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "solver/solutions_file.h"
 #include "tests/support/scratch_dir.h"
-#include "tools/solver/solutions_file.h"
 
-namespace velmor::tools {
+namespace velmor::solver {
 namespace {
 
 using game::Direction;
@@ -58,4 +58,4 @@ TEST(SolutionsFile, BadLinesAreReportedWithFileAndLine) {
 }
 
 }  // namespace
-}  // namespace velmor::tools
+}  // namespace velmor::solver

@@ -6,10 +6,10 @@
 
 #include "game/match.h"
 #include "game/slide.h"
+#include "solver/solver.h"
 #include "tests/levels/tiny_levels.h"
-#include "tools/solver/solver.h"
 
-namespace velmor::tools {
+namespace velmor::solver {
 namespace {
 
 using testing::Layout;
@@ -175,4 +175,4 @@ TEST(Solver, GivesUpAtTheNodeLimit) {
 }
 
 }  // namespace
-}  // namespace velmor::tools
+}  // namespace velmor::solver

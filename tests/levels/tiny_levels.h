@@ -11,9 +11,9 @@
 #include "game/level_file.h"
 #include "game/match.h"
 #include "game/slide.h"
-#include "tools/solver/solver.h"
+#include "solver/solver.h"
 
-namespace velmor::tools::testing {
+namespace velmor::solver::testing {
 
 struct TinyLevel {
     std::string name;
@@ -135,4 +135,4 @@ inline bool DistancesToGoal(const game::LevelLayout& level, std::size_t limit, s
     return true;
 }
 
-}  // namespace velmor::tools::testing
+}  // namespace velmor::solver::testing

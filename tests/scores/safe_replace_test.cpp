@@ -76,7 +76,7 @@ std::string Contents(const std::string& path) {
 // The contents as a reader takes them while another process holds the lock, so that a journal
 // is read but not completed.
 std::string ContentsWithoutCompleting(const std::string& path) {
-    const int lock = ::open((path + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    const int lock = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     EXPECT_EQ(::flock(lock, LOCK_EX), 0);
     ReplaceOptions impatient = kOptions;
     impatient.LockPatience = std::chrono::milliseconds(0);
@@ -177,7 +177,7 @@ TEST(SafeReplace, AKillAtEveryStepLeavesTheOldOrTheNewContentsAndTheNextReplaceC
                 if (status == 0) {
                     // Every step was taken: the replace is complete and nothing else is left.
                     EXPECT_EQ(ReadBytes(path), change.after);
-                    EXPECT_EQ(OtherNames(dir, {"FILE.TXT", "FILE.TXT.lock"}), std::vector<std::string>{});
+                    EXPECT_EQ(OtherNames(dir, {"FILE.TXT"}), std::vector<std::string>{});
                     break;
                 }
                 ASSERT_EQ(status, 128 + SIGKILL);
@@ -187,7 +187,7 @@ TEST(SafeReplace, AKillAtEveryStepLeavesTheOldOrTheNewContentsAndTheNextReplaceC
                 const std::string next = Lines("next", 4);
                 ASSERT_TRUE(Replace(path, next).Done());
                 EXPECT_EQ(ReadBytes(path), next);
-                EXPECT_EQ(OtherNames(dir, {"FILE.TXT", "FILE.TXT.lock"}), std::vector<std::string>{});
+                EXPECT_EQ(OtherNames(dir, {"FILE.TXT"}), std::vector<std::string>{});
                 ASSERT_LT(step, 100) << "the replace never ends";
             }
             EXPECT_TRUE(sawOld && sawNew);
@@ -221,7 +221,7 @@ TEST(SafeReplace, AFailureAtEveryStepLeavesTheOldContentsUnlessTheReplaceIsDone)
                     // Without the fault the next replace goes through and leaves nothing behind.
                     ASSERT_TRUE(Replace(path, change.after).Done());
                     EXPECT_EQ(ReadBytes(path), change.after);
-                    EXPECT_EQ(OtherNames(dir, {"FILE.TXT", "FILE.TXT.lock"}), std::vector<std::string>{});
+                    EXPECT_EQ(OtherNames(dir, {"FILE.TXT"}), std::vector<std::string>{});
                     if (steps < step) break;  // the fault came after the last step
                 }
             }
@@ -251,7 +251,7 @@ TEST(SafeReplace, AFullDiskAtAnyPointLeavesTheOldContentsAndGivesTheSpaceBack) {
                 EXPECT_NE(report.Problem.find("No space left on device"), std::string::npos) << report.Problem;
                 // Not a byte of a failed replace stays behind, in the file or beside it.
                 EXPECT_EQ(ReadBytes(path), change.before);
-                EXPECT_EQ(OtherNames(dir, {"FILE.TXT", "FILE.TXT.lock"}), std::vector<std::string>{});
+                EXPECT_EQ(OtherNames(dir, {"FILE.TXT"}), std::vector<std::string>{});
                 ASSERT_LT(room, 10000u) << "the replace never ends";
             }
         }
@@ -334,7 +334,7 @@ TEST(SafeReplace, ALockHeldElsewhereMakesTheReplaceBusyAndChangesNothing) {
     ScratchDir dir("replace");
     const std::string path = dir.File("FILE.TXT");
     WriteBytes(path, Lines("old", 2));
-    const int lock = ::open((path + ".lock").c_str(), O_RDWR | O_CREAT, 0644);
+    const int lock = ::open(path.c_str(), O_RDONLY);
     ASSERT_EQ(::flock(lock, LOCK_EX), 0);
     for (const int patience : {0, 30}) {
         ReplaceOptions options = kOptions;
@@ -354,7 +354,7 @@ TEST(SafeReplace, ALockReleasedWithinThePatienceIsTaken) {
     ScratchDir dir("replace");
     const std::string path = dir.File("FILE.TXT");
     WriteBytes(path, Lines("old", 2));
-    const int lock = ::open((path + ".lock").c_str(), O_RDWR | O_CREAT, 0644);
+    const int lock = ::open(path.c_str(), O_RDONLY);
     ASSERT_EQ(::flock(lock, LOCK_EX), 0);
     std::thread release([lock] {
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
@@ -420,8 +420,8 @@ TEST(SafeReplace, TwoProcessesChangingTheFileAtOnceKeepBothChangesAndNeverTearIt
                     FaultyCalls calls;
                     calls.NoTempFile = way.noTempFile;
                     calls.WriteDelay = std::chrono::microseconds(500);
-                    // Step 9 writes the new contents, in a temporary file or in the journal.
-                    if (killOne && name[0] == 'A') calls.KillAtStep = 9;
+                    // Step 8 writes the new contents, in a temporary file or in the journal.
+                    if (killOne && name[0] == 'A') calls.KillAtStep = 8;
                     const InstalledCalls installed(calls);
                     char byte = 0;
                     if (::read(go[0], &byte, 1) != 0) ::_exit(3);
@@ -461,6 +461,74 @@ TEST(SafeReplace, TwoProcessesChangingTheFileAtOnceKeepBothChangesAndNeverTearIt
     }
 }
 
+TEST(SafeReplace, TheLockIsOnTheFileItselfAndFollowsItToTheFileARenameGaveTheName) {
+    // Another process holds the file's own lock and, while this replace waits for it, puts a new
+    // file in its place, whose lock it holds too; the replace must wait for that one as well.
+    ScratchDir dir("replace");
+    const std::string path = dir.File("FILE.TXT");
+    WriteBytes(path, Lines("old", 2));
+    const int oldLock = ::open(path.c_str(), O_RDONLY);
+    ASSERT_EQ(::flock(oldLock, LOCK_EX), 0);
+    WriteBytes(path + ".other", Lines("other", 2));
+    const int newLock = ::open((path + ".other").c_str(), O_RDONLY);
+    ASSERT_EQ(::flock(newLock, LOCK_EX), 0);
+    std::thread other([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        ::rename((path + ".other").c_str(), path.c_str());
+        ::close(oldLock);
+        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        // The other process's replace is over only now.
+        WriteBytes(path, Lines("other", 3));
+        ::close(newLock);
+    });
+    ReplaceOptions patient = kOptions;
+    patient.LockPatience = std::chrono::seconds(10);
+    SafeReplace replace(path, patient);
+    ASSERT_TRUE(replace.Begin().Done());
+    StringSink sink;
+    ASSERT_FALSE(replace.Read(sink).Refused());
+    other.join();
+    EXPECT_EQ(sink.text, Lines("other", 3));
+}
+
+TEST(SafeReplace, ANewFileIsMadeOnlyWhereNoneIsAndAFileMadeMeanwhileIsLeftToTheNextReplace) {
+    ScratchDir dir("replace");
+    const std::string path = dir.File("FILE.TXT");
+    SafeReplace replace(path, kOptions);
+    ASSERT_TRUE(replace.Begin().Done());
+    StringSink sink;
+    EXPECT_EQ(replace.Read(sink).Outcome, game::TextFileReport::Status::Missing);
+    // Another process makes the file between this one's read and its write.
+    WriteBytes(path, Lines("other", 2));
+    StringSource source(Lines("mine", 2));
+    EXPECT_TRUE(replace.Write(source).Changed());
+    EXPECT_EQ(ReadBytes(path), Lines("other", 2));
+    EXPECT_EQ(OtherNames(dir, {"FILE.TXT"}), std::vector<std::string>{});
+}
+
+TEST(SafeReplace, AFailureAtEveryStepOfMakingANewFileLeavesNoFileOrTheWholeOne) {
+    for (int step = 1;; ++step) {
+        SCOPED_TRACE("step " + std::to_string(step) + " fails");
+        ScratchDir dir("replace");
+        const std::string path = dir.File("FILE.TXT");
+        FaultyCalls calls;
+        calls.FailAtStep = step;
+        const InstalledCalls installed(calls);
+        const ReplaceReport report = Replace(path, Lines("new", 3));
+        const int steps = calls.Steps;
+        calls.Heal();
+        if (report.Done()) {
+            EXPECT_EQ(ReadBytes(path), Lines("new", 3));
+        } else {
+            EXPECT_FALSE(std::filesystem::exists(path)) << report.Problem;
+            EXPECT_NE(report.Problem.find(std::strerror(EIO)), std::string::npos) << report.Problem;
+        }
+        EXPECT_EQ(OtherNames(dir, {"FILE.TXT"}), std::vector<std::string>{});
+        if (steps < step) break;
+        ASSERT_LT(step, 100) << "the replace never ends";
+    }
+}
+
 TEST(SafeReplace, TemporaryFilesOfKilledReplacesAreRemovedByTheNextOne) {
     ScratchDir dir("replace");
     const std::string path = dir.File("FILE.TXT");
@@ -469,7 +537,7 @@ TEST(SafeReplace, TemporaryFilesOfKilledReplacesAreRemovedByTheNextOne) {
     WriteBytes(path + ".tmp", "an old half file");
     WriteBytes(dir.File("FILE.TXT.tmp.keep-me"), "not one of ours");
     ASSERT_TRUE(Replace(path, Lines("new", 2)).Done());
-    EXPECT_EQ(OtherNames(dir, {"FILE.TXT", "FILE.TXT.lock"}), std::vector<std::string>{"FILE.TXT.tmp.keep-me"});
+    EXPECT_EQ(OtherNames(dir, {"FILE.TXT"}), std::vector<std::string>{"FILE.TXT.tmp.keep-me"});
 }
 
 TEST(SafeReplace, ANewFileGetsThePermissionsTheUmaskAllows) {

@@ -11,6 +11,7 @@
 
 #include "game/game_state.h"
 #include "scores/score_file.h"
+#include "tests/support/child_process.h"
 #include "tests/support/scratch_dir.h"
 
 namespace velmor::scores {
@@ -39,25 +40,12 @@ std::string SaveMessageOfAnotherPlayer(const ScratchDir& dir, const std::string&
     }
     ::chmod(dir.Path().c_str(), 0777);
     ::chmod(path.c_str(), 0644);
-    std::array<int, 2> pipe{};
-    if (::pipe(pipe.data()) != 0) return "(no pipe)";
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        ::close(pipe[0]);
-        constexpr uid_t kNobody = 65534;
+    const std::optional<std::string> message = velmor::testing::TextFromChild([&] {
+        using velmor::testing::kNobody;
         if (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0) ::_exit(1);
-        const std::string message = SaveMessage(path);
-        const bool written = ::write(pipe[1], message.data(), message.size()) == static_cast<ssize_t>(message.size());
-        ::_exit(written ? 0 : 1);
-    }
-    ::close(pipe[1]);
-    std::string message;
-    char buffer[512];
-    for (ssize_t got; (got = ::read(pipe[0], buffer, sizeof buffer)) > 0;) message.append(buffer, got);
-    ::close(pipe[0]);
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? message : "(the other player could not save)";
+        return SaveMessage(path);
+    });
+    return message.value_or("(the other player could not save)");
 }
 
 TEST(SavePermission, AReadOnlyFileIsCalledThatAndAnotherPlayersFileSaysWhoseItIs) {

@@ -219,7 +219,7 @@ TEST(SaveSafety, ALockHeldByAnotherProcessKeepsTheResultsAndSaysSoOnce) {
     const std::string path = dir.File(kScoreFileName);
     WriteBytes(path, CrLf(SevenLines()));
     game::GameState state = StateWithNewResult(path, 2, 3);
-    const int lock = ::open((path + ".lock").c_str(), O_RDONLY | O_CREAT | O_CLOEXEC, 0644);
+    const int lock = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     ASSERT_EQ(::flock(lock, LOCK_EX), 0);
 
     SaveFailureNotice notice;

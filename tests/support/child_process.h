@@ -5,7 +5,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <array>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,6 +25,29 @@ inline int RunInChild(const std::function<int()>& body) {
         return 128 + WTERMSIG(status);
     }
     return WEXITSTATUS(status);
+}
+
+// Runs body in a child process and gives what it returned, or nothing when the child could not
+// hand it back (it ended otherwise than by returning, or the pipe failed).
+inline std::optional<std::string> TextFromChild(const std::function<std::string()>& body) {
+    std::array<int, 2> pipe{};
+    if (::pipe(pipe.data()) != 0) return std::nullopt;
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::close(pipe[0]);
+        const std::string text = body();
+        const bool told = ::write(pipe[1], text.data(), text.size()) == static_cast<ssize_t>(text.size());
+        ::_exit(told ? 0 : 1);
+    }
+    ::close(pipe[1]);
+    std::string text;
+    char buffer[512];
+    for (ssize_t got; (got = ::read(pipe[0], buffer, sizeof buffer)) > 0;) text.append(buffer, got);
+    ::close(pipe[0]);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return std::nullopt;
+    return text;
 }
 
 // The user and group "nobody", which tests run as when they need an ordinary user.

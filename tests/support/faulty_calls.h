@@ -93,6 +93,9 @@ public:
     int Sync(int) override { return Failing() ? -1 : 0; }
     int Truncate(int fd, off_t size) override { return Failing() ? -1 : FileSystemCalls::Truncate(fd, size); }
     int Rename(const char* from, const char* to) override { return Failing() ? -1 : FileSystemCalls::Rename(from, to); }
+    int RenameNoReplace(const char* from, const char* to) override {
+        return Failing() ? -1 : FileSystemCalls::RenameNoReplace(from, to);
+    }
     int Unlink(const char* path) override { return Failing() ? -1 : FileSystemCalls::Unlink(path); }
     int Close(int fd) override {
         // A descriptor is let go even by a failing close, as the system does.

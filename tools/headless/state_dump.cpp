@@ -83,6 +83,11 @@ std::string StateJson(const app::TGameForm& form, const platform::HeadlessApplic
     j["DelayCount"] = s.DelayCount;
     j["StartDir"] = s.StartDir;
 
+    // Which game is played: with its additions, or --classic without them.
+    j["Mode"] = form.Additions ? "additions" : "classic";
+    // The level's history: every step in its words, and how many of them are on the board.
+    j["History"] = form.History.Words();
+    j["HistoryDone"] = form.History.Done();
     j["Focus"] = form.FocusedControl() == &form.Edit1 ? "edit" : "window";
     j["EditText"] = platform::Cp1251ToUtf8(form.Edit1.Text());
     // Positions count Windows-1251 characters, one byte each, as the box holds them.

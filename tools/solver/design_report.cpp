@@ -7,11 +7,11 @@
 #include <string>
 #include <unordered_map>
 
+#include "solver/lower_bound.h"
+#include "solver/problem.h"
+#include "solver/solver.h"
 #include "tools/solver/level_check.h"
 #include "tools/solver/level_report.h"
-#include "tools/solver/lower_bound.h"
-#include "tools/solver/problem.h"
-#include "tools/solver/solver.h"
 
 namespace velmor::tools {
 namespace {
@@ -82,7 +82,7 @@ private:
 class PlanSearch {
 public:
     PlanSearch(const game::LevelLayout& level, const PlanCountOptions& options)
-        : pb_(PrepareProblem(level)), table_(pb_), options_(options) {
+        : pb_(solver::PrepareProblem(level)), table_(pb_), options_(options) {
         table_.BuildPairTables();
         cells_ = pb_.StartCell;
         for (int i = 0; i < pb_.AtomCount; ++i) {
@@ -120,7 +120,7 @@ private:
         static const std::vector<std::uint64_t> kDone{0};
         if (left == 0) {
             needs = 1;
-            return IsGoal(pb_, cells_.data()) ? kDone : kNone;
+            return solver::IsGoal(pb_, cells_.data()) ? kDone : kNone;
         }
         needs = std::max(table_.Bound(cells_.data()), dead_.Needs(hash_));
         if (needs > left) return kNone;
@@ -131,13 +131,14 @@ private:
             return kNone;
         }
         std::vector<std::uint64_t> plans;
-        int childNeeds = kUnreachable;
+        int childNeeds = solver::kUnreachable;
         for (int slot = 0; slot < pb_.AtomCount && !Stopped(); ++slot) {
             const int from = cells_[static_cast<std::size_t>(slot)];
-            for (const int delta : kDelta) {
+            for (const int delta : solver::kDelta) {
                 int to = from;
-                for (int next = from + delta; next >= 0 && next < kCells && !pb_.Wall[static_cast<std::size_t>(next)] &&
-                                              !occupied_[static_cast<std::size_t>(next)];
+                for (int next = from + delta;
+                     next >= 0 && next < solver::kCells && !pb_.Wall[static_cast<std::size_t>(next)] &&
+                     !occupied_[static_cast<std::size_t>(next)];
                      next += delta)
                     to = next;
                 if (to == from) continue;
@@ -158,7 +159,7 @@ private:
         }
         if (Stopped()) return kNone;
         if (plans.empty()) {
-            needs = std::max(left + 1, std::min(childNeeds + 1, kUnreachable));
+            needs = std::max(left + 1, std::min(childNeeds + 1, solver::kUnreachable));
             dead_.Remember(hash_, needs);
             return kNone;
         }
@@ -174,11 +175,11 @@ private:
         hash_ ^= Zobrist(slot, from) ^ Zobrist(slot, to);
     }
 
-    const Problem pb_;
-    PlacementTable table_;
+    const solver::Problem pb_;
+    solver::PlacementTable table_;
     PlanCountOptions options_;
-    std::array<std::uint8_t, kMaxAtoms> cells_{};
-    std::array<std::uint8_t, kCells> occupied_{};
+    std::array<std::uint8_t, solver::kMaxAtoms> cells_{};
+    std::array<std::uint8_t, solver::kCells> occupied_{};
     std::uint64_t hash_ = 0;
     std::unordered_map<std::uint64_t, std::vector<std::uint64_t>> memo_;
     DeadEnds dead_;
@@ -195,8 +196,8 @@ PlanCount CountPlans(const game::LevelLayout& level, int optimum, const PlanCoun
 }
 
 std::optional<SolutionShape> ShapeOfSolution(const game::LevelLayout& level, const std::vector<game::Move>& moves) {
-    const Problem pb = PrepareProblem(level);
-    game::GameState state = StateOfLevel(level);
+    const solver::Problem pb = solver::PrepareProblem(level);
+    game::GameState state = solver::StateOfLevel(level);
     // Where each atom stands, by the order in which the board lists them, followed move by move
     // so that the same atom keeps its number wherever it goes.
     std::vector<game::CellPos> atoms;
@@ -226,9 +227,9 @@ std::optional<SolutionShape> ShapeOfSolution(const game::LevelLayout& level, con
     std::vector<std::size_t> turnAtoms;
     for (std::size_t i = 0; i < steps.size(); ++i) {
         const Step& s = steps[i];
-        const int home = CellOf(atoms[s.Atom].Row, atoms[s.Atom].Col);
-        const bool nearer = pb.Distance(home, CellOf(s.From.Row, s.From.Col)) ==
-                            pb.Distance(home, CellOf(s.To.Row, s.To.Col)) + 1;
+        const int home = solver::CellOf(atoms[s.Atom].Row, atoms[s.Atom].Col);
+        const bool nearer = pb.Distance(home, solver::CellOf(s.From.Row, s.From.Col)) ==
+                            pb.Distance(home, solver::CellOf(s.To.Row, s.To.Col)) + 1;
         const bool sameAtom = i > 0 && steps[i - 1].Atom == s.Atom;
         walk = !nearer ? 0 : sameAtom && walk > 0 ? walk + 1 : 1;
         shape.LongestSoloWalk = std::max(shape.LongestSoloWalk, walk);
@@ -262,9 +263,9 @@ void JudgeLastLevelDesign(bool enforced, LevelReport& level) {
           std::to_string(moves) + " moves, but " + last + "takes at most " + std::to_string(kLastLevelsMovesMost));
     if (!level.Plans || !level.Plans->Counted) {
         judge("plans", false,
-              level.Plans ? "its plans were not counted within " + std::to_string(level.Plans->Positions - 1) +
-                                " positions"
-                          : std::string("its plans are not counted, since its optimum is not proven"));
+              level.Plans
+                  ? "its plans were not counted within " + std::to_string(level.Plans->Positions - 1) + " positions"
+                  : std::string("its plans are not counted, since its optimum is not proven"));
     } else {
         const PlanCount& plans = *level.Plans;
         judge("plans", !plans.MoreThanLimit && plans.Plans <= kLastLevelsPlansMost,

@@ -26,7 +26,7 @@ struct PlanCount {
 };
 
 struct PlanCountOptions {
-    int Limit = 100;                        // plans counted exactly
+    int Limit = 100;                          // plans counted exactly
     std::uint64_t PositionLimit = 4'000'000;  // give up after expanding this many positions
 };
 

@@ -13,7 +13,7 @@
 #include "game/level_table.h"
 #include "game/match.h"
 #include "game/text_lines.h"
-#include "tools/solver/solver.h"
+#include "solver/solver.h"
 
 namespace velmor::tools {
 
@@ -198,7 +198,7 @@ std::vector<RuledProblem> LimitProblems(const game::LevelLayout& level, std::siz
         problems.push_back({"cursor_cell", "row 2, column 2, where the cursor starts, is not floor or an atom"});
     }
     if (problems.empty()) {
-        game::GameState state = StateOfLevel(level);
+        game::GameState state = solver::StateOfLevel(level);
         if (game::MatchMolecule(state).Complete())
             problems.push_back({"not_complete", "the molecule is already complete at the start"});
     }
@@ -215,7 +215,7 @@ std::vector<std::string> CheckLevel(const game::LevelLayout& level) {
 }
 
 int PreplacedAtoms(const game::LevelLayout& level, const std::vector<game::Move>& moves) {
-    const game::GameState start = StateOfLevel(level);
+    const game::GameState start = solver::StateOfLevel(level);
     game::GameState end = start;
     for (const game::Move& move : moves) game::PlayMove(end, move);
     int inPlace = 0;
@@ -229,7 +229,7 @@ int PreplacedAtoms(const game::LevelLayout& level, const std::vector<game::Move>
 }
 
 std::string QuarterRuleProblem(const game::LevelLayout& level, const std::vector<game::Move>& moves) {
-    const game::GameState start = StateOfLevel(level);
+    const game::GameState start = solver::StateOfLevel(level);
     int atoms = 0;
     for (int r = 1; r <= start.BoardRows; ++r) {
         for (int c = 1; c <= start.BoardWidth; ++c) atoms += game::IsAtom(game::BoardCell(start, r, c)) ? 1 : 0;
@@ -241,7 +241,7 @@ std::string QuarterRuleProblem(const game::LevelLayout& level, const std::vector
 }
 
 std::string ReplayProblem(const game::LevelLayout& level, const std::vector<game::Move>& moves) {
-    game::GameState state = StateOfLevel(level);
+    game::GameState state = solver::StateOfLevel(level);
     for (std::size_t m = 0; m < moves.size(); ++m) {
         if (game::MatchMolecule(state).Complete()) return "won after " + std::to_string(m) + " of its moves";
         if (!game::PlayMove(state, moves[m])) {
@@ -251,7 +251,7 @@ std::string ReplayProblem(const game::LevelLayout& level, const std::vector<game
     return game::MatchMolecule(state).Complete() ? "" : "not won by its " + std::to_string(moves.size()) + " moves";
 }
 
-std::vector<std::string> RatingProblems(const game::LevelLayout& level, const SolveResult& result,
+std::vector<std::string> RatingProblems(const game::LevelLayout& level, const solver::SolveResult& result,
                                         const StoredRating& stored) {
     std::vector<std::string> problems;
     if (stored.Moves == nullptr) {
@@ -264,7 +264,7 @@ std::vector<std::string> RatingProblems(const game::LevelLayout& level, const So
     if (replay.empty()) replay = QuarterRuleProblem(level, moves);
     if (!replay.empty()) problems.push_back(replay);
     const std::string length = std::to_string(moves.size());
-    if (result.Status == SolveStatus::Solved) {
+    if (result.Status == solver::SolveStatus::Solved) {
         const std::string optimum = std::to_string(result.Moves.size());
         if (moves.size() != result.Moves.size()) {
             problems.push_back("the stored solution takes " + length + " moves, the optimum is " + optimum);
@@ -273,7 +273,7 @@ std::vector<std::string> RatingProblems(const game::LevelLayout& level, const So
             problems.push_back("is proven optimal at " + optimum + " moves, yet stored with a lower bound");
     } else if (!stored.Bound) {
         problems.push_back("not solved within the limits, and no lower bound is stored for it");
-    } else if (result.Status == SolveStatus::Unsolvable) {
+    } else if (result.Status == solver::SolveStatus::Unsolvable) {
         problems.push_back("the search finds no solution, yet one is stored");
     } else if (result.LowerBound < *stored.Bound) {
         problems.push_back("the stored lower bound " + std::to_string(*stored.Bound) +
@@ -408,7 +408,7 @@ private:
 // The rules of one level, in the order the report gives them.
 void JudgeLevel(const CheckMode& mode, LevelReport& level) {
     const game::LevelLayout& layout = *level.Layout;
-    const SolveResult& r = level.Result;
+    const solver::SolveResult& r = level.Result;
     Verdicts rules(level.Rules);
 
     // The limits count in every run: a level beyond them is not what the game can show.
@@ -425,11 +425,11 @@ void JudgeLevel(const CheckMode& mode, LevelReport& level) {
     // Solved within the limits; with stored solutions, a level the search gives up on is judged
     // by its stored lower bound instead (below).
     const std::size_t solved = rules.Judge("solved", mode.Check);
-    if (r.Status == SolveStatus::Unsolvable) {
+    if (r.Status == solver::SolveStatus::Unsolvable) {
         rules.Fail(solved, "unsolvable");
-    } else if (r.Status == SolveStatus::GaveUp && !mode.Against) {
+    } else if (r.Status == solver::SolveStatus::GaveUp && !mode.Against) {
         rules.Fail(solved, "not solved within the limits");
-    } else if (r.Status != SolveStatus::GaveUp && r.Moves.empty()) {
+    } else if (r.Status != solver::SolveStatus::GaveUp && r.Moves.empty()) {
         rules.Fail(solved, "already solved at the start");
     }
     const std::vector<game::Move>& moves = level.Solution();
@@ -512,7 +512,7 @@ void JudgeLevels(const LevelFileContents& file, const CheckMode& mode, FileRepor
     int longest = 0;
     int longestLevel = 0;
     for (const LevelReport& level : report.Levels) {
-        if (!level.Searched || level.Result.Status == SolveStatus::Unsolvable) continue;
+        if (!level.Searched || level.Result.Status == solver::SolveStatus::Unsolvable) continue;
         const int moves = level.Optimum().value_or(level.Result.LowerBound);
         if (RoundStart(level.Number) != roundStart) {
             roundStart = RoundStart(level.Number);

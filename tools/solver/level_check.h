@@ -7,8 +7,8 @@
 
 #include "game/level_file.h"
 #include "game/slide.h"
+#include "solver/solver.h"
 #include "tools/solver/level_report.h"
-#include "tools/solver/solver.h"
 
 namespace velmor::tools {
 
@@ -56,7 +56,7 @@ struct StoredRating {
 // atoms in place; one whose length is not a proven optimum; a lower bound kept for a level the
 // search proves, or beyond the bound the search proves; a level the search gave up on without a
 // stored bound. Empty when all agree.
-std::vector<std::string> RatingProblems(const game::LevelLayout& level, const SolveResult& result,
+std::vector<std::string> RatingProblems(const game::LevelLayout& level, const solver::SolveResult& result,
                                         const StoredRating& stored);
 
 // Whether the solver may search a level: the board is closed by its "+" line, its rows are of

@@ -10,8 +10,8 @@
 
 #include "game/level_file.h"
 #include "game/slide.h"
+#include "solver/solver.h"
 #include "tools/solver/design_report.h"
-#include "tools/solver/solver.h"
 
 namespace velmor::tools {
 
@@ -34,7 +34,7 @@ struct LevelReport {
     int Atoms = 0;
     int Placements = 0;     // the places the molecule can be built in
     bool Searched = false;  // false when the walls do not hold the atoms, so no search could run
-    SolveResult Result;
+    solver::SolveResult Result;
     std::optional<int> SimpleBound;
     // From the stored solutions (--against): the level's moves and, for a level rated by its
     // lower bound, that bound.
@@ -48,7 +48,7 @@ struct LevelReport {
 
     // The optimum, when the search proved it.
     std::optional<int> Optimum() const {
-        if (Result.Status != SolveStatus::Solved) return std::nullopt;
+        if (Result.Status != solver::SolveStatus::Solved) return std::nullopt;
         return static_cast<int>(Result.Moves.size());
     }
     // The moves the measures below are taken from: the search's solution, or the stored one when
@@ -66,11 +66,11 @@ struct LevelReport {
     // A level too long to prove within the limits, rated by the bound the search has just
     // proven, with the best solution found kept.
     bool RatedByBound() const {
-        return Searched && Result.Status == SolveStatus::GaveUp && StoredMoves != nullptr && StoredBound &&
+        return Searched && Result.Status == solver::SolveStatus::GaveUp && StoredMoves != nullptr && StoredBound &&
                Result.LowerBound >= *StoredBound;
     }
     std::optional<int> DetoursAtLeast() const {
-        if (!SimpleBound || !Searched || Result.Status == SolveStatus::Unsolvable) return std::nullopt;
+        if (!SimpleBound || !Searched || Result.Status == solver::SolveStatus::Unsolvable) return std::nullopt;
         return std::max(Result.LowerBound, Optimum().value_or(0)) - *SimpleBound;
     }
 };

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "game/game_state.h"
-#include "tools/solver/problem.h"
-#include "tools/solver/simple_bound.h"
+#include "solver/problem.h"
+#include "solver/simple_bound.h"
 
 namespace velmor::tools {
 
@@ -43,9 +43,9 @@ FileReport SurveyLevels(const std::string& path, const LevelFileContents& file, 
     // What the search needs of each level first: its problem, placements and simple bound.
     for (LevelReport& level : report.Levels) {
         if (!level.Searched) continue;
-        const Problem pb = PrepareProblem(*level.Layout);
+        const solver::Problem pb = solver::PrepareProblem(*level.Layout);
         level.Placements = pb.PlacementCount;
-        level.SimpleBound = SimpleBound(pb);
+        level.SimpleBound = solver::SimpleBound(pb);
     }
     // The longest searches first, so that the short ones fill the time while the last long one
     // runs; the simple bound says roughly which they are. Each level is searched by one thread,
@@ -62,7 +62,7 @@ FileReport SurveyLevels(const std::string& path, const LevelFileContents& file, 
     const auto worker = [&] {
         for (std::size_t i = next++; i < order.size(); i = next++) {
             LevelReport& level = report.Levels[order[i]];
-            level.Result = SolveLevel(*level.Layout, options.Solve);
+            level.Result = solver::SolveLevel(*level.Layout, options.Solve);
             AddDesignFigures(level, options.Plans);
         }
     };
@@ -82,7 +82,7 @@ std::vector<StartBound> StartBounds(const LevelFileContents& file, const SurveyO
     std::vector<StartBound> bounds;
     // The bound's tables depend only on the walls and the molecule, so levels that differ from
     // the one before only in where the atoms stand are rated with the same tables.
-    std::unique_ptr<BoundProbe> probe;
+    std::unique_ptr<solver::BoundProbe> probe;
     std::vector<std::string> probeWalls, probeMolecule;
     for (std::size_t i = 0; i < file.Levels.size(); ++i) {
         StartBound bound;
@@ -96,12 +96,12 @@ std::vector<StartBound> StartBounds(const LevelFileContents& file, const SurveyO
                 for (char& cell : row) cell = cell == '1' ? '1' : '0';
             }
             if (!probe || walls != probeWalls || bound.Layout->MoleculeLines != probeMolecule) {
-                probe = std::make_unique<BoundProbe>(*bound.Layout);
+                probe = std::make_unique<solver::BoundProbe>(*bound.Layout);
                 probeWalls = std::move(walls);
                 probeMolecule = bound.Layout->MoleculeLines;
             }
-            bound.LowerBound = probe->Of(StateOfLevel(*bound.Layout));
-            if (simple) bound.SimpleBound = SimpleBound(PrepareProblem(*bound.Layout));
+            bound.LowerBound = probe->Of(solver::StateOfLevel(*bound.Layout));
+            if (simple) bound.SimpleBound = solver::SimpleBound(solver::PrepareProblem(*bound.Layout));
         }
         bounds.push_back(bound);
     }

@@ -5,21 +5,21 @@
 #include <string>
 #include <vector>
 
+#include "solver/solutions_file.h"
+#include "solver/solver.h"
 #include "tools/solver/level_check.h"
 #include "tools/solver/level_report.h"
-#include "tools/solver/solutions_file.h"
-#include "tools/solver/solver.h"
 
 namespace velmor::tools {
 
 struct SurveyOptions {
-    SolveOptions Solve;
+    solver::SolveOptions Solve;
     PlanCountOptions Plans;  // the count of a proven level's plans
     unsigned Threads = 1;    // levels searched at the same time
     int OnlyLevel = 0;       // the game's number of the one level to look at; 0 for every level
     int FirstNumber = 1;     // the game's number of the file's first level
     // The stored solutions to compare with (--against), or none.
-    const StoredSolutions* Stored = nullptr;
+    const solver::StoredSolutions* Stored = nullptr;
 };
 
 // Searches the chosen levels of a file (those whose walls hold their atoms) and fills in what is
@@ -32,7 +32,7 @@ struct StartBound {
     int Number = 0;  // the level's number in the game
     const game::LevelLayout* Layout = nullptr;
     bool Searchable = false;         // false when the walls do not hold the atoms: no bound then
-    int LowerBound = 0;              // the search's lower bound; kUnreachable when nothing can finish
+    int LowerBound = 0;              // the search's lower bound; solver::kUnreachable when nothing can finish
     std::optional<int> SimpleBound;  // only when asked for
 };
 

@@ -9,16 +9,17 @@
 #include <thread>
 #include <vector>
 
+#include "solver/problem.h"
+#include "solver/solutions_file.h"
+#include "solver/solver.h"
 #include "tools/solver/level_check.h"
 #include "tools/solver/level_survey.h"
-#include "tools/solver/problem.h"
 #include "tools/solver/report_json.h"
-#include "tools/solver/solutions_file.h"
-#include "tools/solver/solver.h"
 
 namespace {
 
 using namespace velmor::tools;
+namespace solver = velmor::solver;
 
 void Usage() {
     std::cerr << "usage: velmor-solve [FILE] [--level N] [--check] [--all-rules] [--astar] [--weight W] [--nodes N]\n"
@@ -77,7 +78,7 @@ bool ParseWeight(const char* text, double& out) {
 // at once (after --help, or on a bad option).
 std::optional<Arguments> ParseArguments(int argc, char** argv, int& status) {
     Arguments args;
-    SolveOptions& options = args.Survey.Solve;
+    solver::SolveOptions& options = args.Survey.Solve;
     args.Survey.Threads = std::max(1u, std::thread::hardware_concurrency());
     // A level that cannot be solved but has moves to make would keep IDA* busy for ages; the
     // default limit ends such a search after a minute or two with a clear message instead.
@@ -156,7 +157,7 @@ void PrintStartBounds(const LevelFileContents& file, const Arguments& args) {
     for (const StartBound& b : StartBounds(file, args.Survey, args.Json)) {
         if (args.Json) {
             const std::optional<int> lower =
-                b.Searchable && b.LowerBound < kUnreachable ? std::optional<int>(b.LowerBound) : std::nullopt;
+                b.Searchable && b.LowerBound < solver::kUnreachable ? std::optional<int>(b.LowerBound) : std::nullopt;
             std::printf("%s\n", BoundJson(b.Number, *b.Layout, lower, b.SimpleBound).c_str());
         } else if (!b.Searchable) {
             std::printf("level %d: cannot be searched\n", b.Number);
@@ -189,11 +190,11 @@ void PrintDetours(const LevelReport& level) {
 
 // A searched level as text: the result, the moves, and with --detours or --check its detours.
 void PrintLevel(const LevelReport& level, bool detours) {
-    const SolveResult& r = level.Result;
+    const solver::SolveResult& r = level.Result;
     const auto nodes = static_cast<unsigned long long>(r.Nodes);
     std::printf("level %d: ", level.Number);
-    if (r.Status == SolveStatus::Solved || r.Status == SolveStatus::Found) {
-        if (r.Status == SolveStatus::Solved) {
+    if (r.Status == solver::SolveStatus::Solved || r.Status == solver::SolveStatus::Found) {
+        if (r.Status == solver::SolveStatus::Solved) {
             std::printf("%zu moves, %llu nodes, %.3f s\n ", r.Moves.size(), nodes, r.Seconds);
         } else {
             std::printf("found %zu moves, not proven shortest (lower bound %d), %llu nodes, %.3f s\n ", r.Moves.size(),
@@ -201,7 +202,7 @@ void PrintLevel(const LevelReport& level, bool detours) {
         }
         for (const velmor::game::Move& m : r.Moves) std::printf(" %s", velmor::game::FormatMove(m).c_str());
         std::printf("\n");
-    } else if (r.Status == SolveStatus::Unsolvable) {
+    } else if (r.Status == solver::SolveStatus::Unsolvable) {
         std::printf("unsolvable, %llu nodes, %.3f s\n", nodes, r.Seconds);
     } else {
         std::printf("gave up at a lower bound of %d moves, %llu nodes, %.3f s\n", r.LowerBound, nodes, r.Seconds);
@@ -221,14 +222,15 @@ void WriteSolutions(std::ostream& solutions, const std::string& path, const File
               << "# A level too long to prove has the best solution found and a line \"<level> bound <N>\",\n"
               << "# N being the lower bound on its moves that velmor-solve --check proves.\n";
     for (const LevelReport& level : report.Levels) {
-        const SolveResult& r = level.Result;
+        const solver::SolveResult& r = level.Result;
         if (!level.Searched) continue;
-        if (r.Status == SolveStatus::Solved || r.Status == SolveStatus::Found) {
-            solutions << SolutionLine(level.Number, r.Moves) << "\n";
-            if (r.Status == SolveStatus::Found) solutions << BoundLine(level.Number, r.LowerBound) << "\n";
+        if (r.Status == solver::SolveStatus::Solved || r.Status == solver::SolveStatus::Found) {
+            solutions << solver::SolutionLine(level.Number, r.Moves) << "\n";
+            if (r.Status == solver::SolveStatus::Found)
+                solutions << solver::BoundLine(level.Number, r.LowerBound) << "\n";
         } else if (level.RatedByBound()) {
-            solutions << SolutionLine(level.Number, *level.StoredMoves) << "\n"
-                      << BoundLine(level.Number, r.LowerBound) << "\n";
+            solutions << solver::SolutionLine(level.Number, *level.StoredMoves) << "\n"
+                      << solver::BoundLine(level.Number, r.LowerBound) << "\n";
         }
     }
 }
@@ -294,9 +296,9 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
-    StoredSolutions stored;
+    solver::StoredSolutions stored;
     if (args.Mode.Against) {
-        stored = ReadSolutions(args.AgainstPath);
+        stored = solver::ReadSolutions(args.AgainstPath);
         args.Survey.Stored = &stored;
     }
     FileReport report = SurveyLevels(args.Path, file, args.Survey);

@@ -7,9 +7,9 @@
 #include "game/game_state.h"
 #include "game/level_table.h"
 #include "game/slide.h"
+#include "solver/problem.h"
+#include "solver/solver.h"
 #include "tools/solver/level_check.h"
-#include "tools/solver/problem.h"
-#include "tools/solver/solver.h"
 
 namespace velmor::tools {
 namespace {
@@ -19,10 +19,10 @@ using json = nlohmann::ordered_json;
 const char* StatusName(const LevelReport& level) {
     if (!level.Searched) return "not_searched";
     switch (level.Result.Status) {
-        case SolveStatus::Solved: return "solved";
-        case SolveStatus::Found: return "found";
-        case SolveStatus::Unsolvable: return "unsolvable";
-        case SolveStatus::GaveUp: return "gave_up";
+        case solver::SolveStatus::Solved: return "solved";
+        case solver::SolveStatus::Found: return "found";
+        case solver::SolveStatus::Unsolvable: return "unsolvable";
+        case solver::SolveStatus::GaveUp: return "gave_up";
     }
     return "gave_up";
 }
@@ -86,7 +86,7 @@ json Layout(const game::LevelLayout& level) {
 }  // namespace
 
 std::string LevelJson(const LevelReport& level) {
-    const SolveResult& r = level.Result;
+    const solver::SolveResult& r = level.Result;
     json out;
     out["level"] = level.Number;
     out["name"] = NameOf(level.Number);
@@ -161,7 +161,7 @@ std::string BoundJson(int number, const game::LevelLayout& level, std::optional<
 }
 
 std::string SlidesJson(int number, const game::LevelLayout& level, bool runs) {
-    const game::GameState state = StateOfLevel(level);
+    const game::GameState state = solver::StateOfLevel(level);
     json out;
     out["level"] = number;
     out["name"] = NameOf(number);
@@ -188,13 +188,13 @@ std::string SlidesJson(int number, const game::LevelLayout& level, bool runs) {
     out["slides"] = slides;
     if (runs) {
         // The runs depend on the walls alone, which the search's own table already holds.
-        const Problem pb = PrepareProblem(level);
+        const solver::Problem pb = solver::PrepareProblem(level);
         json table = json::array();
         for (const game::CellPos to : floor) {
             json row = json::array();
             for (const game::CellPos from : floor) {
-                const int d = pb.Distance(CellOf(to.Row, to.Col), CellOf(from.Row, from.Col));
-                row.push_back(d >= kUnreachable ? json(nullptr) : json(d));
+                const int d = pb.Distance(solver::CellOf(to.Row, to.Col), solver::CellOf(from.Row, from.Col));
+                row.push_back(d >= solver::kUnreachable ? json(nullptr) : json(d));
             }
             table.push_back(row);
         }

@@ -1,10 +1,10 @@
 // The simple bound: each placement's cheapest assignment of atoms to cells, by the Hungarian method.
-#include "tools/solver/simple_bound.h"
+#include "solver/simple_bound.h"
 
 #include <algorithm>
 #include <limits>
 
-namespace velmor::tools {
+namespace velmor::solver {
 
 int CheapestAssignment(const std::vector<std::vector<int>>& cost) {
     const int n = static_cast<int>(cost.size());
@@ -95,4 +95,4 @@ std::optional<int> SimpleBound(const Problem& pb) {
     return best;
 }
 
-}  // namespace velmor::tools
+}  // namespace velmor::solver

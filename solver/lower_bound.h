@@ -11,9 +11,9 @@
 #include <emmintrin.h>
 #endif
 
-#include "tools/solver/problem.h"
+#include "solver/problem.h"
 
-namespace velmor::tools {
+namespace velmor::solver {
 
 // Eight placements per vector: the width of the SIMD registers every x86-64 processor has, which
 // GCC and Clang use for the arithmetic on these vectors.
@@ -138,4 +138,4 @@ private:
 // can ever be finished (true) from one that is merely far.
 bool NoPlacementCanBeFinished(const Problem& pb, const std::uint8_t* cells);
 
-}  // namespace velmor::tools
+}  // namespace velmor::solver

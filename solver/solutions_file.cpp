@@ -1,10 +1,10 @@
 // Reading and writing the stored solutions.
-#include "tools/solver/solutions_file.h"
+#include "solver/solutions_file.h"
 
 #include <fstream>
 #include <sstream>
 
-namespace velmor::tools {
+namespace velmor::solver {
 
 StoredSolutions ReadSolutions(const std::string& path) {
     StoredSolutions file;
@@ -75,4 +75,4 @@ std::string SolutionLine(int level, const std::vector<game::Move>& moves) {
 
 std::string BoundLine(int level, int bound) { return std::to_string(level) + " bound " + std::to_string(bound); }
 
-}  // namespace velmor::tools
+}  // namespace velmor::solver

@@ -9,7 +9,7 @@
 #include "game/level_file.h"
 #include "game/slide.h"
 
-namespace velmor::tools {
+namespace velmor::solver {
 
 struct SolveOptions {
     bool AStar = false;           // best-first search with a closed set instead of IDA*
@@ -65,4 +65,4 @@ private:
     std::unique_ptr<Impl> impl_;
 };
 
-}  // namespace velmor::tools
+}  // namespace velmor::solver

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <limits>
 
-namespace velmor::tools {
+namespace velmor::solver {
 
 // The largest kind whose atoms' relevant targets are worked out; larger kinds have their
 // children judged by their whole bound.
@@ -99,4 +99,4 @@ inline int CheapestWithEachOfFour(const CostMatrix& d, CostMatrix& best) {
     return std::min({best[0][0], best[0][1], best[0][2], best[0][3]});
 }
 
-}  // namespace velmor::tools
+}  // namespace velmor::solver

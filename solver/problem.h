@@ -8,9 +8,9 @@
 
 #include "game/game_state.h"
 #include "game/level_file.h"
-#include "tools/solver/packed_board.h"
+#include "solver/packed_board.h"
 
-namespace velmor::tools {
+namespace velmor::solver {
 
 inline constexpr int kMaxAtoms = 40;
 static_assert(game::kBoardRowsMax <= kStride && game::kBoardColsMax <= kStride,
@@ -107,4 +107,4 @@ Problem PrepareProblem(const game::LevelLayout& level);
 // game's own match.
 bool IsGoal(const Problem& pb, const std::uint8_t* cells);
 
-}  // namespace velmor::tools
+}  // namespace velmor::solver

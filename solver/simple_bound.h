@@ -4,9 +4,9 @@
 #include <optional>
 #include <vector>
 
-#include "tools/solver/problem.h"
+#include "solver/problem.h"
 
-namespace velmor::tools {
+namespace velmor::solver {
 
 // The least total cost of giving each row (a target) its own column (an atom): cost[t][a] for n
 // rows and at least n columns of equal length. Columns left over take no row. Costs must stay
@@ -22,4 +22,4 @@ int CheapestAssignment(const std::vector<std::vector<int>>& cost);
 // can be reached at all.
 std::optional<int> SimpleBound(const Problem& pb);
 
-}  // namespace velmor::tools
+}  // namespace velmor::solver

@@ -11,7 +11,7 @@
 #include <memory>
 #include <new>
 
-namespace velmor::tools {
+namespace velmor::solver {
 
 class TranspositionTable {
 public:
@@ -98,4 +98,4 @@ private:
     std::uint64_t growAt_ = std::uint64_t{1} << 14;
 };
 
-}  // namespace velmor::tools
+}  // namespace velmor::solver

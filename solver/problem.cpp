@@ -1,5 +1,5 @@
 // The solver's fixed view of a level: walls, atoms by kind, placements of the molecule, distances.
-#include "tools/solver/problem.h"
+#include "solver/problem.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -9,9 +9,9 @@
 #include <utility>
 
 #include "game/match.h"
-#include "tools/solver/solver.h"
+#include "solver/solver.h"
 
-namespace velmor::tools {
+namespace velmor::solver {
 namespace {
 
 // For every cell t, the least number of moves from every cell to t when an atom may stop
@@ -244,4 +244,4 @@ bool IsGoal(const Problem& pb, const std::uint8_t* cells) {
     return game::MatchMolecule(s).Complete();
 }
 
-}  // namespace velmor::tools
+}  // namespace velmor::solver

@@ -9,11 +9,11 @@
 #include <random>
 #include <vector>
 
-#include "tools/solver/lower_bound.h"
-#include "tools/solver/packed_board.h"
-#include "tools/solver/problem.h"
+#include "solver/lower_bound.h"
+#include "solver/packed_board.h"
+#include "solver/problem.h"
 
-namespace velmor::tools {
+namespace velmor::solver {
 
 class SearchPosition {
 public:
@@ -158,4 +158,4 @@ private:
     std::vector<Played> moves_;
 };
 
-}  // namespace velmor::tools
+}  // namespace velmor::solver

@@ -11,7 +11,7 @@
 #include <emmintrin.h>
 #endif
 
-namespace velmor::tools {
+namespace velmor::solver {
 
 // Cells are one byte: row * 16 + column, both counted from 0, so that a board of up to 16 x 16
 // cells fits and a step in a direction is a fixed offset.
@@ -166,4 +166,4 @@ private:
     static_assert(kStride + 1 <= 32, "a line's cells and the edge beyond them fit its mask");
 };
 
-}  // namespace velmor::tools
+}  // namespace velmor::solver

@@ -1,5 +1,5 @@
 // The optimal solver: IDA* with a transposition table (or A*) over slide moves.
-#include "tools/solver/solver.h"
+#include "solver/solver.h"
 
 #include <algorithm>
 #include <array>
@@ -17,14 +17,14 @@
 #include <unordered_map>
 
 #include "game/match.h"
-#include "tools/solver/child_judge.h"
-#include "tools/solver/lower_bound.h"
-#include "tools/solver/packed_board.h"
-#include "tools/solver/problem.h"
-#include "tools/solver/search_position.h"
-#include "tools/solver/transposition_table.h"
+#include "solver/child_judge.h"
+#include "solver/lower_bound.h"
+#include "solver/packed_board.h"
+#include "solver/problem.h"
+#include "solver/search_position.h"
+#include "solver/transposition_table.h"
 
-namespace velmor::tools {
+namespace velmor::solver {
 namespace {
 
 using game::GameState;
@@ -295,4 +295,4 @@ SolveResult SolveLevel(const game::LevelLayout& level, const SolveOptions& optio
     return result;
 }
 
-}  // namespace velmor::tools
+}  // namespace velmor::solver

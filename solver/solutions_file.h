@@ -7,7 +7,7 @@
 
 #include "game/slide.h"
 
-namespace velmor::tools {
+namespace velmor::solver {
 
 // The file as read: each level's moves, and what was wrong with it, each problem naming the file
 // and the line.
@@ -31,4 +31,4 @@ std::string SolutionLine(int level, const std::vector<game::Move>& moves);
 // The line of a level's proven lower bound, without its line end: "44 bound 45".
 std::string BoundLine(int level, int bound);
 
-}  // namespace velmor::tools
+}  // namespace velmor::solver

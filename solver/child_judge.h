@@ -15,15 +15,15 @@
 #include <vector>
 
 #include "game/slide.h"
-#include "tools/solver/assignment.h"
-#include "tools/solver/lower_bound.h"
-#include "tools/solver/packed_board.h"
-#include "tools/solver/problem.h"
-#include "tools/solver/search_position.h"
-#include "tools/solver/solver.h"
-#include "tools/solver/transposition_table.h"
+#include "solver/assignment.h"
+#include "solver/lower_bound.h"
+#include "solver/packed_board.h"
+#include "solver/problem.h"
+#include "solver/search_position.h"
+#include "solver/solver.h"
+#include "solver/transposition_table.h"
 
-namespace velmor::tools {
+namespace velmor::solver {
 
 // The move that led to a position: which atom slid from where to where.
 struct LastMove {
@@ -542,4 +542,4 @@ int ChildJudge<kGameSlide>::Children(SearchPosition& position, int room, int h, 
     return childCount;
 }
 
-}  // namespace velmor::tools
+}  // namespace velmor::solver

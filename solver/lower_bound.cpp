@@ -1,12 +1,12 @@
 // The solver's lower bound, every placement at once: vector tables of distances and assignments.
-#include "tools/solver/lower_bound.h"
+#include "solver/lower_bound.h"
 
 #include <algorithm>
 #include <array>
 #include <bit>
 #include <cstring>
 
-namespace velmor::tools {
+namespace velmor::solver {
 
 int MinLane(const CostVec* v, int nv) {
     CostVec m = v[0];
@@ -297,4 +297,4 @@ bool NoPlacementCanBeFinished(const Problem& pb, const std::uint8_t* cells) {
     return true;
 }
 
-}  // namespace velmor::tools
+}  // namespace velmor::solver

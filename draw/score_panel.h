@@ -1,0 +1,16 @@
+// The high-score panel drawn over the board.
+#pragma once
+
+#include "platform/canvas.h"
+
+namespace velmor::game {
+struct GameState;
+}
+
+namespace velmor::draw {
+
+// The grey box with the title of the level being played, every entry of the score table on
+// silver and the Ok box; leaves the font regular and the brush silver.
+void DrawScorePanel(platform::Canvas& canvas, const game::GameState& state);
+
+}  // namespace velmor::draw
