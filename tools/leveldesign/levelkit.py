@@ -53,9 +53,12 @@ class Solver:
     """velmor-solve, run on levels written to a scratch file; every run returns its JSON objects:
     one for each level, and with --check or --against one for the file."""
 
-    def __init__(self, path, timeout=3600):
+    def __init__(self, path, timeout=3600, plan_positions=None):
         self.path = path
         self.timeout = timeout
+        # The solver's limit for counting a level's plans, when the default is not wanted: a
+        # climb that counts only cheaply steers towards boards whose plans count quickly.
+        self.plan_args = ["--plan-positions", str(plan_positions)] if plan_positions else []
         if not os.access(path, os.X_OK):
             raise SolverError(f"{path}: no such program")
 
@@ -116,7 +119,8 @@ class Solver:
         """One level searched and judged as level `number` of the game, with --check and the rules
         of a finished set of levels reported (not enforced): its JSON object."""
         stored = {number: against} if against is not None else None
-        levels, _ = self.run([level], ["--check", "--threads", "1", "--nodes", str(nodes)], number, stored)
+        levels, _ = self.run([level], ["--check", "--threads", "1", "--nodes", str(nodes)] + self.plan_args, number,
+                             stored)
         return levels[0]
 
     def slides(self, levels, first, runs=False):
