@@ -122,10 +122,13 @@ private:
             needs = 1;
             return solver::IsGoal(pb_, cells_.data()) ? kDone : kNone;
         }
-        needs = std::max(table_.Bound(cells_.data()), dead_.Needs(hash_));
+        // The tables first, since they are cheaper than the bound.
+        needs = dead_.Needs(hash_);
         if (needs > left) return kNone;
         const std::uint64_t key = hash_ ^ (static_cast<std::uint64_t>(left) * 0xD6E8FEB86659FD93ull);
         if (const auto it = memo_.find(key); it != memo_.end()) return it->second;
+        needs = table_.Bound(cells_.data());
+        if (needs > left) return kNone;
         if (++positions_ > options_.PositionLimit) {
             gaveUp_ = true;
             return kNone;
