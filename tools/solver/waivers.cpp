@@ -37,8 +37,9 @@ void ApplyWaivers(const std::vector<Waiver>& waivers, FileReport& report) {
         }
         if (waived == nullptr || waived->Ok) {
             stale.Ok = false;
-            stale.Problems.push_back("the waiver of " + w.Rule + " for level " + std::to_string(w.Level) +
-                                     (waived == nullptr ? " names a rule not judged there" : " is not needed: the rule holds"));
+            stale.Problems.push_back(
+                "the waiver of " + w.Rule + " for level " + std::to_string(w.Level) +
+                (waived == nullptr ? " names a rule not judged there" : " is not needed: the rule holds"));
             continue;
         }
         waived->Enforced = false;
