@@ -3,8 +3,6 @@
 
 #include <fcntl.h>
 #include <pwd.h>
-#include <stdio.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -14,15 +12,13 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <map>
-#include <random>
 #include <sstream>
 #include <system_error>
-#include <thread>
 #include <utility>
 
 #include "game/level_file.h"
+#include "scores/safe_replace.h"
 #include "scores/score_file.h"
 
 namespace velmor::app {
@@ -31,15 +27,12 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr const char* kFolderName = "velmor";
-// Beside the record: fills of the same folder hold this lock in turn.
-constexpr const char* kLockName = ".installed-files.lock";
-// A copy in progress is named "." + its final name + this + a random part.
+// Earlier versions named a copy in progress "." + its final name + this + a random part, and
+// kept a lock file of this name beside the record; what they left is removed.
 constexpr const char* kPartialMark = ".partial-";
-
-FillStepHook fillStepHook = nullptr;
-
-// The error number a test asks a step to fail with, or 0.
-int InjectedError(FillStep step, const fs::path& file) { return fillStepHook ? fillStepHook(step, file) : 0; }
+constexpr const char* kOldLockName = ".installed-files.lock";
+// How long a fill waits for another fill of the same folder, which copies a few megabytes.
+constexpr std::chrono::seconds kFillLockPatience{2};
 
 bool HoldsLevelFile(const fs::path& dir) {
     std::error_code error;
@@ -79,6 +72,13 @@ public:
     ssize_t Read(char* data, std::size_t size) {
         for (;;) {
             const ssize_t got = ::read(fd_, data, size);
+            if (got >= 0 || errno != EINTR) return got;
+        }
+    }
+    // The same from offset `at`.
+    ssize_t ReadAt(char* data, std::size_t size, off_t at) {
+        for (;;) {
+            const ssize_t got = ::pread(fd_, data, size, at);
             if (got >= 0 || errno != EINTR) return got;
         }
     }
@@ -185,176 +185,113 @@ bool IsPartialName(const std::string& name) {
            mark + std::strlen(kPartialMark) < name.size();
 }
 
-// A new file beside its final name, made exclusively: no file and no link that stands at its name
-// is ever written through. It is removed again unless it is put in place. Error() tells why it
-// could not be made.
-class PartialFile {
+// An installed file handed out piece by piece to the replace that copies it. A read error is
+// kept, so that the copy's failure can name it.
+class FileSource : public scores::ByteSource {
 public:
-    explicit PartialFile(const fs::path& target) : target_(target) {
-        static std::mt19937_64 random{std::random_device{}()};
-        constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-        constexpr int kTries = 100;
-        int error = EEXIST;
-        for (int attempt = 0; attempt < kTries && error == EEXIST; ++attempt) {
-            std::string suffix(6, ' ');
-            for (char& ch : suffix) ch = kLetters[random() % (sizeof(kLetters) - 1)];
-            path_ = target.parent_path() / ("." + target.filename().string() + kPartialMark + suffix);
-            error = InjectedError(FillStep::Create, path_);
-            if (error != 0) break;
-            // The permissions are those of a new file: the umask (or the folder's default access
-            // list) decides, as it does for every file the player makes.
-            fd_ = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-            error = fd_ < 0 ? errno : 0;
+    explicit FileSource(ReadFile& in) : in_(in) {}
+    std::uint64_t Size() const override { return static_cast<std::uint64_t>(in_.Info().st_size); }
+    std::size_t Next(char* out, std::size_t room) override {
+        const ssize_t got = in_.ReadAt(out, room, at_);
+        if (got < 0) {
+            error_ = errno;
+            return 0;
         }
-        if (error != 0) {
-            fd_ = -1;
-            error_ = error;
-        }
-        made_ = fd_ >= 0;
+        at_ += got;
+        return got;
     }
-    ~PartialFile() {
-        if (fd_ >= 0) ::close(fd_);
-        // Only the file this made is removed: a name that someone else took is not ours.
-        if (made_ && !placed_) ::unlink(path_.c_str());
+    bool Restart() override {
+        at_ = 0;
+        return true;
     }
-    PartialFile(const PartialFile&) = delete;
-    PartialFile& operator=(const PartialFile&) = delete;
-
     int Error() const { return error_; }
 
-    // Writes all of `size` bytes; returns 0 or the error number.
-    int Write(const char* data, std::size_t size) {
-        if (error_ != 0) return error_;
-        if (const int error = InjectedError(FillStep::Write, path_)) return error;
-        while (size > 0) {
-            const ssize_t written = ::write(fd_, data, size);
-            if (written < 0 && errno == EINTR) continue;
-            if (written < 0) return errno;
-            data += written;
-            size -= static_cast<std::size_t>(written);
-        }
-        return 0;
-    }
-
-    // Gives the file the installed file's time, so that an unchanged copy keeps telling its age.
-    void TakeTime(const struct stat& installed) {
-        const struct timespec times[2] = {installed.st_atim, installed.st_mtim};
-        if (fd_ >= 0) ::futimens(fd_, times);
-    }
-
-    // Flushes the file to the disk and gives it its final name: over what stands there, or, when
-    // `replace` is false, only where nothing does (returns EEXIST otherwise). Returns 0 or the
-    // error number.
-    int PutInPlace(bool replace) {
-        if (error_ != 0) return error_;
-        int error = InjectedError(FillStep::Flush, path_);
-        if (error == 0 && ::fsync(fd_) != 0) error = errno;
-        if (error == 0 && ::close(std::exchange(fd_, -1)) != 0) error = errno;
-        if (error == 0) error = InjectedError(FillStep::Rename, target_);
-        if (error == 0) error = Rename(replace);
-        placed_ = error == 0;
-        return error;
-    }
-
-    const fs::path& Path() const { return path_; }
-
 private:
-    int Rename(bool replace) {
-        if (replace) return ::rename(path_.c_str(), target_.c_str()) == 0 ? 0 : errno;
-        if (::renameat2(AT_FDCWD, path_.c_str(), AT_FDCWD, target_.c_str(), RENAME_NOREPLACE) == 0) return 0;
-        if (errno != EINVAL && errno != ENOSYS) return errno;
-        // A file system that cannot rename without replacing can still make a second name, which
-        // never replaces anything either.
-        if (::link(path_.c_str(), target_.c_str()) != 0) return errno;
-        ::unlink(path_.c_str());
-        return 0;
-    }
-
-    fs::path target_;
-    fs::path path_;
-    int fd_ = -1;
+    ReadFile& in_;
+    off_t at_ = 0;
     int error_ = 0;
-    bool made_ = false;
-    bool placed_ = false;
 };
 
-// Copies `from` to `to` through a partial file; with `replace` false, a file that appears at `to`
-// meanwhile is left as it is. Returns the stamp of the copy.
+// How the fill replaces a file: the name itself gets the new file, whatever stands there (a
+// link the player put there is the player's, never written through), and where `replace` is
+// false only a name where nothing stands is taken.
+scores::ReplaceOptions FillReplaceOptions(bool replace) {
+    scores::ReplaceOptions options;
+    options.FollowLinks = false;
+    options.ReplaceExisting = replace;
+    return options;
+}
+
+// The words for a replace that failed: a full disk is called that.
+std::string ReplaceProblem(const scores::ReplaceReport& report) {
+    return report.Error != 0 ? ProblemText(report.Error) : "it " + report.Problem;
+}
+
+// Copies `from` to `to` by the crash-safe replace, under a fresh name beside it renamed into place
+// once it is on the disk; with `replace` false, a file that appears at `to` meanwhile is left as
+// it is. The copy keeps the installed file's time. Returns the stamp of the copy.
 FileStamp CopyIntoPlace(const fs::path& from, const fs::path& to, bool replace) {
     auto failure = [&](const std::string& problem) {
         return GameDirectoryError("cannot copy " + from.string() + " to " + to.string() + ": " + problem);
     };
     ReadFile in(from);
     if (!in.Open()) throw failure(in.Error() != 0 ? ProblemText(in.Error()) : "it is not a file");
-    PartialFile partial(to);
-    if (partial.Error() != 0) throw failure(ProblemText(partial.Error()));
-    std::vector<char> block(64 * 1024);
-    for (;;) {
-        const ssize_t got = in.Read(block.data(), block.size());
-        if (got < 0) throw failure("cannot read it: " + ProblemText(errno));
-        if (got == 0) break;
-        if (const int error = partial.Write(block.data(), static_cast<std::size_t>(got))) {
-            throw failure(ProblemText(error));
-        }
-    }
-    partial.TakeTime(in.Info());
-    if (const int error = partial.PutInPlace(replace); error != 0 && !(error == EEXIST && !replace)) {
-        throw failure(ProblemText(error));
-    }
+    FileSource source(in);
+    scores::ReplaceOptions options = FillReplaceOptions(replace);
+    options.ModificationTime = in.Info().st_mtim;
+    const scores::ReplaceReport report = scores::ReplaceWhole(to.string(), options, source);
+    if (source.Error() != 0) throw failure("cannot read it: " + ProblemText(source.Error()));
+    if (!report.Done() && !report.Changed()) throw failure(ReplaceProblem(report));
     struct stat copy {};
     return ::lstat(to.c_str(), &copy) == 0 ? StampOf(copy) : StampOf(in.Info());
 }
 
-// Replaces `file` by one holding `text`, through a partial file.
+// Replaces `file` by one holding `text`, by the crash-safe replace.
 void WriteIntoPlace(const fs::path& file, const std::string& text) {
-    PartialFile partial(file);
-    int error = partial.Write(text.data(), text.size());
-    if (error == 0) error = partial.PutInPlace(true);
-    if (error != 0) throw GameDirectoryError("cannot write " + file.string() + ": " + ProblemText(error));
+    scores::StringSource source(text);
+    const scores::ReplaceReport report = scores::ReplaceWhole(file.string(), FillReplaceOptions(true), source);
+    if (!report.Done()) throw GameDirectoryError("cannot write " + file.string() + ": " + ReplaceProblem(report));
 }
 
-// The lock that fills of one folder take in turn, released when it goes. A folder where the
-// lock cannot be had (no right to make a file, or another process holding it for seconds) is
-// filled without it; the lock then only keeps that fill from removing partial files, since they
-// might be another fill's.
-class FillLock {
-public:
-    explicit FillLock(const fs::path& dir) {
-        fd_ = ::open((dir / kLockName).c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK, 0666);
-        if (fd_ < 0) return;
-        constexpr int kTries = 40;
-        for (int attempt = 0; attempt < kTries; ++attempt) {
-            if (::flock(fd_, LOCK_EX | LOCK_NB) == 0) {
-                held_ = true;
-                return;
-            }
-            if (errno != EWOULDBLOCK && errno != EINTR) return;
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+// Removes what fills that were killed left behind: the temporary files of the copies of
+// `installed` (never the score file's, which a game may be saving just now), the partial files
+// and the lock file of earlier versions, and links that someone put at such names (removing a
+// link removes the link alone, never what it points to). Only with the fill's lock held.
+void RemoveStalePartialFiles(const fs::path& dir, const std::vector<fs::path>& installed) {
+    for (const fs::path& source : installed) {
+        if (source.filename() != scores::kScoreFileName) {
+            scores::RemoveStaleReplaceFiles((dir / source.filename()).string());
         }
     }
-    ~FillLock() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    FillLock(const FillLock&) = delete;
-    FillLock& operator=(const FillLock&) = delete;
-    bool Held() const { return held_; }
-
-private:
-    int fd_ = -1;
-    bool held_ = false;
-};
-
-// Removes what fills that were killed left behind: files under a partial name, and links that
-// someone put there (removing a link removes the link alone, never what it points to).
-void RemoveStalePartialFiles(const fs::path& dir) {
+    scores::RemoveStaleReplaceFiles((dir / kInstalledRecordName).string());
     std::error_code error;
     for (const fs::directory_entry& entry : fs::directory_iterator(dir, error)) {
         std::error_code ignored;
-        if (IsPartialName(entry.path().filename().string()) &&
+        const std::string name = entry.path().filename().string();
+        if ((IsPartialName(name) || name == kOldLockName) &&
             !fs::is_directory(fs::symlink_status(entry.path(), ignored))) {
             fs::remove(entry.path(), ignored);
         }
     }
+}
+
+// Why `dir` could not be made a folder, in words that name what stands in the way: a link that
+// leads nowhere (which the system calls "File exists") is named with where it leads.
+std::string FolderProblem(const fs::path& dir, const std::error_code& error) {
+    for (fs::path part = dir; !part.empty(); part = part.parent_path()) {
+        std::error_code ignored;
+        if (fs::is_symlink(fs::symlink_status(part, ignored))) {
+            const fs::path destination = fs::read_symlink(part, ignored);
+            if (!fs::exists(part, ignored)) {
+                return part.string() + " is a link to " + destination.string() + ", which does not exist";
+            }
+            if (!fs::is_directory(part, ignored)) {
+                return part.string() + " is a link to " + destination.string() + ", which is not a folder";
+            }
+        }
+        if (part == part.parent_path()) break;
+    }
+    return error ? error.message() : std::string("it is not a folder");
 }
 
 std::string NoDataText(const std::vector<fs::path>& candidates) {
@@ -375,8 +312,6 @@ fs::path DataFor(const fs::path& dir, const GameDirectorySources& sources) {
 }
 
 }  // namespace
-
-void SetFillStepHook(FillStepHook hook) { fillStepHook = hook; }
 
 fs::path UserGameDirectory(const std::optional<std::string>& xdgDataHome, const std::optional<std::string>& home) {
     // Only an absolute setting counts; a relative one would depend on where the game starts.
@@ -402,8 +337,7 @@ FillReport FillGameDirectory(const fs::path& dir, const fs::path& dataDir, FillM
     std::error_code error;
     fs::create_directories(dir, error);
     if (error || !fs::is_directory(dir)) {
-        throw GameDirectoryError("cannot create the game folder " + dir.string() + ": " +
-                                 (error ? error.message() : std::string("it is not a folder")));
+        throw GameDirectoryError("cannot create the game folder " + dir.string() + ": " + FolderProblem(dir, error));
     }
     if (fs::equivalent(dir, dataDir, error)) {
         throw GameDirectoryError("cannot fill " + dir.string() + " from itself: it is where the game is installed");
@@ -418,9 +352,13 @@ FillReport FillGameDirectory(const fs::path& dir, const fs::path& dataDir, FillM
     }
     std::sort(installed.begin(), installed.end());
 
-    const FillLock lock(dir);
+    // Fills of one folder take turns under a lock on the folder itself, which everyone who may
+    // fill it can take. A fill that cannot have it (another one held it for seconds, or a file
+    // system without locks) goes on without it; it then leaves the temporary files alone, since
+    // they might be another fill's.
+    const scores::PathLock lock(dir.string(), kFillLockPatience);
     if (lock.Held()) {
-        RemoveStalePartialFiles(dir);
+        RemoveStalePartialFiles(dir, installed);
     }
     const fs::path recordFile = dir / kInstalledRecordName;
     const Record record = ReadRecord(recordFile);
@@ -473,16 +411,9 @@ FillReport FillGameDirectory(const fs::path& dir, const fs::path& dataDir, FillM
         newRecord[name] = own;
     }
 
+    // Each replace has put its new name on the disk with the folder already.
     if (newRecord != record) {
         WriteIntoPlace(recordFile, RecordText(newRecord));
-    }
-    if (!report.Copied.empty() || newRecord != record) {
-        // The new names last beyond a crash only once the folder itself is on the disk.
-        const int folder = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (folder >= 0) {
-            ::fsync(folder);
-            ::close(folder);
-        }
     }
     return report;
 }

@@ -68,11 +68,13 @@ inline constexpr const char* kInstalledRecordName = ".installed-files";
 //    older installation, and kept when the player changed it (see FillMode). The record
 //    kInstalledRecordName tells the two apart; without an entry there, a file newer than the
 //    installed one counts as the player's.
-// Copies are made under a fresh name beside the final one, created exclusively with the
-// permissions the umask allows, flushed and renamed into place, so that an interrupted fill
-// leaves no half file under a real name; the partial files of a fill that was killed are removed
-// by the next one. Fills of the same folder take turns. Raises GameDirectoryError naming the
-// folder or file that could not be made or written and why (a full disk is called that).
+// Every file is written by the crash-safe replace of scores/safe_replace.h: under a fresh name
+// beside the final one, created exclusively with the permissions the umask allows (a file that
+// stands there keeps its mode), flushed and renamed into place, so that an interrupted fill
+// leaves no half file under a real name; what a fill that was killed left is removed by the
+// next one. Fills of the same folder take turns under a lock on the folder. Raises
+// GameDirectoryError naming the folder or file that could not be made or written and why (a
+// full disk is called that).
 FillReport FillGameDirectory(const std::filesystem::path& dir, const std::filesystem::path& dataDir,
                              FillMode mode = FillMode::KeepPlayersFiles);
 
@@ -101,12 +103,5 @@ std::string PlayersFilesNotice(const std::filesystem::path& dir, const std::vect
 // folder installed beside the program (found from the program's own path) or at the place the
 // build was configured to install to.
 GameDirectorySources SourcesOfThisProcess(const std::optional<std::filesystem::path>& explicitDir);
-
-// The steps of a fill where a test can make a system call fail.
-enum class FillStep { Create, Write, Flush, Rename };
-// Called before each step with the file it is about to act on; a nonzero result makes the step
-// fail with that error number. nullptr removes it. For tests only.
-using FillStepHook = int (*)(FillStep step, const std::filesystem::path& file);
-void SetFillStepHook(FillStepHook hook);
 
 }  // namespace velmor::app

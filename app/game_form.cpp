@@ -14,11 +14,6 @@
 
 namespace velmor::app {
 
-// The game lays its window out for the platform's framebuffer: the window shows all of it, and
-// everything the game draws lies on it.
-static_assert(game::kClientWidth == platform::Canvas::kWidth && game::kClientHeight == platform::Canvas::kHeight,
-              "the game's client area is the size of the platform's framebuffer");
-
 TGameForm::TGameForm(platform::Application& app) : platform::Form(app), Edit1(*this), Timer1(app) {
     Caption = "Velmor";
     Left = 60;
@@ -55,7 +50,10 @@ TGameForm::TGameForm(platform::Application& app) : platform::Form(app), Edit1(*t
     };
 }
 
-TGameForm::~TGameForm() { SaveWaitingResults(); }
+TGameForm::~TGameForm() {
+    SaveDueProgress();
+    SaveWaitingResults();
+}
 
 void TGameForm::MakeIcon() {
     std::error_code ec;
@@ -104,10 +102,13 @@ void TGameForm::RunStartupStep(Step&& step) {
 
 void TGameForm::FormCreate() {
     RunStartupStep([this] { State.StartDir = platform::Application::CurrentDirectory(); });
-    RunStartupStep([this] { ReportLevelFile(game::CountLevels(game::kLevelFileName, State.LevelCount)); });
+    RunStartupStep([this] { levelCountReport_ = game::CountLevels(game::kLevelFileName, State.LevelCount); });
     RunStartupStep([this] {
         State.Level = 1;
         LoadLevel();
+        // A count that failed is told once the load shows what of the file could be read: the
+        // count reads to the end, the load of level 1 only as far as the level.
+        ReportLevelFile(levelCountReport_);
     });
     RunStartupStep([this] { ReadScoreFile(); });
     RunStartupStep([this] {
@@ -125,6 +126,11 @@ void TGameForm::FormCreate() {
 }
 
 void TGameForm::FormPaint() {
+    DrawStripControls();
+    if (Additions && Screen != AdditionScreen::None) {
+        DrawAdditionScreen();
+        return;
+    }
     DrawBoard();
     if (State.NameCommitted) {
         FocusHandover();
@@ -140,8 +146,8 @@ void TGameForm::ReportLevelFile(const game::TextFileReport& report) {
     // The count and every load read the file again; one box says what is wrong with it.
     if (report.Refused() && !levelFileTold_) {
         levelFileTold_ = true;
-        App().ShowError(std::string(game::kLevelFileName) + " " + report.Problem +
-                        ". The levels cannot be read from it, so the board stays empty.");
+        App().ShowError(
+            game::RefusedLevelFileMessage(game::kLevelFileName, report.Problem, State.BoardRows > 0 ? State.Level : 0));
     }
 }
 
@@ -158,13 +164,19 @@ void TGameForm::StartLevel() {
     State.Solved = 0;
     State.Steps = 0;
     State.Level = State.ChosenLevel;
-    State.CursorRow = 2;
-    State.CursorCol = 2;
+    State.CursorRow = game::kStartCursorRow;
+    State.CursorCol = game::kStartCursorCol;
     // Only the row lengths are reset; the cells keep their characters until the load writes them.
-    for (int r = 1; r <= 14; ++r) {
+    // The game has always reset the first 14 board rows, the ones the window shows whole, and the
+    // first 6 molecule rows, and no more. Nothing reads a row's length (every rule addresses cells
+    // by position, and the load sets the length of each row it writes), so the rows beyond keep
+    // theirs without effect; the numbers are kept as the game has them.
+    constexpr int kBoardRowsReset = 14;
+    constexpr int kMoleculeRowsReset = 6;
+    for (int r = 1; r <= kBoardRowsReset; ++r) {
         State.Board[r][0] = 0;
     }
-    for (int r = 1; r <= 6; ++r) {
+    for (int r = 1; r <= kMoleculeRowsReset; ++r) {
         State.Molecule[r][0] = 0;
     }
     LoadLevel();

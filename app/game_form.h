@@ -3,6 +3,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,6 +19,7 @@
 #include "platform/form.h"
 #include "platform/media_player.h"
 #include "platform/timer.h"
+#include "scores/progress_file.h"
 #include "scores/score_file.h"
 
 namespace velmor::app {
@@ -34,9 +36,25 @@ public:
     // saved progress) are on; the program's --classic turns them off before the window starts,
     // and then the game is exactly the original one.
     bool Additions = true;
+    // The player asked the system for less motion (the page tells it from the browser; an
+    // addition, off with --classic): a slide shows each cell's end picture only, with the same
+    // moves and counts.
+    bool ReducedMotion = false;
 
     // The moves and restarts of the level in play, for undo and redo (additions only).
     game::History History;
+    // The player's progress as the progress file holds it: the solved levels with their best
+    // solutions, and the level in play as last saved (additions only).
+    scores::Progress SavedProgress;
+    // The screens of the additions, shown over the whole picture in place of the board: the
+    // level list and the help. While one is up, keys and presses go to it.
+    enum class AdditionScreen { None, LevelList, Help };
+    AdditionScreen Screen = AdditionScreen::None;
+    // The level the list's cursor stands on.
+    int ListChosen = 1;
+    // The proven fewest moves of each level whose optimum the stored solutions prove for this
+    // level file; empty when they do not belong to it (additions only).
+    std::map<int, int> Par;
 
     // The controls.
     platform::EditBox Edit1;
@@ -58,6 +76,10 @@ public:
     void FormMouseDown(platform::MouseButton button, platform::ShiftState shift, int x, int y) override;
     void FormMouseUp(platform::MouseButton button, platform::ShiftState shift, int x, int y) override;
     void FormDeactivate() override;
+    // The strip of controls below the picture, with the additions on and outside the page (which
+    // shows buttons of its own).
+    int StripRows() const override;
+    void StripMouseDown(platform::MouseButton button, platform::ShiftState shift, int x, int y) override;
     void ApplicationDeactivated() override;
 
     // The routines that tests and benchmarks also call on their own: drawing the board and its
@@ -108,8 +130,44 @@ private:
     void UndoMove();
     void RedoMove();
     void RestartLevelInPlay();
+    // Draws the strip as the game now stands.
+    void DrawStripControls();
     // Shows the board as the history has just put it.
     void ShowHistoryPosition();
+    // The won level's best solution joins the progress, which is saved at once.
+    void NoteVictory();
+
+    // The level list and the help (app/screens.cpp).
+    void OpenLevelList();
+    void OpenHelp();
+    void CloseAdditionScreen();
+    void DrawAdditionScreen();
+    void ScreenKeyDown(std::uint16_t key);
+    void ScreenMouseDown(int x, int y);
+    // The first unsolved level after the one in play, round to the first; the one in play when
+    // every level is solved.
+    int NextUnsolvedLevel() const;
+    // A key that closed a screen is not also taken as a character (H would open the panel).
+    bool screenKeyTaken_ = false;
+
+    // The progress file (app/progress.cpp). Reading it at startup and returning to the saved
+    // level and position.
+    void LoadProgress();
+    void ResumeProgress();
+    // Saves the progress after the handler that changed it has ended and shown its picture, so
+    // that a save never holds up a slide; several changes in one handler make one save.
+    void ScheduleProgressSave();
+    void SaveProgress();
+    // At the end of the game: a save that is still due is made now.
+    void SaveDueProgress() noexcept;
+    // The level file's mark, which the progress file carries.
+    std::string levelSet_;
+    bool progressSaveDue_ = false;
+    // The progress file could not be read or set aside: this run leaves it as it is.
+    bool progressFileLeft_ = false;
+    // The player is told of a progress file problem once a run.
+    bool progressTold_ = false;
+    void TellProgress(const std::string& message);
 
     // Name box events.
     void Edit1KeyDown(std::uint16_t& key);
@@ -171,6 +229,7 @@ private:
     // Tells the player, once a run, that the level file is there but cannot be read.
     void ReportLevelFile(const game::TextFileReport& report);
     bool levelFileTold_ = false;
+    game::TextFileReport levelCountReport_;
 
     // Drawing helpers.
     void DrawCursorMarker(int row, int col, platform::TColor colour);
@@ -189,8 +248,10 @@ private:
     std::unique_ptr<platform::Timer> ScoreSaveRetry;
     static constexpr int kScoreSaveRetryInterval = 1000;  // milliseconds
     // How long the game's last save waits for the lock; another game's save of a usual file
-    // takes a few milliseconds, so this is only reached by a lock that is held on purpose.
-    static constexpr std::chrono::milliseconds kScoreSaveLastPatience{3000};
+    // takes a few milliseconds, so this is only reached by a lock that is held on purpose. An end
+    // asked for by a signal (a logout) is often followed by a kill a few seconds later, so the
+    // whole end, this wait included, stays within 3 s.
+    static constexpr std::chrono::milliseconds kScoreSaveLastPatience{2500};
 };
 
 }  // namespace velmor::app

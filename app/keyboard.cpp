@@ -13,6 +13,12 @@ bool IsArrow(std::uint16_t key) { return game::DirectionOfKey(key).has_value(); 
 
 void TGameForm::FormKeyDown(std::uint16_t& key, platform::ShiftState shift) {
     State.KeyCode = key;
+    screenKeyTaken_ = false;
+    // The additions' screens take every key while they are up.
+    if (Additions && Screen != AdditionScreen::None) {
+        ScreenKeyDown(key);
+        return;
+    }
     if (State.VictoryShown == 1) {
         CloseVictoryScreen();
         return;
@@ -72,6 +78,15 @@ void TGameForm::FormKeyDown(std::uint16_t& key, platform::ShiftState shift) {
 
 void TGameForm::FormKeyPress(char& key) {
     const auto ch = static_cast<unsigned char>(key);
+    if (Additions && (screenKeyTaken_ || Screen != AdditionScreen::None)) {
+        screenKeyTaken_ = false;
+        return;
+    }
+    // "?" opens the help on the board; it is a character, typed with Shift on most keyboards.
+    if (Additions && ch == '?' && State.VictoryShown == 0 && State.ScorePanelShown == 0) {
+        OpenHelp();
+        return;
+    }
     // 0xF0 and 0xD0 are the Cyrillic letter er, which the Russian layout puts on the H key.
     if (ch == 'h' || ch == 'H' || ch == 0xF0 || ch == 0xD0) {
         OpenScorePanel();

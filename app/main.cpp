@@ -9,6 +9,7 @@
 #include "app/command_line.h"
 #include "app/game_directory.h"
 #include "app/game_form.h"
+#include "platform/sdl/end_signals.h"
 #include "platform/sdl/sdl_application.h"
 
 namespace {
@@ -64,6 +65,9 @@ int ResetData(const velmor::app::CommandLine& line) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // From the very start: a box before the window (a notice about the player's files) closes on
+    // an end asked for as well.
+    velmor::platform::CatchEndSignals();
     velmor::app::CommandLine line;
     try {
         line = velmor::app::ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
@@ -84,6 +88,9 @@ int main(int argc, char** argv) {
     }
     if (!EnterGameDirectory(line)) {
         return 1;
+    }
+    if (velmor::platform::EndAsked()) {
+        return 0;
     }
     try {
         velmor::platform::SdlApplication app(line.Scale);

@@ -30,6 +30,11 @@ void TGameForm::FormMouseDown(platform::MouseButton button, platform::ShiftState
     if (button == platform::MouseButton::Right) {
         return;
     }
+    // The additions' screens take every press while they are up.
+    if (Additions && Screen != AdditionScreen::None) {
+        ScreenMouseDown(x, y);
+        return;
+    }
     if (State.VictoryShown == 1) {
         CloseVictoryScreen();
         return;

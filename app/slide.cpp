@@ -31,12 +31,19 @@ void TGameForm::SlideAtom() {
         State.Board[cell.Row][cell.Col] = game::kFloor;
         State.VictoryBanner = false;
 
-        AnimateSlideStep(atom, cell, path.Dir);
+        const bool reduced = ReducedMotion && Additions;
+        if (!reduced) {
+            AnimateSlideStep(atom, cell, path.Dir);
+        }
 
         State.CursorRow = static_cast<std::uint8_t>(next.Row);
         State.CursorCol = static_cast<std::uint8_t>(next.Col);
         State.Board[next.Row][next.Col] = atom;
         DrawBoard();
+        if (reduced) {
+            // The board with the atom one cell on stands as the cell's one picture.
+            AnimationPause();
+        }
     }
     DrawCursorMarker(State.CursorRow, State.CursorCol, platform::clYellow);
     if (counted) {

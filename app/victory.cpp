@@ -12,11 +12,14 @@ void TGameForm::RunVictorySequence() {
     DrawBanner();
     DrawCursorMarker(State.CursorRow, State.CursorCol, platform::clLime);
     RecordResult();
+    ShowVictoryScreen();
     // The result reaches the file at once: a game closed or reloaded while the victory screen is
     // up would otherwise lose it, since the panel that saves it only opens when the screen closes.
+    // The save follows the screen's opening, so that a message about it shows over the victory
+    // screen and its music, and closes as the screen's own keys and presses leave it.
     State.ScoreLevel = State.Level;
     SaveScoreFile();
-    ShowVictoryScreen();
+    NoteVictory();
 }
 
 void TGameForm::ShowVictoryScreen() {

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "game/game_state.h"
+#include "game/cells.h"
 #include "game/layout.h"
 
 namespace velmor::draw {

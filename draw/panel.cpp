@@ -22,36 +22,36 @@ constexpr const char* kVictoryBanner = " V i c t o r y ! ";
 void DrawPanel(platform::Canvas& cv, const Pictures& pictures, const game::GameState& state) {
     const game::LevelEntry* entry = game::LevelEntryOf(state.Level);
 
-    // Steps 1 and 2: the credit line.
+    // The credit line.
     cv.Font.Name = "Courier new";
     cv.Font.Size = 12;
     cv.Font.Color = platform::clAqua;
     cv.Brush.Color = platform::clBlack;
-    cv.TextOut(5, 512, kCreditLine);
+    cv.TextOut(game::kCreditLineAt.X, game::kCreditLineAt.Y, kCreditLine);
 
-    // Step 3: the hints.
+    // The hints.
     cv.Font.Size = 10;
-    cv.TextOut(13, 208, "Press PgUp or PgDn");
-    cv.TextOut(13, 231, "and press");
-    cv.TextOut(3, 65, "Press Ctrl+arrow keys");
+    cv.TextOut(game::kChooserHintAt.X, game::kChooserHintAt.Y, "Press PgUp or PgDn");
+    cv.TextOut(game::kStartHintAt.X, game::kStartHintAt.Y, "and press");
+    cv.TextOut(game::kJumpHintAt.X, game::kJumpHintAt.Y, "Press Ctrl+arrow keys");
 
-    // Step 4: the start box and the high-scores box, white frames on black.
+    // The start box and the high-scores box, white frames on black.
     cv.Pen.Color = platform::clWhite;
     DrawBox(cv, game::kStartBox);
     DrawBox(cv, game::kHighScoresBox);
     cv.Pen.Color = platform::clBlack;
 
-    // Step 5: their labels.
-    cv.TextOut(105, 231, "space");
-    cv.TextOut(66, 483, "High scores");
+    // Their labels.
+    cv.TextOut(game::kStartLabelAt.X, game::kStartLabelAt.Y, "space");
+    cv.TextOut(game::kHighScoresLabelAt.X, game::kHighScoresLabelAt.Y, "High scores");
 
-    // Step 6: the H of "High scores" underlined, since the H key opens the table.
+    // The H of "High scores" underlined, since the H key opens the table.
     cv.Pen.Color = platform::clAqua;
-    cv.MoveTo(66, 498);
-    cv.LineTo(75, 498);
+    cv.MoveTo(game::kHotKeyLineFrom.X, game::kHotKeyLineFrom.Y);
+    cv.LineTo(game::kHotKeyLineTo.X, game::kHotKeyLineTo.Y);
     cv.Pen.Color = platform::clBlack;
 
-    // Step 7: the level's name.
+    // The level's name.
     if (entry != nullptr) {
         if (entry->UpperName != nullptr) {
             cv.TextOut(entry->UpperX, game::kNameUpperY, entry->UpperName);
@@ -59,50 +59,50 @@ void DrawPanel(platform::Canvas& cv, const Pictures& pictures, const game::GameS
         cv.TextOut(entry->LowerX, game::kNameLowerY, entry->LowerName);
     }
 
-    // Step 8: the label of the name box.
+    // The label of the name box.
     cv.Font.Size = 14;
-    cv.TextOut(5, 441, "Name:");
+    cv.TextOut(game::kNameLabelAt.X, game::kNameLabelAt.Y, "Name:");
 
-    // Step 9: the chooser, black on lime; the number box keeps four characters up to 99.
+    // The chooser, black on lime; the number box keeps four characters up to 99.
     cv.Font.Size = 15;
     cv.Font.Bold = true;
     cv.Brush.Color = platform::clLime;
     cv.Font.Color = platform::clBlack;
-    cv.TextOut(34, 136, " Level: ");
+    cv.TextOut(game::kLevelLabelAt.X, game::kLevelLabelAt.Y, " Level: ");
     std::string chosen = " " + std::to_string(state.ChosenLevel) + " ";
     if (state.ChosenLevel < 10) {
         chosen.insert(0, " ");
     }
-    cv.TextOut(58, 172, chosen);
+    cv.TextOut(game::kChosenLevelAt.X, game::kChosenLevelAt.Y, chosen);
 
-    // Step 10: the chooser's two buttons.
+    // The chooser's two buttons.
     cv.Font.Bold = false;
     cv.Draw(game::kChooserButtonX, game::kChooserButtonY, pictures.ButtonBitmap);
 
-    // Step 11: the title with the number of levels.
+    // The title with the number of levels.
     cv.Font.Name = "Arial";
     cv.Brush.Color = platform::clLime;
     cv.Font.Color = platform::clBlue;
     cv.Font.Size = 23;
-    cv.TextOut(5, 20, " Velmor(" + std::to_string(state.LevelCount) + ") ");
+    cv.TextOut(game::kTitleAt.X, game::kTitleAt.Y, " Velmor(" + std::to_string(state.LevelCount) + ") ");
 
-    // Step 12: the move count's label.
+    // The move count's label.
     cv.Font.Color = platform::clBlack;
     cv.Font.Size = 18;
     cv.Font.Bold = true;
-    cv.TextOut(8, 88, " Step: ");
+    cv.TextOut(game::kStepLabelAt.X, game::kStepLabelAt.Y, " Step: ");
 
-    // Step 13: the move count, aqua on black, without a fixed width: it only grows within a level.
+    // The move count, aqua on black, without a fixed width: it only grows within a level.
     cv.Font.Name = "Courier new";
     cv.Font.Color = platform::clAqua;
     cv.Brush.Color = platform::clBlack;
     cv.Font.Size = 20;
-    cv.TextOut(90, 88, std::to_string(state.Steps));
+    cv.TextOut(game::kStepsAt.X, game::kStepsAt.Y, std::to_string(state.Steps));
 
-    // Step 14: the settings that the marker, the pause and the score panel find afterwards.
+    // The settings that the marker, the pause and the score panel find afterwards.
     LeavePanelSettings(cv);
 
-    // Step 15: the banner after a victory.
+    // The banner after a victory.
     if (state.VictoryBanner) {
         cv.Font.Bold = true;
         DrawBanner(cv);
@@ -110,7 +110,7 @@ void DrawPanel(platform::Canvas& cv, const Pictures& pictures, const game::GameS
         cv.Brush.Color = platform::clLime;
     }
 
-    // Step 16: the molecule picture.
+    // The molecule picture.
     if (entry != nullptr) {
         const int picture = game::SpritesIndexOfPicture(entry->Picture);
         assert(picture > game::kSpriteFileCount && picture <= game::kSpritesCount &&
@@ -130,7 +130,7 @@ void LeavePanelSettings(platform::Canvas& canvas) {
 void DrawBanner(platform::Canvas& canvas) {
     canvas.Font.Size = 19;
     canvas.Brush.Color = platform::clRed;
-    canvas.TextOut(10, 265, kVictoryBanner);
+    canvas.TextOut(game::kBannerAt.X, game::kBannerAt.Y, kVictoryBanner);
 }
 
 }  // namespace velmor::draw

@@ -5,7 +5,7 @@
 #include "platform/canvas.h"
 
 namespace velmor::game {
-struct GameState;
+struct GameState;  // game/game_state.h
 }
 
 namespace velmor::draw {

@@ -20,7 +20,7 @@ void DrawScorePanel(platform::Canvas& canvas, const game::GameState& state) {
     canvas.Font.Size = 18;
     canvas.Font.Name = "Courier new";
     canvas.Font.Bold = true;
-    canvas.TextOut(260, 52, " High scores (" + std::to_string(state.Level) + ") ");
+    canvas.TextOut(game::kScoreTitleAt.X, game::kScoreTitleAt.Y, " High scores (" + std::to_string(state.Level) + ") ");
 
     canvas.Brush.Color = platform::clSilver;
     canvas.Font.Size = 20;
@@ -29,11 +29,11 @@ void DrawScorePanel(platform::Canvas& canvas, const game::GameState& state) {
     int i = 0;
     for (const std::string& entry : state.ScoreTable) {
         ++i;
-        canvas.TextOut(242, 37 * i + 60, " " + entry + " ");
+        canvas.TextOut(game::kScoreLineX, game::ScoreLineY(i), " " + entry + " ");
     }
     DrawBox(canvas, game::kOkBox);
     canvas.Font.Size = 18;
-    canvas.TextOut(366, 360, "Ok");
+    canvas.TextOut(game::kOkLabelAt.X, game::kOkLabelAt.Y, "Ok");
     canvas.Font.Bold = false;
 }
 

@@ -31,7 +31,7 @@ std::string SpritesFileName(int index) {
     if (index <= kSpriteFileCount) {
         return SpriteFileName(index - 1);
     }
-    return MoleculePictureFileName(kPictureNumbers[static_cast<std::size_t>(index - kSpriteFileCount - 1)]);
+    return MoleculePictureFileName(kPictureNumbers[index - kSpriteFileCount - 1]);
 }
 
 int SpritesIndexOfPicture(int picture) {

@@ -75,15 +75,14 @@ std::string CheckMoleculeBonds(const std::vector<std::string>& rows) {
     static constexpr std::array<std::string_view, kBondDirCount> kDirNames = {
         "up", "up-right", "right", "down-right", "down", "down-left", "left", "up-left"};
     const auto cellAt = [&rows](int r, int c) -> std::uint8_t {
-        if (r < 0 || c < 0 || r >= static_cast<int>(rows.size()) ||
-            c >= static_cast<int>(rows[static_cast<std::size_t>(r)].size())) {
+        if (r < 0 || c < 0 || r >= static_cast<int>(rows.size()) || c >= static_cast<int>(rows[r].size())) {
             return '0';
         }
-        return static_cast<std::uint8_t>(rows[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)]);
+        return static_cast<std::uint8_t>(rows[r][c]);
     };
     const auto where = [](int r, int c) { return "row " + std::to_string(r + 1) + " column " + std::to_string(c + 1); };
     for (int r = 0; r < static_cast<int>(rows.size()); ++r) {
-        for (int c = 0; c < static_cast<int>(rows[static_cast<std::size_t>(r)].size()); ++c) {
+        for (int c = 0; c < static_cast<int>(rows[r].size()); ++c) {
             const std::uint8_t code = cellAt(r, c);
             if (code == '0') {
                 continue;
@@ -93,16 +92,14 @@ std::string CheckMoleculeBonds(const std::vector<std::string>& rows) {
                 return where(r, c) + ": code '" + std::string(1, static_cast<char>(code)) + "' is no atom kind";
             }
             for (int d = 0; d < kBondDirCount; ++d) {
-                const std::uint8_t order = kind->Bonds[static_cast<std::size_t>(d)];
-                const std::uint8_t other =
-                    cellAt(r + kBondDirRow[static_cast<std::size_t>(d)], c + kBondDirCol[static_cast<std::size_t>(d)]);
+                const std::uint8_t order = kind->Bonds[d];
+                const std::uint8_t other = cellAt(r + kBondDirRow[d], c + kBondDirCol[d]);
                 const AtomKind* otherKind = other == '0' ? nullptr : FindAtomKind(other);
-                const std::size_t back = static_cast<std::size_t>((d + 4) % kBondDirCount);
+                const std::size_t back = (d + 4) % kBondDirCount;
                 const std::uint8_t otherOrder = otherKind == nullptr ? 0 : otherKind->Bonds[back];
                 if (order != otherOrder) {
-                    return where(r, c) + ": the bond " + std::string(kDirNames[static_cast<std::size_t>(d)]) +
-                           " has order " + std::to_string(order) + " but the neighbour answers with " +
-                           std::to_string(otherOrder);
+                    return where(r, c) + ": the bond " + std::string(kDirNames[d]) + " has order " +
+                           std::to_string(order) + " but the neighbour answers with " + std::to_string(otherOrder);
                 }
             }
         }

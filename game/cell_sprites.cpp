@@ -37,7 +37,7 @@ std::uint8_t CodeOfSprite(int number) {
         return static_cast<std::uint8_t>('A' + number - 10);
     }
     if (number >= 36 && number < kSpriteFileCount) {
-        return kPunctuation[static_cast<std::size_t>(number - 36)];
+        return kPunctuation[number - 36];
     }
     return 0;
 }

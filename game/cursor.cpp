@@ -1,6 +1,8 @@
 // The cursor's step and the jump search over the board.
 #include "game/cursor.h"
 
+#include "game/game_state.h"
+
 #include <algorithm>
 
 namespace velmor::game {

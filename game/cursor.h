@@ -1,10 +1,11 @@
 // Moving the cursor: the one-cell step of an arrow key and the jump to the next atom with Ctrl.
 #pragma once
 
-#include "game/game_state.h"
 #include "game/slide.h"
 
 namespace velmor::game {
+
+struct GameState;  // game/game_state.h
 
 // Steps the cursor one cell in a direction. At the edge of the level the cursor stays.
 void StepCursor(GameState& state, Direction dir);

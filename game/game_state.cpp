@@ -28,8 +28,8 @@ std::uint8_t ChooserStepDown(std::uint8_t chosen, std::uint8_t levelCount) {
 }
 
 void SetInitialValues(GameState& state) {
-    state.CursorRow = 2;
-    state.CursorCol = 2;
+    state.CursorRow = kStartCursorRow;
+    state.CursorCol = kStartCursorCol;
     state.Selected = 0;
     state.ChosenLevel = 1;
     state.Solved = 0;

@@ -3,11 +3,13 @@
 // two panels, the name box, and where the pictures stand.
 #pragma once
 
+#include "common/client_area.h"
+
 namespace velmor::game {
 
 // The client area every drawing goes to.
-inline constexpr int kClientWidth = 692;
-inline constexpr int kClientHeight = 533;
+inline constexpr int kClientWidth = common::kClientWidth;
+inline constexpr int kClientHeight = common::kClientHeight;
 
 // A box on the window as the canvas draws a rectangle from (Left, Top) to (Right, Bottom): its
 // outline runs along Left, Top, Right - 1 and Bottom - 1, so it covers Right - Left pixels across.
@@ -80,6 +82,41 @@ inline constexpr int kFinishPictureY = 440;
 inline constexpr Box kStartBox{92, 228, 158, 255};
 inline constexpr Box kHighScoresBox{50, 478, 170, 505};
 
+// A place on the window; for a text, the top-left corner of its box.
+struct Point {
+    int X;
+    int Y;
+};
+
+// The side panel's texts, top to bottom. Their boxes grow with the fonts' metrics; the frames
+// and click areas above do not move with them.
+inline constexpr Point kTitleAt{5, 20};
+inline constexpr Point kJumpHintAt{3, 65};  // "Press Ctrl+arrow keys"
+inline constexpr Point kStepLabelAt{8, 88};
+inline constexpr Point kStepsAt{90, 88};
+inline constexpr Point kLevelLabelAt{34, 136};
+inline constexpr Point kChosenLevelAt{58, 172};
+inline constexpr Point kChooserHintAt{13, 208};  // "Press PgUp or PgDn"
+inline constexpr Point kStartHintAt{13, 231};    // "and press", left of the start box
+inline constexpr Point kStartLabelAt{105, 231};  // "space", inside the start box
+inline constexpr Point kBannerAt{10, 265};
+inline constexpr Point kNameLabelAt{5, 441};
+inline constexpr Point kHighScoresLabelAt{66, 483};
+inline constexpr Point kCreditLineAt{5, 512};
+// The line under the H of "High scores", which the H key answers to: from its first pixel to
+// one past its last.
+inline constexpr Point kHotKeyLineFrom{66, 498};
+inline constexpr Point kHotKeyLineTo{75, 498};
+
+// The high-score panel's texts: the title, the records one under the other from the first at
+// y kScoreLineTop + kScoreLinePitch, and the Ok box's label.
+inline constexpr Point kScoreTitleAt{260, 52};
+inline constexpr int kScoreLineX = 242;
+inline constexpr int kScoreLineTop = 60;
+inline constexpr int kScoreLinePitch = 37;
+inline constexpr Point kOkLabelAt{366, 360};
+constexpr int ScoreLineY(int entry) { return kScoreLinePitch * entry + kScoreLineTop; }
+
 // The level chooser's picture holds two square buttons of kChooserButtonSize pixels, the upper
 // one at its top and the lower one a row of kChooserButtonGap pixels below it.
 inline constexpr int kChooserButtonSize = 15;
@@ -127,5 +164,19 @@ static_assert(kMoleculePictureBottom < kNameBox.Top && kNameArea.Bottom < kHighS
 static_assert(Inside(kOkBox, kScorePanelBox) && Inside(kScorePanelBox, kClientArea),
               "the Ok box lies in the high-score panel, and the panel on the client area");
 static_assert(kVisibleCols >= 1 && kVisibleRows >= 1, "the client area shows the board's first cell");
+constexpr bool Inside(const Point& p, const Box& box) {
+    return p.X > box.Left && p.Y > box.Top && p.X < box.Right - 1 && p.Y < box.Bottom - 1;
+}
+static_assert(Inside(kStartLabelAt, kStartBox) && kStartHintAt.X + 1 < kStartBox.Left,
+              "\"space\" stands in the start box, \"and press\" before it");
+static_assert(Inside(kHighScoresLabelAt, kHighScoresBox) && Inside(kHotKeyLineFrom, kHighScoresBox) &&
+                  Inside(kHotKeyLineTo, kHighScoresBox),
+              "\"High scores\" and the line under its H stand in the high-scores box");
+static_assert(kTitleAt.X < CellLeft(1) && kStepsAt.X < CellLeft(1) && kChosenLevelAt.X < kChooserButtonX &&
+                  kBannerAt.X < CellLeft(1) && kCreditLineAt.Y < kClientHeight,
+              "the side panel's texts begin on the panel, the chooser's number before its buttons");
+static_assert(Inside(kScoreTitleAt, kScorePanelBox) && Inside(kOkLabelAt, kOkBox) &&
+                  Inside(Point{kScoreLineX, ScoreLineY(1)}, kScorePanelBox),
+              "the high-score panel's title, first record and Ok stand in their boxes");
 
 }  // namespace velmor::game

@@ -5,7 +5,9 @@
 #include <cassert>
 #include <limits>
 #include <optional>
+#include <string>
 
+#include "game/game_state.h"
 #include "game/text_lines.h"
 
 namespace velmor::game {
@@ -18,10 +20,10 @@ template <typename Row>
 void StoreRow(Row& row, const std::string& line, int width, std::uint8_t filler) {
     // Index 0 holds the row's length, so the row has room for one cell less than its size.
     assert(width >= 0 && static_cast<std::size_t>(width) < row.size() && "a row never takes more cells than it holds");
-    const int stored = static_cast<int>(std::min<std::size_t>(line.size(), static_cast<std::size_t>(width)));
+    const int stored = static_cast<int>(std::min<std::size_t>(line.size(), width));
     row[0] = static_cast<std::uint8_t>(stored);
     for (int c = 1; c <= width; ++c) {
-        row[c] = c <= stored ? static_cast<std::uint8_t>(line[static_cast<std::size_t>(c - 1)]) : filler;
+        row[c] = c <= stored ? static_cast<std::uint8_t>(line[c - 1]) : filler;
     }
 }
 
@@ -243,6 +245,13 @@ TextFileReport LoadLevel(GameState& state, const std::string& path) {
     }
     StoreLevel(state, level.value_or(LevelLayout{}));
     return report;
+}
+
+std::string RefusedLevelFileMessage(const std::string& path, const std::string& problem, int loadedLevel) {
+    const std::string what = path + " " + problem + ". ";
+    if (loadedLevel < 1) return what + "The levels cannot be read from it, so the board stays empty.";
+    return what + "Level " + std::to_string(loadedLevel) +
+           " is played from what could be read before that; the levels further on may not load.";
 }
 
 }  // namespace velmor::game

@@ -6,10 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "game/game_state.h"
 #include "game/text_lines.h"
 
 namespace velmor::game {
+
+struct GameState;  // game/game_state.h
 
 inline constexpr const char* kLevelFileName = "DAZODAR.TXT";
 inline constexpr int kLevelCountMax = 255;
@@ -54,5 +55,10 @@ void LoadLevel(GameState& state, const std::vector<std::string>& lines);
 // the board can hold, so that a file of any size costs no more memory than a small one. A file
 // that cannot be read loads as an empty level, and the report says why.
 TextFileReport LoadLevel(GameState& state, const std::string& path);
+
+// What the player is told when the level file at `path` cannot be read: the problem, and what
+// the game plays all the same. `loadedLevel` is the level that was loaded from what could be
+// read before the failure, 0 when none was.
+std::string RefusedLevelFileMessage(const std::string& path, const std::string& problem, int loadedLevel);
 
 }  // namespace velmor::game

@@ -59,7 +59,7 @@ constexpr std::array<LevelEntry, kNamedLevelCount> kLevels = {{
 std::span<const LevelEntry> LevelEntries() { return kLevels; }
 
 const LevelEntry* LevelEntryOf(int level) {
-    return level >= 1 && level <= kNamedLevelCount ? &kLevels[static_cast<std::size_t>(level - 1)] : nullptr;
+    return level >= 1 && level <= kNamedLevelCount ? &kLevels[level - 1] : nullptr;
 }
 
 }  // namespace velmor::game

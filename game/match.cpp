@@ -1,6 +1,8 @@
 // The test for a completed molecule: anchored on the molecule's first atom, compared at one shift.
 #include "game/match.h"
 
+#include "game/game_state.h"
+
 namespace velmor::game {
 
 MatchCounts MatchMolecule(GameState& state) {

@@ -1,9 +1,9 @@
 // The test for a completed molecule: anchored on the first molecule atom, compared at one shift.
 #pragma once
 
-#include "game/game_state.h"
-
 namespace velmor::game {
+
+struct GameState;  // game/game_state.h
 
 struct MatchCounts {
     int Matched = 0;  // molecule atoms in place, counted in reading order up to the first that is not

@@ -1,6 +1,8 @@
 // The slide on the level's board, directions by key, and the move notation.
 #include "game/slide.h"
 
+#include "game/game_state.h"
+
 namespace velmor::game {
 
 std::optional<Direction> DirectionOfKey(std::uint16_t keyCode) {
@@ -92,9 +94,8 @@ bool PlayMove(GameState& state, const Move& move) {
         return false;
     }
     const CellPos stop = path.Stop();
-    state.Board[static_cast<std::size_t>(stop.Row)][static_cast<std::size_t>(stop.Col)] =
-        state.Board[static_cast<std::size_t>(move.Cell.Row)][static_cast<std::size_t>(move.Cell.Col)];
-    state.Board[static_cast<std::size_t>(move.Cell.Row)][static_cast<std::size_t>(move.Cell.Col)] = kFloor;
+    state.Board[stop.Row][stop.Col] = state.Board[move.Cell.Row][move.Cell.Col];
+    state.Board[move.Cell.Row][move.Cell.Col] = kFloor;
     return true;
 }
 

@@ -8,9 +8,9 @@
 #include <string>
 #include <string_view>
 
-#include "game/game_state.h"
-
 namespace velmor::game {
+
+struct GameState;  // game/game_state.h
 
 // The four directions an atom can be sent in, and the cursor moved in.
 enum class Direction : std::uint8_t { Up, Down, Left, Right };

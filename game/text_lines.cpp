@@ -56,7 +56,7 @@ TextFileReport ReadOpenFile(int fd, std::size_t keep, const LineSink& sink) {
             return Refusal("cannot be read (" + ErrorText(errno) + ")");
         }
         if (got == 0) break;
-        if (!splitter.Feed(std::string_view(buffer.data(), static_cast<std::size_t>(got)))) {
+        if (!splitter.Feed(std::string_view(buffer.data(), got))) {
             return TextFileReport{};
         }
     }

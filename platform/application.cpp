@@ -25,9 +25,13 @@ void Application::UnregisterTimer(Timer* timer) {
 void Application::RunPosted(Form& form) {
     // An event may post further events; they run in the same pass, after those already waiting.
     while (!posted_.empty() && !terminated_) {
-        std::function<void()> event = std::move(posted_.front());
+        PostedEvent event = std::move(posted_.front());
         posted_.pop_front();
-        form.DispatchHandler(event);
+        if (event.Draws) {
+            form.DispatchHandler(event.Run);
+        } else {
+            form.DispatchUndrawn(event.Run);
+        }
     }
 }
 

@@ -66,7 +66,10 @@ public:
 
     // Events that arrive between handlers (timer ticks, end of playback) are queued here and
     // run by the loop in order.
-    void Post(std::function<void()> event) { posted_.push_back(std::move(event)); }
+    void Post(std::function<void()> event) { posted_.push_back({std::move(event), true}); }
+    // The same for work that draws nothing (a save after a move): it runs in turn with the
+    // events, but puts nothing on the display, so that it never costs a picture.
+    void PostUndrawn(std::function<void()> work) { posted_.push_back({std::move(work), false}); }
 
     // Timers register themselves so that the loop can deliver their ticks.
     void RegisterTimer(Timer* timer);
@@ -79,7 +82,11 @@ protected:
     // Delivers every timer tick due at or before `now`, in order of due time.
     void FireDueTimers(Form& form, std::uint64_t now);
 
-    std::deque<std::function<void()>> posted_;
+    struct PostedEvent {
+        std::function<void()> Run;
+        bool Draws = true;
+    };
+    std::deque<PostedEvent> posted_;
     std::vector<Timer*> timers_;
     bool terminated_ = false;
     std::string clipboard_;

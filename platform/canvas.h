@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/client_area.h"
 #include "platform/bitmap.h"
 #include "platform/colors.h"
 #include "platform/font_library.h"
@@ -21,8 +22,8 @@ struct PenSpec {
 
 class Canvas {
 public:
-    static constexpr int kWidth = 692;
-    static constexpr int kHeight = 533;
+    static constexpr int kWidth = common::kClientWidth;
+    static constexpr int kHeight = common::kClientHeight;
 
     Canvas();
     ~Canvas();

@@ -6,6 +6,7 @@
 #include <cassert>
 #include <cstdint>
 
+#include "common/key_codes.h"
 #include "platform/application.h"
 #include "platform/error.h"
 #include "platform/form.h"
@@ -14,14 +15,6 @@
 
 namespace velmor::platform {
 namespace {
-
-constexpr std::uint16_t kVkBack = 8;
-constexpr std::uint16_t kVkEnd = 35;
-constexpr std::uint16_t kVkHome = 36;
-constexpr std::uint16_t kVkLeft = 37;
-constexpr std::uint16_t kVkRight = 39;
-constexpr std::uint16_t kVkInsert = 45;
-constexpr std::uint16_t kVkDelete = 46;
 
 // The sunken border is two pixels each side, and the text keeps one more pixel from its left edge.
 constexpr int kBorder = 2;
@@ -143,7 +136,7 @@ void EditBox::KeyDown(std::uint16_t key, bool shift, bool ctrl) {
     const int length = static_cast<int>(text_.size());
     const bool selection = anchor_ != caret_;
     switch (key) {
-        case kVkLeft:
+        case keys::kKeyLeft:
             if (ctrl) {
                 MoveCaret(PreviousWordStart(text_, caret_), shift);
             } else if (selection && !shift) {
@@ -152,7 +145,7 @@ void EditBox::KeyDown(std::uint16_t key, bool shift, bool ctrl) {
                 MoveCaret(caret_ - 1, shift);
             }
             break;
-        case kVkRight:
+        case keys::kKeyRight:
             if (ctrl) {
                 MoveCaret(NextWordStart(text_, caret_), shift);
             } else if (selection && !shift) {
@@ -161,9 +154,9 @@ void EditBox::KeyDown(std::uint16_t key, bool shift, bool ctrl) {
                 MoveCaret(caret_ + 1, shift);
             }
             break;
-        case kVkHome: MoveCaret(0, shift); break;
-        case kVkEnd: MoveCaret(length, shift); break;
-        case kVkBack:
+        case keys::kKeyHome: MoveCaret(0, shift); break;
+        case keys::kKeyEnd: MoveCaret(length, shift); break;
+        case keys::kKeyBackspace:
             if (selection) {
                 DeleteSelection();
             } else if (caret_ > 0) {
@@ -171,7 +164,7 @@ void EditBox::KeyDown(std::uint16_t key, bool shift, bool ctrl) {
                 MoveCaret(caret_ - 1, false);
             }
             break;
-        case kVkDelete:
+        case keys::kKeyDelete:
             if (shift && !ctrl) {
                 CopySelection();  // Shift+Delete cuts
                 DeleteSelection();
@@ -181,26 +174,26 @@ void EditBox::KeyDown(std::uint16_t key, bool shift, bool ctrl) {
                 text_.erase(static_cast<std::size_t>(caret_), 1);
             }
             break;
-        case kVkInsert:
+        case keys::kKeyInsert:
             if (ctrl && !shift) {
                 CopySelection();
             } else if (shift && !ctrl) {
                 PasteFromClipboard();
             }
             break;
-        case 'A':
+        case keys::kKeyA:
             if (ctrl && !shift) SelectAll();
             break;
-        case 'C':
+        case keys::kKeyC:
             if (ctrl && !shift) CopySelection();
             break;
-        case 'X':
+        case keys::kKeyX:
             if (ctrl && !shift) {
                 CopySelection();
                 DeleteSelection();
             }
             break;
-        case 'V':
+        case keys::kKeyV:
             if (ctrl && !shift) PasteFromClipboard();
             break;
         default: break;

@@ -67,7 +67,14 @@ void Form::ComposeScreen(std::vector<TColor>& screen) const {
     }
 }
 
-void Form::RunGuarded(const std::function<void()>& handler) {
+void Form::ComposeWindow(std::vector<TColor>& window) const {
+    ComposeScreen(window);
+    const std::size_t stripPixels = static_cast<std::size_t>(StripRows()) * Canvas::kWidth;
+    const std::vector<TColor>& strip = Strip.Pixels();
+    window.insert(window.end(), strip.begin(), strip.begin() + static_cast<std::ptrdiff_t>(stripPixels));
+}
+
+void Form::RunGuarded(const std::function<void()>& handler, bool present) {
     if (app_.Terminated()) return;
     try {
         handler();
@@ -78,13 +85,17 @@ void Form::RunGuarded(const std::function<void()>& handler) {
     }
     // A handler that ended the program leaves nothing more to show. Whatever it held back is
     // shown now: a handler's last picture is always whole.
+    if (!present) return;
     frameHeld_ = false;
     if (!app_.Terminated()) app_.Present(*this);
 }
 
+void Form::DispatchUndrawn(const std::function<void()>& work) { RunGuarded(work, false); }
+
 void Form::DispatchCreate() {
     // The backends show the canvas whole, at the size of the client area.
     assert(ClientWidth == Canvas::kWidth && ClientHeight == Canvas::kHeight && "the client area is the canvas");
+    assert(StripRows() >= 0 && StripRows() <= Canvas::kHeight && "the strip is shown from a canvas of its own");
     RunGuarded([this] { FormCreate(); });
 }
 
@@ -131,6 +142,11 @@ void Form::DispatchPaste(const std::string& text) {
 
 void Form::DispatchMouseDown(MouseButton button, ShiftState shift, int x, int y, int clicks) {
     RunGuarded([&] {
+        if (y >= ClientHeight && y < WindowHeight()) {
+            mouseCapture_ = nullptr;
+            StripMouseDown(button, shift, x, y - ClientHeight);
+            return;
+        }
         // The topmost control under the pointer takes the press; controls added later lie above.
         for (auto it = controls_.rbegin(); it != controls_.rend(); ++it) {
             EditBox* control = *it;

@@ -42,6 +42,19 @@ public:
     platform::Canvas Canvas;
     Application& App() { return app_; }
 
+    // A strip of the window below the client area, for controls of the program's own that the
+    // client area's picture leaves no room for. The program draws it on Strip, whose top
+    // StripRows() rows are shown; presses there go to StripMouseDown and never to FormMouseDown.
+    // With no rows the window is the client area alone.
+    platform::Canvas Strip;
+    // Asked when the window is made, after the form has been set up.
+    virtual int StripRows() const { return 0; }
+    // The height of the whole window: the client area and the strip below it.
+    int WindowHeight() const { return ClientHeight + StripRows(); }
+    // The whole window as it shows on screen, ClientWidth wide and WindowHeight high: the client
+    // area as ComposeScreen makes it, then the strip.
+    void ComposeWindow(std::vector<TColor>& window) const;
+
     // The handlers a form overrides. Each runs to its end before the next event is taken.
     virtual void FormCreate() {}
     virtual void FormPaint() {}
@@ -50,6 +63,8 @@ public:
     virtual void FormKeyUp(std::uint16_t& /*key*/, ShiftState /*shift*/) {}
     virtual void FormMouseDown(MouseButton /*button*/, ShiftState /*shift*/, int /*x*/, int /*y*/) {}
     virtual void FormMouseUp(MouseButton /*button*/, ShiftState /*shift*/, int /*x*/, int /*y*/) {}
+    // A press on the strip, (x, y) counted from the strip's top-left corner.
+    virtual void StripMouseDown(MouseButton /*button*/, ShiftState /*shift*/, int /*x*/, int /*y*/) {}
     // Another window of this program became active. A one-window program never sees it from the
     // system; it is kept for completeness.
     virtual void FormDeactivate() {}
@@ -111,9 +126,12 @@ public:
     void DispatchHandler(F&& handler) {
         RunGuarded([&] { handler(); });
     }
+    // Runs work that draws nothing (a save) with the same error handling, but puts nothing on
+    // the display: the screen is as the last handler left it.
+    void DispatchUndrawn(const std::function<void()>& work);
 
 private:
-    void RunGuarded(const std::function<void()>& handler);
+    void RunGuarded(const std::function<void()>& handler, bool present = true);
     // Moves the focus and tells the controls that lose and gain it.
     void MoveFocus(EditBox* control, bool byMouse);
 

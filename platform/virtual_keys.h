@@ -1,13 +1,12 @@
-// What the backends' key tables share about Windows virtual-key codes.
+// What the backends' key tables share about Windows virtual-key codes (which common/key_codes.h holds).
 #pragma once
 
 #include <array>
 #include <cstdint>
 
-namespace velmor::platform {
+#include "common/key_codes.h"
 
-// The code Windows reports for a key it has no virtual-key code for.
-inline constexpr std::uint16_t kUnknownVirtualKey = 255;
+namespace velmor::platform {
 
 // The key-downs one key press makes, in order (its key-ups come in the reverse order): one code,
 // or Ctrl then Alt for AltGr, as Windows reports it.
@@ -20,18 +19,18 @@ struct VirtualKeys {
 // it whatever the key's place; 0 for other characters.
 constexpr std::uint16_t OemCodeOfPunctuation(char32_t c) {
     switch (c) {
-        case U';': return 186;
+        case U';': return keys::kKeySemicolon;
         case U'=':
-        case U'+': return 187;
-        case U',': return 188;
-        case U'-': return 189;
-        case U'.': return 190;
-        case U'/': return 191;
-        case U'`': return 192;
-        case U'[': return 219;
-        case U'\\': return 220;
-        case U']': return 221;
-        case U'\'': return 222;
+        case U'+': return keys::kKeyEquals;
+        case U',': return keys::kKeyComma;
+        case U'-': return keys::kKeyMinus;
+        case U'.': return keys::kKeyPeriod;
+        case U'/': return keys::kKeySlash;
+        case U'`': return keys::kKeyGrave;
+        case U'[': return keys::kKeyLeftBracket;
+        case U'\\': return keys::kKeyBackslash;
+        case U']': return keys::kKeyRightBracket;
+        case U'\'': return keys::kKeyQuote;
         default: return 0;
     }
 }

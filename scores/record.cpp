@@ -30,6 +30,8 @@ void MergeRecord(std::vector<std::string>& table, const std::string& record) {
     if (table.size() < kRecordsKept) {
         table.push_back(record);
     } else {
+        // The worst count starts below any count a record can hold (its five characters read at
+        // least -9999), so that the first entry is always taken as the worst so far.
         std::int32_t worst = -31999;
         std::size_t worstIndex = table.size();
         for (std::size_t j = 0; j < table.size(); ++j) {

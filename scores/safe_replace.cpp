@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <new>
@@ -42,9 +43,9 @@ int FileSystemCalls::RenameNoReplace(const char* from, const char* to) {
         ::unlink(from);
         return 0;
     }
-    if (errno != EPERM && errno != ENOSYS && errno != EOPNOTSUPP) return -1;
-    // A file system with neither (the page's files in memory, where one game alone runs): the
-    // name is checked just before the rename.
+    // A file system with neither (the page's files in memory, where one game alone runs, gives
+    // EMLINK): the name is checked just before the rename.
+    if (errno != EPERM && errno != ENOSYS && errno != EOPNOTSUPP && errno != EMLINK) return -1;
     struct stat present {};
     if (::lstat(to, &present) == 0) {
         errno = EEXIST;
@@ -104,7 +105,14 @@ bool LinkInPlace(const std::string& path) {
     return ::lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode);
 }
 
-std::string CannotBeWritten(int error) { return "cannot be written (" + ErrorText(error) + ")"; }
+// The error number of the step that last failed to write, which a report hands on so that a
+// caller can put it in words of its own (a full disk, a quota).
+thread_local int lastWriteError = 0;
+
+std::string CannotBeWritten(int error) {
+    lastWriteError = error;
+    return "cannot be written (" + ErrorText(error) + ")";
+}
 
 std::string DirectoryOf(const std::string& path) {
     std::string directory = std::filesystem::path(path).parent_path().string();
@@ -140,7 +148,7 @@ bool MoveAll(Buffer* data, std::size_t size, off_t at, Call call) {
             return false;
         }
         data += moved;
-        size -= static_cast<std::size_t>(moved);
+        size -= moved;
         at += static_cast<off_t>(moved);
     }
     return true;
@@ -390,7 +398,10 @@ std::string RewriteThroughJournal(const std::string& target, ByteSource& bytes, 
     if (error != 0) return CannotBeWritten(error);
     const auto oldSize = static_cast<std::uint64_t>(info.st_size);
     const std::uint64_t length = bytes.Size();
-    const Journal journal{std::max<std::uint64_t>(oldSize + endOfText.size(), length), length};
+    // The journal opens with the mark and the tag, which tell readers where the file's own
+    // contents end when a crash left a journal that never became whole.
+    const std::string opening = std::string(endOfText) + std::string(kJournalTag.begin(), kJournalTag.end());
+    const Journal journal{std::max<std::uint64_t>(oldSize + opening.size(), length), length};
     const auto undo = [&](int failure) {
         // Whatever was written lies after the mark, where no reader looks; cutting it off again
         // gives the space back.
@@ -400,14 +411,13 @@ std::string RewriteThroughJournal(const std::string& target, ByteSource& bytes, 
 
     // The mark reaches the disk first, so that whatever of the journal a crash keeps lies behind
     // it, never in the text that readers take.
-    if (!WriteAll(fd.Get(), endOfText.data(), endOfText.size(), static_cast<off_t>(oldSize)) ||
-        Sys().Sync(fd.Get()) != 0) {
+    if (!WriteAll(fd.Get(), opening.data(), opening.size(), static_cast<off_t>(oldSize)) || Sys().Sync(fd.Get()) != 0) {
         return undo(errno);
     }
     // The room between the mark and the journal is written too, so that copying the journal
     // over the start needs no new space on the disk.
     std::array<char, kPieceSize> piece{};
-    for (std::uint64_t at = oldSize + endOfText.size(); at < journal.Begin;) {
+    for (std::uint64_t at = oldSize + opening.size(); at < journal.Begin;) {
         const auto count = static_cast<std::size_t>(std::min<std::uint64_t>(piece.size(), journal.Begin - at));
         if (!WriteAll(fd.Get(), piece.data(), count, static_cast<off_t>(at))) return undo(errno);
         at += count;
@@ -573,7 +583,12 @@ bool SameState(const struct stat& a, const struct stat& b) {
 
 // Reads the contents as of now: a whole journal's when there is one, the file's otherwise. A
 // replace that another process makes meanwhile without the lock makes the read begin again.
-game::TextFileReport ReadContents(const std::string& target, ContentSink& sink) {
+game::TextFileReport ReadContents(const std::string& target, std::string_view endOfText, ContentSink& sink) {
+    // Without a whole journal, the contents end where an unfinished one opens: what a crash left
+    // of it is no part of the file, even for a reader that looks past the mark.
+    const std::string opening = endOfText.empty()
+                                    ? std::string()
+                                    : std::string(endOfText) + std::string(kJournalTag.begin(), kJournalTag.end());
     constexpr int kAttempts = 50;
     for (int attempt = 1;; ++attempt) {
         const Descriptor fd(Sys().Open(target.c_str(), O_RDONLY | O_NOFOLLOW | kOpenFlags, 0));
@@ -594,9 +609,14 @@ game::TextFileReport ReadContents(const std::string& target, ContentSink& sink) 
             const std::uint64_t end =
                 journal ? journal->Begin + journal->Length : static_cast<std::uint64_t>(before.st_size);
             sink.Begin();
+            // The last bytes of each piece are held back until the next one shows whether they
+            // begin an unfinished journal's opening.
+            const std::string_view cutAt = journal ? std::string_view() : std::string_view(opening);
+            std::string held;
+            bool wanted = true;
             // Left uninitialised: each read fills what is used.
             std::array<char, kPieceSize> piece;
-            while (at < end) {
+            while (at < end && wanted) {
                 const auto count = static_cast<std::size_t>(std::min<std::uint64_t>(piece.size(), end - at));
                 const ssize_t got = Sys().ReadAt(fd.Get(), piece.data(), count, static_cast<off_t>(at));
                 if (got < 0 && errno == EINTR) continue;
@@ -604,9 +624,23 @@ game::TextFileReport ReadContents(const std::string& target, ContentSink& sink) 
                     error = got < 0 ? errno : EIO;
                     break;
                 }
-                if (!sink.Piece(std::string_view(piece.data(), static_cast<std::size_t>(got)))) break;
                 at += static_cast<std::uint64_t>(got);
+                const std::string_view bytes(piece.data(), got);
+                if (cutAt.empty()) {
+                    wanted = sink.Piece(bytes);
+                    continue;
+                }
+                held.append(bytes);
+                if (const std::size_t found = held.find(cutAt); found != std::string::npos) {
+                    held.resize(found);
+                    at = end;
+                    break;
+                }
+                const std::size_t handOn = held.size() - std::min(held.size(), cutAt.size() - 1);
+                wanted = sink.Piece(std::string_view(held).substr(0, handOn));
+                held.erase(0, handOn);
             }
+            if (wanted && error == 0 && !held.empty()) sink.Piece(held);
         }
         struct stat after {};
         if (Sys().Status(fd.Get(), &after) != 0) return Refusal("cannot be read (" + ErrorText(errno) + ")");
@@ -659,7 +693,7 @@ ReplaceReport SafeReplace::Begin() {
 game::TextFileReport SafeReplace::Read(ContentSink& sink) {
     return NothingThrown([&] {
         CompletePendingJournal(target_);
-        return ReadContents(target_, sink);
+        return ReadContents(target_, options_.EndOfText, sink);
     });
 }
 
@@ -687,6 +721,13 @@ bool SafeReplace::Holds(ByteSource& bytes) {
 }
 
 ReplaceReport SafeReplace::Write(ByteSource& bytes) {
+    lastWriteError = 0;
+    ReplaceReport report = WriteBytes(bytes);
+    if (report.Outcome == ReplaceReport::Status::Failed) report.Error = lastWriteError;
+    return report;
+}
+
+ReplaceReport SafeReplace::WriteBytes(ByteSource& bytes) {
     std::optional<struct stat> existing;
     struct stat info {};
     if (::lstat(target_.c_str(), &info) == 0) {
@@ -741,11 +782,39 @@ game::TextFileReport ReadReplacedFile(const std::string& path, const ReplaceOpti
         if (TakeLock(resolved.Target, options.LockPatience, lockFd) == ReplaceReport::Status::Done) {
             CompletePendingJournal(resolved.Target);
         }
-        game::TextFileReport report = ReadContents(resolved.Target, sink);
+        game::TextFileReport report = ReadContents(resolved.Target, options.EndOfText, sink);
         ReleaseLock(lockFd);
         return report;
     });
 }
+
+ReplaceReport ReplaceWhole(const std::string& path, const ReplaceOptions& options, ByteSource& bytes) {
+    // Each attempt that finds a file made meanwhile begins on that one; a crowd of processes
+    // making the same new file at once is settled long before this.
+    constexpr int kAttempts = 16;
+    ReplaceReport report;
+    for (int attempt = 0; attempt < kAttempts; ++attempt) {
+        SafeReplace replace(path, options);
+        report = replace.Begin();
+        if (!report.Done()) return report;
+        if (attempt > 0 && !bytes.Restart()) return Failure(CannotBeWritten(EIO));
+        report = replace.Write(bytes);
+        if (!report.Changed() || !options.ReplaceExisting) return report;
+    }
+    return report;
+}
+
+PathLock::PathLock(const std::string& path, std::chrono::milliseconds patience) {
+    // The lock is on what the path names, through any link to it.
+    char* real = ::realpath(path.c_str(), nullptr);
+    const std::string target = real != nullptr ? std::string(real) : path;
+    std::free(real);
+    TakeLock(target, patience, fd_);
+}
+
+PathLock::~PathLock() { ReleaseLock(fd_); }
+
+void RemoveStaleReplaceFiles(const std::string& path) { RemoveStaleTempFiles(path); }
 
 void SetFileSystemCalls(FileSystemCalls* calls) { installedCalls = calls; }
 

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <sys/types.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
@@ -27,6 +28,27 @@ public:
     // Hands the bytes out again from the first; false when they cannot be, which only costs
     // the replace its second way of writing after the first failed half way.
     virtual bool Restart() { return false; }
+};
+
+// The bytes of a text held in memory whole (a small file's).
+class StringSource : public ByteSource {
+public:
+    explicit StringSource(std::string text) : text_(std::move(text)) {}
+    std::uint64_t Size() const override { return text_.size(); }
+    std::size_t Next(char* out, std::size_t room) override {
+        const std::size_t count = std::min(room, text_.size() - at_);
+        text_.copy(out, count, at_);
+        at_ += count;
+        return count;
+    }
+    bool Restart() override {
+        at_ = 0;
+        return true;
+    }
+
+private:
+    std::string text_;
+    std::size_t at_ = 0;
 };
 
 // Receives a file's contents piece by piece. Begin starts them afresh: a read that met another
@@ -70,6 +92,8 @@ struct ReplaceReport {
     };
     Status Outcome = Status::Done;
     std::string Problem;
+    // For a write that failed at a system call, its error number (ENOSPC, EDQUOT, ...); else 0.
+    int Error = 0;
 
     bool Done() const { return Outcome == Status::Done; }
     bool Busy() const { return Outcome == Status::Busy; }
@@ -100,7 +124,8 @@ struct ReplaceReport {
 //   and flushed, then copied over the start of the file, which is then cut to their length.
 //   Until the cut, a reader that goes through ReadReplacedFile takes the journal's contents,
 //   and the next read or replace that may write the file completes the copy; a journal that
-//   was not complete when the process stopped is ignored and left behind the mark.
+//   was not complete when the process stopped is ignored, and the contents end where it opens
+//   (the mark and a tag), so that a reader which keeps what stands behind the mark drops it.
 // So at every instant the file, as ReadReplacedFile reads it, holds its old contents or its new
 // ones. A file marked read-only is never replaced. Nothing is thrown.
 class SafeReplace {
@@ -122,6 +147,8 @@ public:
     ReplaceReport Write(ByteSource& bytes);
 
 private:
+    ReplaceReport WriteBytes(ByteSource& bytes);
+
     std::string path_;
     ReplaceOptions options_;
     std::string target_;  // the path after the links that were followed
@@ -137,6 +164,32 @@ private:
 // meets another process's replace begins again. A missing file is Missing, anything else that
 // cannot be read is Refused with the reason.
 game::TextFileReport ReadReplacedFile(const std::string& path, const ReplaceOptions& options, ContentSink& sink);
+
+// Replaces the file at `path` by these bytes as one whole replace: Begin, then Write, begun
+// again when another process made the file meanwhile. For files whose new contents do not depend
+// on the old ones (a copy, a record of the program's own); a format that merges what is there
+// goes through SafeReplace itself.
+ReplaceReport ReplaceWhole(const std::string& path, const ReplaceOptions& options, ByteSource& bytes);
+
+// An advisory lock on the file or folder at `path`, the one that SafeReplace takes on a file,
+// held for as long as this lives. Anyone who may read the file or the folder can take it.
+class PathLock {
+public:
+    PathLock(const std::string& path, std::chrono::milliseconds patience);
+    ~PathLock();
+    PathLock(const PathLock&) = delete;
+    PathLock& operator=(const PathLock&) = delete;
+    // Whether the lock is held: false when another process held it longer than the patience,
+    // or when there is nothing to lock or no lock on that file system.
+    bool Held() const { return fd_ >= 0; }
+
+private:
+    int fd_ = -1;
+};
+
+// Removes what replaces of `path` that were killed left beside it. Only for a caller that knows
+// no replace of it is under way (one that holds a lock all its writers take).
+void RemoveStaleReplaceFiles(const std::string& path);
 
 // The system calls that change files or might fail while a replace runs, in one place, so
 // that tests can put a fault, a full disk or the end of the process before any of them. The

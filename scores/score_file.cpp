@@ -33,8 +33,7 @@ std::string WritableLine(std::string_view line) {
 }
 
 std::size_t CountHeaders(const std::vector<std::string>& lines) {
-    return static_cast<std::size_t>(
-        std::count_if(lines.begin(), lines.end(), [](const std::string& line) { return IsHeaderLine(line); }));
+    return std::count_if(lines.begin(), lines.end(), [](const std::string& line) { return IsHeaderLine(line); });
 }
 
 // The index of the header that opens level's section, or lines.size() when there is none.
@@ -86,15 +85,17 @@ ReplaceOptions ScoreReplaceOptions(std::chrono::milliseconds lockPatience) {
 // The bytes of a file of these lines, each followed by CR LF, handed out piece by piece, so that
 // a save never holds the whole text of a long file in memory beside its lines. A first line that
 // itself begins with a byte-order mark gets one before it, since a reader skips the first.
+// `tail` follows the last line as it stands: what a file held from its end-of-text mark on.
 class LinesText : public ByteSource {
 public:
-    explicit LinesText(const std::vector<std::string>& lines)
+    explicit LinesText(const std::vector<std::string>& lines, std::string_view tail = {})
         : lines_(lines),
           mark_(!lines.empty() && lines.front().starts_with(game::kByteOrderMark) ? game::kByteOrderMark
-                                                                                  : std::string_view()) {}
+                                                                                  : std::string_view()),
+          tail_(tail) {}
 
     std::uint64_t Size() const override {
-        std::uint64_t size = mark_.size();
+        std::uint64_t size = mark_.size() + tail_.size();
         for (const std::string& line : lines_) {
             size += line.size() + kLineEnd.size();
         }
@@ -119,11 +120,17 @@ public:
                 at_ = 0;
             }
         }
+        if (line_ == lines_.size()) {
+            const std::size_t count = std::min(tail_.size() - tailAt_, room - given);
+            std::copy_n(tail_.data() + tailAt_, count, out + given);
+            given += count;
+            tailAt_ += count;
+        }
         return given;
     }
 
     bool Restart() override {
-        markAt_ = line_ = at_ = 0;
+        markAt_ = line_ = at_ = tailAt_ = 0;
         return true;
     }
 
@@ -134,19 +141,59 @@ private:
     std::size_t markAt_ = 0;
     std::size_t line_ = 0;
     std::size_t at_ = 0;  // the position in the current line followed by its line end
+    std::string_view tail_;
+    std::size_t tailAt_ = 0;
 };
 
 // Hands a file's contents to a line sink, line by line, each cut to 16 characters. Begin starts
 // the lines afresh, after `restart` has dropped what the sink took from an earlier attempt.
+// A file keeps at most this much behind an end-of-text mark: a joining of two high-score files
+// or a stray Ctrl-Z of an editor leaves far less. A file with more is not saved, since the save
+// would have to hold it all in memory.
+constexpr std::size_t kScoreTailMax = 16u << 20;
+
+std::string TailTooLongText() {
+    return "holds more than " + std::to_string(kScoreTailMax >> 20) +
+           " MB after a Ctrl-Z character (an end-of-text mark), which the game keeps but does not read";
+}
+
+// What a file holds from its first end-of-text mark on, which readers never look at.
+struct ContentTail {
+    std::string Bytes;
+    // More than kScoreTailMax bytes stand there; Bytes holds none of them.
+    bool TooLong = false;
+};
+
+// What stands from the end-of-text mark on is gathered into `tail`, byte for byte, so that a save
+// can put it back behind the mark: a Ctrl-Z that someone's editor or a joining of two files left
+// inside the file must not cost the lines after it.
 class ContentLines : public ContentSink {
 public:
-    ContentLines(std::function<void()> restart, game::LineSink sink)
-        : restart_(std::move(restart)), sink_(std::move(sink)) {}
+    ContentLines(std::function<void()> restart, game::LineSink sink, ContentTail& tail)
+        : restart_(std::move(restart)), sink_(std::move(sink)), tail_(tail) {}
     void Begin() override {
         restart_();
+        tail_ = {};
+        ended_ = false;
         splitter_.emplace(kScoreLineCapacity, sink_);
     }
-    bool Piece(std::string_view bytes) override { return splitter_->Feed(bytes); }
+    bool Piece(std::string_view bytes) override {
+        if (!ended_) {
+            const std::size_t mark = bytes.find(kCtrlZ);
+            if (mark == std::string_view::npos) return splitter_->Feed(bytes);
+            // The mark ends the text; the lines before it reach the sink first.
+            if (!splitter_->Feed(bytes.substr(0, mark))) return false;
+            splitter_->Feed(bytes.substr(mark, 1));
+            ended_ = true;
+            bytes.remove_prefix(mark);
+        }
+        if (tail_.Bytes.size() + bytes.size() > kScoreTailMax) {
+            tail_.TooLong = true;
+            return false;
+        }
+        tail_.Bytes.append(bytes);
+        return true;
+    }
     // The end of the contents: the last line when it has no line end.
     void Finish() {
         if (splitter_) splitter_->Finish();
@@ -155,15 +202,22 @@ public:
 private:
     std::function<void()> restart_;
     game::LineSink sink_;
+    ContentTail& tail_;
+    bool ended_ = false;
     std::optional<game::TextLineSplitter> splitter_;
 };
 
 // Reads contents by `read` (the whole file, or the file as a save finds it) line by line.
 using ContentReader = std::function<game::TextFileReport(ContentSink&)>;
 
-game::TextFileReport ReadContentLines(const ContentReader& read, std::function<void()> restart, game::LineSink sink) {
-    ContentLines lines(std::move(restart), std::move(sink));
+game::TextFileReport ReadContentLines(const ContentReader& read, std::function<void()> restart, game::LineSink sink,
+                                      ContentTail& tail) {
+    ContentLines lines(std::move(restart), std::move(sink), tail);
     game::TextFileReport report = read(lines);
+    if (tail.TooLong) {
+        tail.Bytes.clear();
+        report = game::TextFileReport{game::TextFileReport::Status::Refused, TailTooLongText()};
+    }
     if (!report.Refused()) lines.Finish();
     return report;
 }
@@ -187,6 +241,7 @@ void FitWithRoom(std::vector<std::string>& lines) {
 struct FileLines {
     game::TextFileReport Report;
     std::vector<std::string> Lines;
+    ContentTail Tail;
 };
 
 FileLines ReadLines(const ContentReader& read) {
@@ -205,7 +260,8 @@ FileLines ReadLines(const ContentReader& read) {
             }
             file.Lines.emplace_back(line);
             return true;
-        });
+        },
+        file.Tail);
     if (tooLong) {
         file.Report = game::TextFileReport{
             game::TextFileReport::Status::Refused,
@@ -221,7 +277,8 @@ FileLines ReadLines(const ContentReader& read) {
 // Whether the contents hold exactly these lines as they are read, cut to 16 characters;
 // compared line by line, so that nothing of the file is kept. A refusal says why it could not
 // be read.
-game::TextFileReport CompareLines(const ContentReader& read, const std::vector<std::string>& lines, bool& same) {
+game::TextFileReport CompareLines(const ContentReader& read, const std::vector<std::string>& lines, bool& same,
+                                  ContentTail& tail) {
     // A missing file is read without beginning: it holds no lines.
     std::size_t at = 0;
     same = true;
@@ -235,7 +292,8 @@ game::TextFileReport CompareLines(const ContentReader& read, const std::vector<s
             same = at < lines.size() && lines[at] == line;
             ++at;
             return same;
-        });
+        },
+        tail);
     same = same && at == lines.size() && !report.Refused();
     return report;
 }
@@ -294,7 +352,7 @@ void ApplyTable(std::vector<std::string>& lines, const game::GameState& state) {
     // Every level up to the one being saved, and every level of the level file, gets a header,
     // and one more header closes the last section, so that the file stays well-formed.
     const int level = state.ScoreLevel;
-    AddMissingHeaders(lines, static_cast<std::size_t>(std::max<int>(level, state.LevelCount)));
+    AddMissingHeaders(lines, std::max<int>(level, state.LevelCount));
 
     const std::size_t header = HeaderIndex(lines, level);
     if (header == lines.size()) {
@@ -335,7 +393,9 @@ SaveOutcome SaveOnce(game::GameState& state, const std::string& path, std::chron
     // a second copy of a long file; the new lines are then made from the ones in memory, in
     // place. Only a file that another game has changed is read whole, to merge into it.
     bool unchanged = false;
-    if (const game::TextFileReport report = CompareLines(readNow, state.ScoreLines, unchanged); report.Refused()) {
+    ContentTail tail;
+    if (const game::TextFileReport report = CompareLines(readNow, state.ScoreLines, unchanged, tail);
+        report.Refused()) {
         return FailedSave(state, path, "it " + report.Problem);
     }
     if (unchanged) {
@@ -346,6 +406,7 @@ SaveOutcome SaveOnce(game::GameState& state, const std::string& path, std::chron
             return FailedSave(state, path, "it " + file.Report.Problem);
         }
         state.ScoreLines = MergedScoreLines(std::move(file.Lines), state);
+        tail = std::move(file.Tail);
     }
     // From here on ScoreLines holds the new lines, whether or not they reach the disk, and the
     // table follows them at once: a save that fails after this point may still have left these
@@ -355,9 +416,10 @@ SaveOutcome SaveOnce(game::GameState& state, const std::string& path, std::chron
 
     // The panel saves on every repaint; when the file already holds exactly these bytes there is
     // nothing to protect or to flush, and a read-only file that is up to date is no failure.
-    LinesText current(state.ScoreLines);
+    // Whatever stood behind the file's end-of-text mark stays there, byte for byte.
+    LinesText current(state.ScoreLines, tail.Bytes);
     if (!replace.Holds(current)) {
-        LinesText text(state.ScoreLines);
+        LinesText text(state.ScoreLines, tail.Bytes);
         if (const ReplaceReport written = replace.Write(text); !written.Done()) {
             raced = written.Changed();
             return Failure(path, "it " + written.Problem);
@@ -485,7 +547,7 @@ std::vector<std::string> MergedScoreLines(std::vector<std::string> lines, const 
     for (const game::GameState::UnsavedResult& result : state.UnsavedResults) {
         wanted = std::max<int>(wanted, result.Level);
     }
-    AddMissingHeaders(lines, static_cast<std::size_t>(wanted));
+    AddMissingHeaders(lines, wanted);
     for (const game::GameState::UnsavedResult& result : state.UnsavedResults) {
         const std::size_t header = HeaderIndex(lines, result.Level);
         if (header == lines.size()) {

@@ -122,9 +122,12 @@ std::vector<std::string> MergedScoreLines(std::vector<std::string> lines, const 
 // replaced by a new one renamed over it or, where no file can be made beside it or the folder
 // lets only the file's owner replace it, rewritten in
 // place through a journal behind a Ctrl-Z, so that as ReadScoreFile reads it the file is always
-// either the old one or the new one. A link is followed only when the player or the folder's
-// owner made it. A file that is marked read-only, cannot be read, or could not be read at
-// startup is never replaced, and one that already holds the new lines is left alone.
+// either the old one or the new one. Whatever the file holds from its first Ctrl-Z on, which no
+// reading takes, is written back behind the lines byte for byte, so that no line after a stray
+// mark is ever lost; a file with more than 16 MB there is not saved. A link is followed only
+// when the player or the folder's owner made it. A file that is marked read-only, cannot be
+// read, or could not be read at startup is never replaced, and one that already holds the new
+// lines is left alone.
 // Afterwards ScoreLines holds the lines written and ScoreTable the section of ScoreLevel; when
 // the file cannot be written, ScoreLines receives the new lines all the same and the results
 // stay unsaved, so that a later save may still store them. Nothing is thrown.

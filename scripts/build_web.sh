@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Builds the game as a web page into build-web/: velmor.html, its script, its WebAssembly and the
-# packed game directory. The folder is the whole page and can be copied to any static web host.
+# Builds the game as a web page into build-web/: velmor.html, its script, its WebAssembly, the
+# packed game directory and music, the icons, the web app manifest, the help and the service
+# worker. The folder is the whole page and can be copied to any static web host.
 #   scripts/build_web.sh           the set-up (scripts/setup.sh: the toolchain and the libraries of
 #                                  build-web-deps/, when missing), then the page
 #   scripts/build_web.sh --deps    only the libraries: FreeType for WebAssembly from Debian's source
@@ -34,8 +35,9 @@ build_freetype() {
   local work="$deps/freetype-build"
   rm -rf "$work"
   mkdir -p "$work"
-  (cd "$work" && apt-get source --download-only freetype >/dev/null 2>&1 ||
-     { echo "build_web: apt cannot fetch FreeType's source package; run scripts/setup.sh first" >&2; exit 1; })
+  # Through a private apt configuration of its own: the machine's source lists stay as they are.
+  bash "$root/scripts/fetch_source_package.sh" freetype "$work" >/dev/null ||
+    { echo "build_web: apt cannot fetch FreeType's source package" >&2; exit 1; }
   # Unpacked with Debian's patches, so that the glyphs come out as the system's FreeType draws them.
   (cd "$work" && dpkg-source -x ./freetype_*.dsc src >"$work/unpack.log" 2>&1) || { cat "$work/unpack.log" >&2; exit 1; }
   emcmake cmake -S "$work/src" -B "$work/build" -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" \
@@ -77,11 +79,15 @@ stage="$objects/gamedir"
 rm -rf "$stage"
 mkdir -p "$stage"
 cp "$native"/gamedir/* "$stage/"
-cp "$root/data/DAZODAR.TXT" "$root/data/VELMORRES.TXT" "$stage/"
+cp "$root/data/DAZODAR.TXT" "$root/data/VELMORRES.TXT" "$root/data/solutions.txt" "$stage/"
 rm -rf "$out"
 mkdir -p "$out"
 /usr/bin/python3 "$root/platform/web/pack_game_dir.py" "$stage" "$root/platform/web/web_font_files.h" \
-  "$out/velmor-game.pack"
+  "$out/velmor-game.pack" "$out/velmor-music.pack"
 cp "$objects/app/velmor.js" "$objects/app/velmor.wasm" "$out/"
-cp "$root/platform/web/velmor.html" "$out/"
+/usr/bin/python3 "$root/platform/web/make_icons.py" "$stage/velmor_icon.bmp" "$out"
+cp "$root/platform/web/help.html" "$root/platform/web/velmor.webmanifest" "$out/"
+# The large files take their contents' hash into their names, so that a browser may keep them for
+# good; the page, its service worker and the list of names say which they are.
+/usr/bin/python3 "$root/platform/web/name_page_files.py" "$root/platform/web" "$out"
 echo "build_web: the page is in $out (scripts/serve_web.sh serves it)"

@@ -10,6 +10,7 @@ if [ -d "$build/gamedir" ]; then
   cp -f "$build"/gamedir/* "$dest"/
 fi
 cp -f "$root/data/DAZODAR.TXT" "$dest/DAZODAR.TXT"
+cp -f "$root/data/solutions.txt" "$dest/solutions.txt"
 if [ ! -e "$dest/VELMORRES.TXT" ] && [ -f "$root/data/VELMORRES.TXT" ]; then
   cp "$root/data/VELMORRES.TXT" "$dest/VELMORRES.TXT"
 fi

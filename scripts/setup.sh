@@ -41,8 +41,13 @@ done
 
 # Node's own package manager comes with Debian's nodejs as the package npm, and inside the nodejs
 # package of other sources; only a machine without the command asks for Debian's.
-if ! command -v npm >/dev/null 2>&1; then
-  missing+=(npm)
+if [ -z "$game_only" ]; then
+  if ! command -v npm >/dev/null 2>&1; then
+    missing+=(npm)
+  fi
+  if ! command -v node >/dev/null 2>&1; then
+    missing+=(nodejs)
+  fi
 fi
 
 sudo_cmd=()
@@ -58,6 +63,26 @@ need_root() {
 }
 export DEBIAN_FRONTEND=noninteractive
 
+# Earlier set-ups wrote source-package entries of their own into the system's lists, and on a
+# system that names its mirrors in both formats those contradict the system's own entries: apt
+# then refuses to read any list. Such a file of ours is taken back; the set-up fetches source
+# packages through a private configuration now (scripts/fetch_source_package.sh).
+apt_lists_broken() {
+  apt-cache policy 2>&1 >/dev/null | grep -q 'list of sources could not be read'
+}
+if apt_lists_broken; then
+  for ours in /etc/apt/sources.list.d/velmor-source.sources /etc/apt/sources.list.d/velmor-source.list; do
+    [ -e "$ours" ] || continue
+    need_root "apt cannot read its source lists, and $ours, written by an earlier set-up, is to be taken back"
+    echo "setup: apt cannot read its source lists; taking back $ours, which an earlier set-up wrote"
+    "${sudo_cmd[@]}" rm -f "$ours"
+  done
+  if apt_lists_broken; then
+    echo "setup: apt cannot read the machine's source lists (see \"apt-cache policy\"); mend them first" >&2
+    exit 1
+  fi
+fi
+
 if [ ${#missing[@]} -gt 0 ]; then
   echo "Installing: ${missing[*]}"
   need_root "these packages are missing: ${missing[*]}"
@@ -69,31 +94,18 @@ if [ -n "$game_only" ]; then
   exit 0
 fi
 
-# The web page's FreeType is built from Debian's own source package, which apt fetches only from
-# source lines: the same mirrors and suites as the binary lines apt already uses.
-have_source_lines() {
-  grep -rqsE '^[[:space:]]*(deb-src[[:space:]]|Types:.*deb-src)' /etc/apt/sources.list /etc/apt/sources.list.d/
-}
-if ! cmp -s platform/web/freetype_modules.h build-web-deps/freetype/freetype_modules.h && ! have_source_lines; then
-  need_root "apt has no source lines to fetch FreeType's source package with"
-  sources=$(mktemp)
-  for file in /etc/apt/sources.list.d/*.sources; do
-    [ -f "$file" ] || continue
-    # One paragraph per entry; the entries that fetch binary packages are copied for sources.
-    awk 'BEGIN { RS = ""; ORS = "\n\n" }
-         /(^|\n)Types:[^\n]*(^|[ \t])deb([ \t\n]|$)/ { sub(/Types:[^\n]*/, "Types: deb-src"); print }' "$file" >>"$sources"
-  done
-  deb822=$(cat "$sources")
-  lines=$(grep -hsE '^[[:space:]]*deb[[:space:]]' /etc/apt/sources.list /etc/apt/sources.list.d/*.list |
-          sed -E 's/^[[:space:]]*deb[[:space:]]/deb-src /' || true)
-  rm -f "$sources"
-  if [ -n "$deb822" ]; then
-    printf '%s\n' "$deb822" | "${sudo_cmd[@]}" tee /etc/apt/sources.list.d/velmor-source.sources >/dev/null
-  fi
-  if [ -n "$lines" ]; then
-    printf '%s\n' "$lines" | "${sudo_cmd[@]}" tee /etc/apt/sources.list.d/velmor-source.list >/dev/null
-  fi
-  "${sudo_cmd[@]}" apt-get update -qq
+# The browser tests run on the machine's Node, which must be as new as the tests' packages ask
+# (the lock file's engines); an older one is named here rather than failing inside a test.
+node_needed=$(grep -oE '"node": *">= *[0-9]+' tests/web/package-lock.json | grep -oE '[0-9]+$' | sort -n | tail -n 1)
+node_found=$(node -p 'process.versions.node' 2>/dev/null || true)
+if [ -z "$node_found" ]; then
+  echo "setup: the browser tests need Node.js $node_needed or newer, and $(command -v node) does not run" >&2
+  exit 1
+fi
+if [ "${node_found%%.*}" -lt "$node_needed" ]; then
+  echo "setup: the browser tests need Node.js $node_needed or newer, and $(command -v node) is Node.js $node_found;" \
+    "install a newer nodejs package or put a newer node first on PATH" >&2
+  exit 1
 fi
 
 # The libraries of the web build, made once into build-web-deps/ and kept there.

@@ -80,13 +80,13 @@ public:
         pairStopsFirst_.assign(pb.Groups.size(), 0);
         if (!table.HasPairTables()) return;
         // Each pair's entries: by placement, then the cells of its two atoms as floor indexes.
-        const std::size_t floors = static_cast<std::size_t>(pb.FloorCount);
+        const std::size_t floors = pb.FloorCount;
         std::size_t entries = 0;
         for (std::size_t group = 0; group < pb.Groups.size(); ++group) {
             pairGroup_[group] = table.UsesPairTable(static_cast<int>(group));
             if (!pairGroup_[group]) continue;
             pairStopsFirst_[group] = entries;
-            entries += static_cast<std::size_t>(pb.PlacementCount) * floors * floors;
+            entries += pb.PlacementCount * floors * floors;
         }
         // Most entries are never needed: zero pages from the system stand for entries not worked
         // out yet, and cost no memory until they are written.
@@ -296,7 +296,7 @@ template <bool kGameSlide>
 void ChildJudge<kGameSlide>::NoteRelevantTargets(const SearchPosition& position, int p, int above, int slack) {
     for (int group = 0; group < static_cast<int>(pb_.Groups.size()); ++group) {
         const AtomGroup& g = pb_.Groups[group];
-        if (pairGroup_[static_cast<std::size_t>(group)]) {
+        if (pairGroup_[group]) {
             judgeWhole_[g.First] = 1;
             judgeWhole_[g.First + 1] = 1;
             continue;
@@ -330,12 +330,11 @@ void ChildJudge<kGameSlide>::NoteRelevantTargets(const SearchPosition& position,
 template <bool kGameSlide>
 auto ChildJudge<kGameSlide>::PairNearerStops(const SearchPosition& position, int group, int p) -> PairStops {
     const AtomGroup& gr = pb_.Groups[group];
-    const std::size_t floors = static_cast<std::size_t>(pb_.FloorCount);
+    const std::size_t floors = pb_.FloorCount;
     const int first = position.Cell(gr.First);
     const int second = position.Cell(gr.First + 1);
     PairStops& entry =
-        pairStops_[pairStopsFirst_[static_cast<std::size_t>(group)] +
-                   (static_cast<std::size_t>(p) * floors + pb_.FloorIndex[first]) * floors + pb_.FloorIndex[second]];
+        pairStops_[pairStopsFirst_[group] + (p * floors + pb_.FloorIndex[first]) * floors + pb_.FloorIndex[second]];
     if ((entry.First & kWorkedOut) == 0) FillPairStops(group, p, first, second, entry);
     return PairStops{entry.First & ~kWorkedOut, entry.Second};
 }
@@ -484,7 +483,7 @@ int ChildJudge<kGameSlide>::Children(SearchPosition& position, int room, int h, 
         const int groupCount = static_cast<int>(pb_.Groups.size());
         for (int group = 0; group < groupCount; ++group) {
             const AtomGroup& gr = pb_.Groups[group];
-            if (pairGroup_[static_cast<std::size_t>(group)]) {
+            if (pairGroup_[group]) {
                 if (slack == 0) {
                     // With no move to spare the pair's cost must fall, which its stops say as they
                     // do for a target.

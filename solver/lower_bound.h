@@ -7,45 +7,10 @@
 #include <cstdint>
 #include <vector>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
+#include "solver/cost_lanes.h"
 #include "solver/problem.h"
 
 namespace velmor::solver {
-
-// Eight placements per vector: the width of the SIMD registers every x86-64 processor has, which
-// GCC and Clang use for the arithmetic on these vectors.
-inline constexpr int kLanes = 8;
-typedef std::int16_t CostVec __attribute__((vector_size(2 * kLanes)));
-// The most vectors a board can need: the game's board of 16 x 15 cells leaves 14 x 13 places for
-// a molecule.
-inline constexpr int kVectorsMax = (14 * 13 + kLanes - 1) / kLanes;
-
-static_assert(kLanes * sizeof(std::int16_t) == 16, "a vector of costs is one SSE2 register");
-
-// Set bits of every byte, for the assignments' masks of up to eight atoms, without asking the
-// processor for an instruction that older ones lack.
-inline constexpr std::array<std::uint8_t, 256> kBitCount = [] {
-    std::array<std::uint8_t, 256> counts{};
-    for (int i = 1; i < 256; ++i) counts[i] = static_cast<std::uint8_t>(counts[i / 2] + (i & 1));
-    return counts;
-}();
-
-// The lane-wise least of two vectors: one instruction on x86-64 (every such processor has it),
-// which the compiler does not find by itself in the select below.
-inline CostVec MinVec(CostVec a, CostVec b) {
-#if defined(__SSE2__)
-    return reinterpret_cast<CostVec>(_mm_min_epi16(reinterpret_cast<__m128i>(a), reinterpret_cast<__m128i>(b)));
-#else
-    const CostVec less = a < b;
-    return (a & less) | (b & ~less);
-#endif
-}
-
-// The least lane of nv vectors.
-int MinLane(const CostVec* v, int nv);
 
 class PlacementTable {
 public:
@@ -86,9 +51,8 @@ public:
         std::size_t stride_ = 0;
     };
     PairLine PairLineOf(int group, int p, int still, bool stillIsFirst) const {
-        const std::size_t floors = static_cast<std::size_t>(pb_.FloorCount);
-        const std::uint8_t* slice =
-            pairFirstEntry_[static_cast<std::size_t>(group)] + static_cast<std::size_t>(p) * floors * floors;
+        const std::size_t floors = pb_.FloorCount;
+        const std::uint8_t* slice = pairFirstEntry_[group] + p * floors * floors;
         const std::size_t at = pb_.FloorIndex[still];
         return stillIsFirst ? PairLine(slice + at * floors, 1) : PairLine(slice + at, floors);
     }
@@ -109,21 +73,21 @@ private:
     // Where a pair's distances with its atoms on cells a and b begin: one byte for each
     // placement side by side, so that a move reads them all from one or two cache lines.
     std::size_t PairOffset(int group, int a, int b) const {
-        const std::size_t floors = static_cast<std::size_t>(pb_.FloorCount);
-        return ((static_cast<std::size_t>(pairIndex_[group]) * floors + pb_.FloorIndex[a]) * floors +
-                pb_.FloorIndex[b]) *
-               static_cast<std::size_t>(vectors_ * kLanes);
+        const std::size_t floors = pb_.FloorCount;
+        return ((pairIndex_[group] * floors + pb_.FloorIndex[a]) * floors + pb_.FloorIndex[b]) * (vectors_ * kLanes);
     }
     // Where a pair's distance in placement p with its atoms on cells a and b is kept for the search's tests of single moves. These read one placement over and over,
     // so its table of all cells a and b is kept together, small enough to stay in the caches.
     std::size_t PlacementPairOffset(int group, int p, int a, int b) const {
-        const std::size_t floors = static_cast<std::size_t>(pb_.FloorCount);
-        const std::size_t placement =
-            static_cast<std::size_t>(pairIndex_[group]) * static_cast<std::size_t>(pb_.PlacementCount) +
-            static_cast<std::size_t>(p);
+        const std::size_t floors = pb_.FloorCount;
+        const std::size_t placement = pairIndex_[group] * pb_.PlacementCount + p;
         return (placement * floors + pb_.FloorIndex[a]) * floors + pb_.FloorIndex[b];
     }
+    // The cheapest assignment of a kind's targets to its atoms on `cells` (all slots), in every
+    // placement.
     void KindCost(int kind, const std::uint8_t* cells, CostVec* out) const;
+    // Where the pair tables of group `group` and placement p get the joint distances of `table`.
+    void StorePairDistances(int group, int p, const std::vector<std::uint8_t>& table);
 
     const Problem& pb_;
     int vectors_ = 1;

@@ -47,7 +47,7 @@ constexpr int RayBit(int dir, int cell) {
 // four lines through a cell are two loads.
 constexpr std::size_t RayLine(int dir, int cell) {
     const int line = dir < 2 ? cell & 15 : cell >> 4;
-    return static_cast<std::size_t>((dir < 2 ? 0 : 32) + line * 2 + (dir & 1));
+    return (dir < 2 ? 0 : 32) + line * 2 + (dir & 1);
 }
 
 // RayLine and RayBit for every direction and cell, for the search's slides, whose directions
@@ -60,8 +60,8 @@ inline constexpr RayTables kRays = [] {
     RayTables rays{};
     for (int dir = 0; dir < 4; ++dir) {
         for (int cell = 0; cell < kCells; ++cell) {
-            rays.Line[static_cast<std::size_t>(dir * kCells + cell)] = static_cast<std::uint8_t>(RayLine(dir, cell));
-            rays.Bit[static_cast<std::size_t>(dir * kCells + cell)] = static_cast<std::uint8_t>(RayBit(dir, cell));
+            rays.Line[dir * kCells + cell] = static_cast<std::uint8_t>(RayLine(dir, cell));
+            rays.Bit[dir * kCells + cell] = static_cast<std::uint8_t>(RayBit(dir, cell));
         }
     }
     return rays;
@@ -100,10 +100,10 @@ public:
     // the last free cell before the first taken one. Walls must close the board in, so that a
     // taken cell always lies ahead; cells beyond the 16 x 16 square count as taken.
     [[gnu::always_inline]] int SlideStop(int from, int dir) const {
-        const std::size_t at = static_cast<std::size_t>(dir * kCells + from);
+        const std::size_t at = dir * kCells + from;
         const unsigned ahead = lines_[kRays.Line[at]] >> (kRays.Bit[at] + 1);
         assert(ahead != 0);
-        return from + std::countr_zero(ahead) * kDelta[static_cast<std::size_t>(dir)];
+        return from + std::countr_zero(ahead) * kDelta[dir];
     }
 
     // The directions (bit d for direction d) in which a slide from `from` stops on a cell of
@@ -116,8 +116,8 @@ public:
         const __m128i lines =
             _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(&lines_[RayLine(0, from)])),
                                _mm_loadl_epi64(reinterpret_cast<const __m128i*>(&lines_[RayLine(2, from)])));
-        const __m128i ahead = _mm_and_si128(
-            lines, _mm_load_si128(reinterpret_cast<const __m128i*>(kAhead[static_cast<std::size_t>(from)].data())));
+        const __m128i ahead =
+            _mm_and_si128(lines, _mm_load_si128(reinterpret_cast<const __m128i*>(kAhead[from].data())));
         const __m128i stop = _mm_srli_epi32(_mm_and_si128(ahead, _mm_sub_epi32(zero, ahead)), 1);
         const __m128i wanted = _mm_unpacklo_epi16(_mm_cvtsi64_si128(static_cast<long long>(allowed)), zero);
         const __m128i missed = _mm_cmpeq_epi32(_mm_and_si128(stop, wanted), zero);
@@ -125,7 +125,7 @@ public:
 #else
         unsigned dirs = 0;
         for (std::size_t dir = 0; dir < 4; ++dir) {
-            const std::uint32_t ahead = Line(static_cast<int>(dir), from) & kAhead[static_cast<std::size_t>(from)][dir];
+            const std::uint32_t ahead = Line(static_cast<int>(dir), from) & kAhead[from][dir];
             const std::uint32_t stop = (ahead & (0u - ahead)) >> 1;
             dirs |= static_cast<unsigned>((stop & static_cast<std::uint32_t>(allowed >> (16 * dir))) != 0) << dir;
         }
@@ -155,8 +155,7 @@ private:
     alignas(16) static constexpr std::array<std::array<std::uint32_t, 4>, kCells> kAhead = [] {
         std::array<std::array<std::uint32_t, 4>, kCells> ahead{};
         for (int cell = 0; cell < kCells; ++cell) {
-            for (int dir = 0; dir < 4; ++dir)
-                ahead[static_cast<std::size_t>(cell)][static_cast<std::size_t>(dir)] = ~1u << RayBit(dir, cell);
+            for (int dir = 0; dir < 4; ++dir) ahead[cell][dir] = ~1u << RayBit(dir, cell);
         }
         return ahead;
     }();

@@ -89,7 +89,7 @@ struct Problem {
     RaySet StopsWithin(int target, int cell, int threshold) const {
         if (threshold >= 1) return ~OwnRayBits(cell);
         if (threshold < -1) return 0;
-        return (threshold == 0 ? KeptStops : NearerStops)[static_cast<std::size_t>(target * kCells + cell)];
+        return (threshold == 0 ? KeptStops : NearerStops)[target * kCells + cell];
     }
     const std::uint8_t* TargetsOf(int placement, int kind) const {
         return &Targets[placement * TargetsPerPlacement + TargetFirst[kind]];
@@ -102,6 +102,15 @@ struct Problem {
 // Everything the search needs about a level as the game would load it. Cells outside the board
 // count as walls; the level must be closed by walls (the level checker tests that first).
 Problem PrepareProblem(const game::LevelLayout& level);
+
+// Whether a position's board has exactly the problem's walls (everything outside the board counts
+// as wall): a position of the same level.
+bool SameWalls(const Problem& pb, const game::GameState& position);
+
+// The cells of a position's atoms by slot, as the problem numbers them (each kind's atoms in
+// reading order). False when the position's atoms are not the problem's: a kind it lacks, or
+// another number of atoms of a kind.
+bool CellsOfPosition(const Problem& pb, const game::GameState& position, std::array<std::uint8_t, kMaxAtoms>& cells);
 
 // Whether the atoms standing on `cells` (by slot, as in the problem) complete the molecule by the
 // game's own match.

@@ -20,16 +20,16 @@ public:
     // A position of `pb` whose costs `table` works out, for paths of up to `maxDepth` moves.
     SearchPosition(const Problem& pb, const PlacementTable& table, int maxDepth)
         : pb_(pb), table_(table), nv_(table.Vectors()) {
-        const std::size_t nv = static_cast<std::size_t>(nv_);
+        const std::size_t nv = nv_;
         costs_.assign(std::max<std::size_t>(1, pb.Groups.size()) * nv, CostVec{});
-        savedCosts_.assign(static_cast<std::size_t>(maxDepth) * nv, CostVec{});
-        totalsByDepth_.assign(static_cast<std::size_t>(maxDepth + 1) * nv, CostVec{});
-        kindKey_.assign(static_cast<std::size_t>(std::max(1, pb.KindCount)), 0);
+        savedCosts_.assign(maxDepth * nv, CostVec{});
+        totalsByDepth_.assign((maxDepth + 1) * nv, CostVec{});
+        kindKey_.assign(std::max(1, pb.KindCount), 0);
         std::mt19937_64 rng(0x51075u);
         for (auto& row : slotZobrist_) {
             for (auto& v : row) v = rng();
         }
-        moves_.reserve(static_cast<std::size_t>(maxDepth));
+        moves_.reserve(maxDepth);
         board_ = pb_.Walls;
         cells_ = pb_.StartCell;
         for (int i = 0; i < pb_.AtomCount; ++i) {
@@ -59,7 +59,7 @@ public:
     // Vectors() vectors each.
     int Vectors() const { return nv_; }
     const CostVec* Totals() const { return totals_; }
-    const CostVec* GroupCosts(int group) const { return &costs_[static_cast<std::size_t>(group * nv_)]; }
+    const CostVec* GroupCosts(int group) const { return &costs_[group * nv_]; }
     // The lower bound: the least total over the placements.
     int Bound() const { return MinLane(totals_, nv_); }
     // The lower bound after atom `slot` has moved to `to`, without playing the move.
@@ -84,10 +84,10 @@ public:
     [[gnu::always_inline]] void Play(int slot, int to, std::uint64_t hash) {
         const int from = cells_[slot];
         const int group = pb_.AtomGroupOf[slot];
-        CostVec* cost = &costs_[static_cast<std::size_t>(group * nv_)];
+        CostVec* cost = &costs_[group * nv_];
         // The path may not grow past the depth the position was made for.
-        assert((moves_.size() + 1) * static_cast<std::size_t>(nv_) <= savedCosts_.size());
-        CostVec* saved = &savedCosts_[moves_.size() * static_cast<std::size_t>(nv_)];
+        assert((moves_.size() + 1) * nv_ <= savedCosts_.size());
+        CostVec* saved = &savedCosts_[moves_.size() * nv_];
         std::copy(cost, cost + nv_, saved);
         moves_.push_back(Played{static_cast<std::uint8_t>(slot), static_cast<std::uint8_t>(from), hash_});
         board_.Free(from);
@@ -113,8 +113,8 @@ public:
         const int slot = last.Slot;
         const int to = cells_[slot];
         const int group = pb_.AtomGroupOf[slot];
-        const CostVec* saved = &savedCosts_[moves_.size() * static_cast<std::size_t>(nv_)];
-        std::copy(saved, saved + nv_, &costs_[static_cast<std::size_t>(group * nv_)]);
+        const CostVec* saved = &savedCosts_[moves_.size() * nv_];
+        std::copy(saved, saved + nv_, &costs_[group * nv_]);
         totals_ -= nv_;
         board_.Free(to);
         board_.Take(last.From);

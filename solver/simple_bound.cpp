@@ -15,55 +15,53 @@ int CheapestAssignment(const std::vector<std::vector<int>>& cost) {
     // paths under row and column potentials). Arrays are 1-based, column 0 standing for the row
     // being added.
     constexpr long long kInfinite = std::numeric_limits<long long>::max() / 4;
-    std::vector<long long> rowPotential(static_cast<std::size_t>(n + 1), 0);
-    std::vector<long long> colPotential(static_cast<std::size_t>(m + 1), 0);
-    std::vector<int> rowOfCol(static_cast<std::size_t>(m + 1), 0);
-    std::vector<int> way(static_cast<std::size_t>(m + 1), 0);
+    std::vector<long long> rowPotential(n + 1, 0);
+    std::vector<long long> colPotential(m + 1, 0);
+    std::vector<int> rowOfCol(m + 1, 0);
+    std::vector<int> way(m + 1, 0);
     for (int row = 1; row <= n; ++row) {
         rowOfCol[0] = row;
         int col = 0;
-        std::vector<long long> least(static_cast<std::size_t>(m + 1), kInfinite);
-        std::vector<char> used(static_cast<std::size_t>(m + 1), 0);
+        std::vector<long long> least(m + 1, kInfinite);
+        std::vector<char> used(m + 1, 0);
         do {
-            used[static_cast<std::size_t>(col)] = 1;
-            const int r = rowOfCol[static_cast<std::size_t>(col)];
+            used[col] = 1;
+            const int r = rowOfCol[col];
             long long delta = kInfinite;
             int next = 0;
             for (int c = 1; c <= m; ++c) {
-                if (used[static_cast<std::size_t>(c)]) continue;
-                const long long reduced = cost[static_cast<std::size_t>(r - 1)][static_cast<std::size_t>(c - 1)] -
-                                          rowPotential[static_cast<std::size_t>(r)] -
-                                          colPotential[static_cast<std::size_t>(c)];
-                if (reduced < least[static_cast<std::size_t>(c)]) {
-                    least[static_cast<std::size_t>(c)] = reduced;
-                    way[static_cast<std::size_t>(c)] = col;
+                if (used[c]) continue;
+                const long long reduced = cost[r - 1][c - 1] - rowPotential[r] - colPotential[c];
+                if (reduced < least[c]) {
+                    least[c] = reduced;
+                    way[c] = col;
                 }
-                if (least[static_cast<std::size_t>(c)] < delta) {
-                    delta = least[static_cast<std::size_t>(c)];
+                if (least[c] < delta) {
+                    delta = least[c];
                     next = c;
                 }
             }
             for (int c = 0; c <= m; ++c) {
-                if (used[static_cast<std::size_t>(c)]) {
-                    rowPotential[static_cast<std::size_t>(rowOfCol[static_cast<std::size_t>(c)])] += delta;
-                    colPotential[static_cast<std::size_t>(c)] -= delta;
+                if (used[c]) {
+                    rowPotential[rowOfCol[c]] += delta;
+                    colPotential[c] -= delta;
                 } else {
-                    least[static_cast<std::size_t>(c)] -= delta;
+                    least[c] -= delta;
                 }
             }
             col = next;
-        } while (rowOfCol[static_cast<std::size_t>(col)] != 0);
+        } while (rowOfCol[col] != 0);
         // Shift the rows back along the path that reached the free column.
         while (col != 0) {
-            const int previous = way[static_cast<std::size_t>(col)];
-            rowOfCol[static_cast<std::size_t>(col)] = rowOfCol[static_cast<std::size_t>(previous)];
+            const int previous = way[col];
+            rowOfCol[col] = rowOfCol[previous];
             col = previous;
         }
     }
     int total = 0;
     for (int c = 1; c <= m; ++c) {
-        const int r = rowOfCol[static_cast<std::size_t>(c)];
-        if (r != 0) total += cost[static_cast<std::size_t>(r - 1)][static_cast<std::size_t>(c - 1)];
+        const int r = rowOfCol[c];
+        if (r != 0) total += cost[r - 1][c - 1];
     }
     return total;
 }
@@ -76,16 +74,15 @@ std::optional<int> SimpleBound(const Problem& pb) {
     for (int p = 0; p < pb.PlacementCount; ++p) {
         int total = 0;
         for (int k = 0; k < pb.KindCount; ++k) {
-            const int n = pb.TargetCount[static_cast<std::size_t>(k)];
-            const int m = pb.KindSize[static_cast<std::size_t>(k)];
+            const int n = pb.TargetCount[k];
+            const int m = pb.KindSize[k];
             if (n == 0) continue;
             const std::uint8_t* targets = pb.TargetsOf(p, k);
-            std::vector<std::vector<int>> cost(static_cast<std::size_t>(n),
-                                               std::vector<int>(static_cast<std::size_t>(m)));
+            std::vector<std::vector<int>> cost(n, std::vector<int>(m));
             for (int t = 0; t < n; ++t) {
                 for (int a = 0; a < m; ++a) {
-                    const int d = pb.Distance(targets[t], pb.StartCell[static_cast<std::size_t>(pb.KindFirst[k] + a)]);
-                    cost[static_cast<std::size_t>(t)][static_cast<std::size_t>(a)] = d >= kUnreachable ? kNoWay : d;
+                    const int d = pb.Distance(targets[t], pb.StartCell[pb.KindFirst[k] + a]);
+                    cost[t][a] = d >= kUnreachable ? kNoWay : d;
                 }
             }
             total += CheapestAssignment(cost);

@@ -4,6 +4,10 @@
 #include <fstream>
 #include <sstream>
 
+#include "game/game_state.h"
+#include "game/match.h"
+#include "solver/solver.h"
+
 namespace velmor::solver {
 
 StoredSolutions ReadSolutions(const std::string& path) {
@@ -63,6 +67,17 @@ StoredSolutions ReadSolutions(const std::string& path) {
         }
     }
     return file;
+}
+
+std::string ReplayProblem(const game::LevelLayout& level, const std::vector<game::Move>& moves) {
+    game::GameState state = StateOfLevel(level);
+    for (std::size_t m = 0; m < moves.size(); ++m) {
+        if (game::MatchMolecule(state).Complete()) return "won after " + std::to_string(m) + " of its moves";
+        if (!game::PlayMove(state, moves[m])) {
+            return "move " + std::to_string(m + 1) + " (" + game::FormatMove(moves[m]) + ") shifts no atom";
+        }
+    }
+    return game::MatchMolecule(state).Complete() ? "" : "not won by its " + std::to_string(moves.size()) + " moves";
 }
 
 std::string SolutionLine(int level, const std::vector<game::Move>& moves) {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "game/level_file.h"
 #include "game/slide.h"
 
 namespace velmor::solver {
@@ -24,6 +25,11 @@ struct StoredSolutions {
 // "bound" and the proven lower bound of a level whose moves are only the best found. A line whose
 // count does not match its moves, or that holds something that is not a move, is a problem.
 StoredSolutions ReadSolutions(const std::string& path);
+
+// What is wrong with a stored solution played on the level with the game's slide and match: a
+// move that shifts no atom, a win before the last move, or no win at all. Empty when it wins with
+// exactly its last move.
+std::string ReplayProblem(const game::LevelLayout& level, const std::vector<game::Move>& moves);
 
 // One line of the file, without its line end: "7 3 r3c2R r2c3D r3c3R".
 std::string SolutionLine(int level, const std::vector<game::Move>& moves);

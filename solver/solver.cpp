@@ -18,6 +18,7 @@
 
 #include "game/match.h"
 #include "solver/child_judge.h"
+#include "solver/ida_search.h"
 #include "solver/lower_bound.h"
 #include "solver/packed_board.h"
 #include "solver/problem.h"
@@ -29,129 +30,10 @@ namespace {
 
 using game::GameState;
 
-game::Move MoveOf(int cell, int dir) { return game::Move{{RowOf(cell), ColOf(cell)}, game::kDirections[dir]}; }
-
-// IDA*: depth-first searches with a rising bound on moves made plus the lower bound. The
-// transposition table remembers for each position the best lower bound on its remaining moves
-// that a finished search below it has proven, so that no position is searched twice within a
-// round and later rounds start from the stronger bound. The judge says which moves of a
-// position are worth playing; the position plays them and takes them back.
-template <bool kGameSlide>
-class IdaSearch {
+// The positions an A* search has met: each with its atoms, the moves to it and the move from the
+// position it was reached from, and for each position by hash the fewest moves it was reached in.
+class AStarPositions {
 public:
-    IdaSearch(const Problem& pb, const SolveOptions& options)
-        : pb_(pb),
-          options_(options),
-          maxMoves_(std::min(options.MaxMoves, kMovesMax)),
-          table_(WithPairTables(pb, options)),
-          position_(pb, table_, maxMoves_ + 2),
-          tt_(kFirstTableBits, options.TableBits),
-          judge_(pb, table_) {}
-
-    SolveResult Run() {
-        SolveResult result;
-        if (pb_.PlacementCount == 0 || NoPlacementCanBeFinished(pb_, position_.Cells())) {
-            result.Status = SolveStatus::Unsolvable;
-            return result;
-        }
-        bound_ = position_.Bound();
-        while (true) {
-            result.LowerBound = bound_;
-            if (bound_ > maxMoves_) {
-                result.Status = SolveStatus::GaveUp;
-                break;
-            }
-            path_.clear();
-            const int found = Search(0, position_.Bound(), LastMove{});
-            if (found == kFound) {
-                result.Status = SolveStatus::Solved;
-                result.Moves = path_;
-                result.LowerBound = static_cast<int>(path_.size());
-                break;
-            }
-            if (found == kLimit) {
-                result.Status = SolveStatus::GaveUp;
-                break;
-            }
-            // The search proved that no solution is shorter than `found` moves.
-            bound_ = found;
-        }
-        result.Nodes = nodes_;
-        return result;
-    }
-
-private:
-    // The most moves any search goes to, well below kUnreachable.
-    static constexpr int kMovesMax = 250;
-    static_assert(kMovesMax + 2 < kUnreachable, "a bound of kUnreachable is past every round");
-    // The table starts small, so that the many easy levels do not pay for clearing a large one.
-    static constexpr int kFirstTableBits = 16;
-    static constexpr int kFound = -1;
-    static constexpr int kLimit = -2;
-
-    static PlacementTable WithPairTables(const Problem& pb, const SolveOptions& options) {
-        PlacementTable table(pb);
-        if (options.PairTables) table.BuildPairTables();
-        return table;
-    }
-
-    // Returns kFound (path_ holds the moves), kLimit, or a proven lower bound on the moves still
-    // needed from this position, larger than the round's bound allows.
-    int Search(int g, int h, const LastMove& last) {
-        ++nodes_;
-        if (options_.NodeLimit != 0 && nodes_ > options_.NodeLimit) return kLimit;
-        tt_.GrowFor(nodes_);
-        if (h == 0 && IsGoal(pb_, position_.Cells())) return kFound;
-        const int room = bound_ - g;
-        const int known = std::max(h, tt_.Known(position_.Hash()));
-        if (known > room) return known;
-        // While this position is being searched, meeting it again deeper down is a detour.
-        tt_.Store(position_.Hash(), room + 1);
-
-        // The least bound on the remaining moves of the children: where the judge looks at
-        // children before they are played, those it leaves out need more than the round allows.
-        int best = room - h <= 1 ? room + 1 : kUnreachable;
-        std::array<Child, kChildrenMax> children;
-        const int childCount = judge_.Children(position_, room, h, last, tt_, children.data(), best);
-        for (int ci = 0; ci < childCount; ++ci) {
-            const Child& child = children[ci];
-            const int childKnown = tt_.Known(child.Hash);
-            if (1 + childKnown > room) {
-                best = std::min(best, 1 + childKnown);
-                continue;
-            }
-            const int from = position_.Cell(child.Atom);
-            position_.Play(child.Atom, child.To, child.Hash);
-            path_.push_back(MoveOf(from, child.Dir));
-            const int result = Search(g + 1, position_.Bound(), LastMove{child.Atom, from, child.To, child.Dir});
-            if (result == kFound) return kFound;
-            path_.pop_back();
-            position_.Undo();
-            if (result == kLimit) return kLimit;
-            best = std::min(best, 1 + result);
-        }
-        tt_.Store(position_.Hash(), best);
-        return best;
-    }
-
-    const Problem& pb_;
-    const SolveOptions& options_;
-    const int maxMoves_;
-    PlacementTable table_;
-    SearchPosition position_;
-    TranspositionTable tt_;
-    ChildJudge<kGameSlide> judge_;
-    std::vector<game::Move> path_;
-    int bound_ = 0;
-    std::uint64_t nodes_ = 0;
-};
-
-// A*: best-first on moves made plus the lower bound, with every position kept. With a weight
-// above 1 the bound counts that many times over, which reaches a finished position sooner on long
-// levels, at the price of its proof: the first finished position taken is returned as found.
-SolveResult RunAStar(const Problem& pb, const SolveOptions& options) {
-    SolveResult result;
-    const PlacementTable table(pb);
     using Cells = std::array<std::uint8_t, kMaxAtoms>;
     struct Node {
         Cells Pos;
@@ -159,26 +41,79 @@ SolveResult RunAStar(const Problem& pb, const SolveOptions& options) {
         int Parent;
         game::Move Move;
     };
-    const auto hashOf = [&pb](const Cells& cells) {
+
+    explicit AStarPositions(const Problem& pb) : pb_(pb) {}
+
+    const Node& operator[](int index) const { return nodes_[index]; }
+    int Size() const { return static_cast<int>(nodes_.size()); }
+
+    std::uint64_t HashOf(const Cells& cells) const {
         std::uint64_t h = 0;
-        for (int i = 0; i < pb.AtomCount; ++i)
-            h ^= pb.Zobrist[pb.AtomKind[static_cast<std::size_t>(i)]][cells[static_cast<std::size_t>(i)]];
+        for (int i = 0; i < pb_.AtomCount; ++i) h ^= pb_.Zobrist[pb_.AtomKind[i]][cells[i]];
         return h;
-    };
-    std::vector<Node> nodes;
-    std::unordered_map<std::uint64_t, int> bestG;
+    }
+    // Whether a position was reached in no more than g moves before.
+    bool ReachedWithin(std::uint64_t hash, int g) const {
+        const auto it = bestG_.find(hash);
+        return it != bestG_.end() && it->second <= g;
+    }
+    // Whether a shorter way to the node's position has been found since it was added.
+    bool Outdated(const Node& node) { return bestG_[HashOf(node.Pos)] < node.G; }
+    // Notes that a position has been reached in g moves.
+    void Reach(std::uint64_t hash, int g) { bestG_[hash] = g; }
+    // Keeps a position reached in g moves, to be expanded later, and returns its index.
+    int Add(const Cells& cells, int g, int parent, game::Move move) {
+        nodes_.push_back({cells, g, parent, move});
+        return Size() - 1;
+    }
+    // The moves from the start to the node.
+    std::vector<game::Move> PathTo(int index) const {
+        std::vector<game::Move> moves;
+        for (int at = index; nodes_[at].Parent >= 0; at = nodes_[at].Parent) moves.push_back(nodes_[at].Move);
+        std::reverse(moves.begin(), moves.end());
+        return moves;
+    }
+
+private:
+    const Problem& pb_;
+    std::vector<Node> nodes_;
+    std::unordered_map<std::uint64_t, int> bestG_;
+};
+
+// Calls visit(atom, from, direction, to) for every slide of the atoms on `cells` that moves.
+template <typename Visit>
+void ForEachSlide(const Problem& pb, const std::uint8_t* cells, bool gameSlide, Visit visit) {
+    PackedBoard board = pb.Walls;
+    for (int i = 0; i < pb.AtomCount; ++i) board.Take(cells[i]);
+    for (int i = 0; i < pb.AtomCount; ++i) {
+        const int from = cells[i];
+        for (int dir = 0; dir < 4; ++dir) {
+            const int to = gameSlide ? game::Slide(PackedSlideBoard{board}, from, game::kDirections[dir]).Stop
+                                     : board.SlideStop(from, dir);
+            if (to != from) visit(i, from, dir, to);
+        }
+    }
+}
+
+// A*: best-first on moves made plus the lower bound, with every position kept. With a weight
+// above 1 the bound counts that many times over, which reaches a finished position sooner on long
+// levels, at the price of its proof: the first finished position taken is returned as found.
+SolveResult RunAStar(const Problem& pb, const SolveOptions& options) {
+    SolveResult result;
+    if (pb.PlacementCount == 0 || NoPlacementCanBeFinished(pb, pb.StartCell.data())) {
+        result.Status = SolveStatus::Unsolvable;
+        return result;
+    }
+    const PlacementTable table(pb);
+    AStarPositions positions(pb);
     // Priorities are kept in quarters of a move so that weights such as 1.5 stay exact.
     const bool weighted = options.Weight > 1.0;
     const int weightQuarters = weighted ? static_cast<int>(options.Weight * 4.0 + 0.5) : 4;
     const auto priority = [weightQuarters](int g, int h) { return 4 * g + weightQuarters * h; };
     using Item = std::tuple<int, int, int>;  // priority, -g, node index
     std::priority_queue<Item, std::vector<Item>, std::greater<>> open;
-    if (pb.PlacementCount == 0 || NoPlacementCanBeFinished(pb, pb.StartCell.data())) {
-        result.Status = SolveStatus::Unsolvable;
-        return result;
-    }
-    nodes.push_back({pb.StartCell, 0, -1, {}});
-    bestG[hashOf(pb.StartCell)] = 0;
+    positions.Add(pb.StartCell, 0, -1, {});
+    positions.Reach(positions.HashOf(pb.StartCell), 0);
     const int startBound = table.Bound(pb.StartCell.data());
     open.push({priority(0, startBound), 0, 0});
     result.LowerBound = startBound;
@@ -186,7 +121,7 @@ SolveResult RunAStar(const Problem& pb, const SolveOptions& options) {
     while (!open.empty()) {
         const auto [f, negG, index] = open.top();
         open.pop();
-        const Node node = nodes[static_cast<std::size_t>(index)];
+        const AStarPositions::Node node = positions[index];
         // Only the unweighted order proves that no shorter solution is left.
         if (!weighted) result.LowerBound = f / 4;
         if (!weighted && f / 4 > options.MaxMoves) break;
@@ -194,40 +129,25 @@ SolveResult RunAStar(const Problem& pb, const SolveOptions& options) {
             tooLong = true;
             continue;
         }
-        if (bestG[hashOf(node.Pos)] < node.G) continue;
+        if (positions.Outdated(node)) continue;
         ++result.Nodes;
         if (options.NodeLimit != 0 && result.Nodes > options.NodeLimit) return result;
         if ((weighted || f == 4 * node.G) && IsGoal(pb, node.Pos.data())) {
-            for (int at = index; nodes[static_cast<std::size_t>(at)].Parent >= 0;
-                 at = nodes[static_cast<std::size_t>(at)].Parent) {
-                result.Moves.push_back(nodes[static_cast<std::size_t>(at)].Move);
-            }
-            std::reverse(result.Moves.begin(), result.Moves.end());
+            result.Moves = positions.PathTo(index);
             result.Status = weighted ? SolveStatus::Found : SolveStatus::Solved;
             return result;
         }
-        PackedBoard board = pb.Walls;
-        for (int i = 0; i < pb.AtomCount; ++i) board.Take(node.Pos[static_cast<std::size_t>(i)]);
-        for (int i = 0; i < pb.AtomCount; ++i) {
-            const int from = node.Pos[static_cast<std::size_t>(i)];
-            for (int dir = 0; dir < 4; ++dir) {
-                const int to = options.GameSlide
-                                   ? game::Slide(PackedSlideBoard{board}, from, game::kDirections[dir]).Stop
-                                   : board.SlideStop(from, dir);
-                if (to == from) continue;
-                Cells child = node.Pos;
-                child[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(to);
-                const std::uint64_t hash = hashOf(child);
-                const int g = node.G + 1;
-                const auto it = bestG.find(hash);
-                if (it != bestG.end() && it->second <= g) continue;
-                bestG[hash] = g;
-                const int h = table.Bound(child.data());
-                if (h >= kUnreachable) continue;
-                nodes.push_back({child, g, index, MoveOf(from, dir)});
-                open.push({priority(g, h), -g, static_cast<int>(nodes.size() - 1)});
-            }
-        }
+        ForEachSlide(pb, node.Pos.data(), options.GameSlide, [&](int atom, int from, int dir, int to) {
+            AStarPositions::Cells child = node.Pos;
+            child[atom] = static_cast<std::uint8_t>(to);
+            const std::uint64_t hash = positions.HashOf(child);
+            const int g = node.G + 1;
+            if (positions.ReachedWithin(hash, g)) return;
+            positions.Reach(hash, g);
+            const int h = table.Bound(child.data());
+            if (h >= kUnreachable) return;
+            open.push({priority(g, h), -g, positions.Add(child, g, index, MoveOf(from, dir))});
+        });
     }
     // An exhausted weighted search has still seen every reachable position, unless it passed
     // over some beyond the move limit.
@@ -259,21 +179,8 @@ BoundProbe::~BoundProbe() = default;
 
 int BoundProbe::Of(const GameState& position) const {
     const Problem& pb = impl_->Pb;
-    // The atoms of the position by kind, in the problem's slots.
     std::array<std::uint8_t, kMaxAtoms> cells{};
-    std::vector<int> filled(static_cast<std::size_t>(pb.KindCount), 0);
-    for (int r = 1; r <= position.BoardRows && r <= kStride; ++r) {
-        for (int c = 1; c <= position.BoardWidth && c <= kStride; ++c) {
-            const std::uint8_t code = game::BoardCell(position, r, c);
-            if (!game::IsAtom(code)) continue;
-            const auto k = std::find(pb.KindCode.begin(), pb.KindCode.end(), code) - pb.KindCode.begin();
-            if (k == static_cast<std::ptrdiff_t>(pb.KindCode.size())) return kUnreachable;
-            int& n = filled[static_cast<std::size_t>(k)];
-            if (n == pb.KindSize[static_cast<std::size_t>(k)]) return kUnreachable;
-            cells[static_cast<std::size_t>(pb.KindFirst[static_cast<std::size_t>(k)] + n++)] =
-                static_cast<std::uint8_t>(CellOf(r, c));
-        }
-    }
+    if (!CellsOfPosition(pb, position, cells)) return kUnreachable;
     if (pb.PlacementCount == 0 || NoPlacementCanBeFinished(pb, cells.data())) return kUnreachable;
     return impl_->Table.Bound(cells.data());
 }
@@ -284,12 +191,18 @@ SolveResult SolveLevel(const game::LevelLayout& level, const SolveOptions& optio
     SolveResult result;
     if (options.AStar || options.Weight > 1.0) {
         result = RunAStar(pb, options);
-    } else if (options.GameSlide) {
-        IdaSearch<true> search(pb, options);
-        result = search.Run();
     } else {
-        IdaSearch<false> search(pb, options);
-        result = search.Run();
+        PlacementTable table(pb);
+        if (options.PairTables) table.BuildPairTables();
+        if (options.GameSlide) {
+            ChildJudge<true> judge(pb, table);
+            IdaSearch<true> search(pb, table, judge, options);
+            result = search.Run();
+        } else {
+            ChildJudge<false> judge(pb, table);
+            IdaSearch<false> search(pb, table, judge, options);
+            result = search.Run();
+        }
     }
     result.Seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
     return result;

@@ -1,6 +1,7 @@
 // The optimal solver: IDA* (or A*) over slide moves, proving each level's shortest solution.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -24,6 +25,10 @@ struct SolveOptions {
     // bound and stops at the first finished position it takes: a solution found quickly, not
     // proven shortest. Level design uses it for boards too long to prove.
     double Weight = 1.0;
+    // IDA* gives up when this flag is set (from another thread), or after this many seconds (0
+    // for no limit): a hint asked for a position the player has left, or one that takes too long.
+    const std::atomic<bool>* Stop = nullptr;
+    double SecondsLimit = 0.0;
 };
 
 enum class SolveStatus {

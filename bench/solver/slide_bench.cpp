@@ -44,7 +44,7 @@ const std::vector<Position>& Positions() {
         const solver::StoredSolutions stored = solver::ReadSolutions(VELMOR_SOLUTIONS_FILE);
         for (const auto& [level, moves] : stored.Moves) {
             if (level < 1 || static_cast<std::size_t>(level) > file.Levels.size()) continue;
-            const game::LevelLayout& layout = file.Levels[static_cast<std::size_t>(level - 1)];
+            const game::LevelLayout& layout = file.Levels[level - 1];
             const solver::Problem pb = solver::PrepareProblem(layout);
             game::GameState s = solver::StateOfLevel(layout);
             all.push_back(Pack(pb, s));

@@ -185,7 +185,7 @@ BENCHMARK(BM_SlideInSearch)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTim
 // One small level at a time, IDA* (argument 1 = 0) against A* (1).
 void BM_SolveLevel(benchmark::State& state) {
     const auto& file = ShippedLevels();
-    const std::size_t index = static_cast<std::size_t>(state.range(0)) - 1;
+    const std::size_t index = (state.range(0)) - 1;
     if (!file.Error.empty() || index >= file.Levels.size()) {
         state.SkipWithError("level not available");
         return;

@@ -14,6 +14,7 @@
 
 #include "platform/canvas.h"
 #include "platform/error.h"
+#include "platform/sdl/end_signals.h"
 #include "platform/sdl/sdl_keys.h"
 #include "platform/sdl/sdl_media_player.h"
 #include "platform/sdl/x11_errors.h"
@@ -77,6 +78,16 @@ std::optional<SDL_Rect> UsableArea(int x, int y) {
     return usable;
 }
 
+// Shows a message box and waits until it is closed, or until an end is asked for: then the box
+// closes unanswered, or is not shown at all, since nobody would be there to read it.
+void ShowBox(std::uint32_t flags, const std::string& title, const std::string& text, SDL_Window* parent) {
+    const BoxInChildProcess box;
+    if (EndAsked()) {
+        return;
+    }
+    SDL_ShowSimpleMessageBox(flags, title.c_str(), text.c_str(), parent);
+}
+
 }  // namespace
 
 SdlApplication::SdlApplication(std::optional<double> scale) : requestedScale_(scale) {
@@ -96,13 +107,17 @@ SdlApplication::SdlApplication(std::optional<double> scale) : requestedScale_(sc
     // Before SDL starts: SDL's X11 driver chains its own handler to the one it finds and puts
     // that one back when it ends, just before it closes the connection where the error shows.
     TolerateLateWakeupErrors();
+    // Before SDL starts as well, so that SDL leaves the end signals to the game.
+    CatchEndSignals();
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         FailToStart("cannot start the window system");
     }
+    SetEndWakesEvents(true);
     ChannelFinishedEventType();
 }
 
 SdlApplication::~SdlApplication() {
+    SetEndWakesEvents(false);
     if (window_ != nullptr) {
         SDL_DestroyWindow(window_);
     }
@@ -127,7 +142,7 @@ double SdlApplication::ChooseScale(const Form& form) const {
     if (!usable) {
         return 1.0;
     }
-    return FittingWindowScale(form.ClientWidth, form.ClientHeight, kFrameAllowanceWidth, kFrameAllowanceHeight,
+    return FittingWindowScale(form.ClientWidth, form.WindowHeight(), kFrameAllowanceWidth, kFrameAllowanceHeight,
                               usable->w, usable->h);
 }
 
@@ -144,7 +159,9 @@ SdlApplication::Point SdlApplication::OpeningPosition(const Form& form) const {
 
 void SdlApplication::CreateWindow(const Form& form) {
     caption_ = form.Caption;
-    openingSize_ = ScaledSize(form.ClientWidth, form.ClientHeight, ChooseScale(form));
+    // The window's picture is the client area with the form's strip below it.
+    pictureHeight_ = form.WindowHeight();
+    openingSize_ = ScaledSize(form.ClientWidth, pictureHeight_, ChooseScale(form));
     // Hidden until FormCreate has run: the window exists for the startup sequence, but the
     // player sees it only when it is complete.
     const Point position = OpeningPosition(form);
@@ -153,7 +170,7 @@ void SdlApplication::CreateWindow(const Form& form) {
     if (window_ == nullptr) {
         FailToStart("cannot create the window");
     }
-    const Size smallest = ScaledSize(form.ClientWidth, form.ClientHeight, kMinWindowScale);
+    const Size smallest = ScaledSize(form.ClientWidth, pictureHeight_, kMinWindowScale);
     SDL_SetWindowMinimumSize(window_, smallest.Width, smallest.Height);
     if (SDL_GetWindowSurface(window_) == nullptr) {
         FailToStart("cannot draw into the window");
@@ -195,7 +212,7 @@ bool SdlApplication::PointOnScreen(int x, int y) const {
     SDL_GetWindowPosition(window_, &left, &top);
     const PictureRect picture = Picture();
     const SDL_Point point{left + PictureToWindow(x, picture.Left, picture.Width, Canvas::kWidth),
-                          top + PictureToWindow(y, picture.Top, picture.Height, Canvas::kHeight)};
+                          top + PictureToWindow(y, picture.Top, picture.Height, pictureHeight_)};
     const int displays = SDL_GetNumVideoDisplays();
     for (int i = 0; i < displays; ++i) {
         SDL_Rect bounds;
@@ -211,6 +228,9 @@ void SdlApplication::Run(Form& form) {
     CreateWindow(form);
     form.Canvas.PointVisible = [this](int x, int y) { return PointOnScreen(x, y); };
     form.DispatchCreate();
+    if (EndAsked()) {
+        Terminate();
+    }
     if (Terminated()) {
         return;
     }
@@ -234,6 +254,11 @@ void SdlApplication::RunFor(Form& form, std::uint64_t milliseconds) {
 
 void SdlApplication::Loop(Form& form, std::optional<std::uint64_t> until) {
     while (!Terminated()) {
+        if (EndAsked()) {
+            // A signal asked for the end: the window closes as if the player had closed it.
+            Terminate();
+            break;
+        }
         RunPosted(form);
         FireDueTimers(form, NowMs());
         RunPosted(form);
@@ -320,7 +345,7 @@ void SdlApplication::HandleEvent(Form& form, const SDL_Event& event) {
             const Point point = WindowToForm(event.button.x, event.button.y);
             if (event.type == SDL_MOUSEBUTTONDOWN) {
                 // The black border beside the picture is no part of the form's client area.
-                if (point.X < 0 || point.Y < 0 || point.X >= Canvas::kWidth || point.Y >= Canvas::kHeight) {
+                if (point.X < 0 || point.Y < 0 || point.X >= Canvas::kWidth || point.Y >= pictureHeight_) {
                     return;
                 }
                 form.DispatchMouseDown(*button, shift, point.X, point.Y, event.button.clicks);
@@ -395,13 +420,13 @@ PictureRect SdlApplication::Picture() const {
     if (window_ != nullptr) {
         SDL_GetWindowSize(window_, &width, &height);
     }
-    return FitPicture(Canvas::kWidth, Canvas::kHeight, width, height);
+    return FitPicture(Canvas::kWidth, pictureHeight_, width, height);
 }
 
 SdlApplication::Point SdlApplication::WindowToForm(int x, int y) const {
     const PictureRect picture = Picture();
     return Point{WindowToPicture(x, picture.Left, picture.Width, Canvas::kWidth),
-                 WindowToPicture(y, picture.Top, picture.Height, Canvas::kHeight)};
+                 WindowToPicture(y, picture.Top, picture.Height, pictureHeight_)};
 }
 
 void SdlApplication::Present(const Form& form) {
@@ -413,22 +438,23 @@ void SdlApplication::Present(const Form& form) {
     if (target == nullptr) {
         return;
     }
-    form.ComposeScreen(screen_);
-    const PictureRect picture = FitPicture(Canvas::kWidth, Canvas::kHeight, target->w, target->h);
-    constexpr int kPixels = Canvas::kWidth * Canvas::kHeight;
+    form.ComposeWindow(screen_);
+    const int height = pictureHeight_;
+    const PictureRect picture = FitPicture(Canvas::kWidth, height, target->w, target->h);
+    const int pixels = Canvas::kWidth * height;
     // TColor is 0x00BBGGRR, which SDL calls XBGR8888. The enlargement treats every byte alike,
     // so the picture is brought into the window's own format first, while it is small.
     const std::uint32_t format = target->format->format;
     const bool direct = target->format->BytesPerPixel == 4;
     const std::uint32_t* source = screen_.data();
-    converted_.resize(kPixels);
+    converted_.resize(static_cast<std::size_t>(pixels));
     if (direct && format != SDL_PIXELFORMAT_XBGR8888 && format != SDL_PIXELFORMAT_ABGR8888) {
         if (format == SDL_PIXELFORMAT_XRGB8888 || format == SDL_PIXELFORMAT_ARGB8888) {
             // The common case on X11: a plain exchange of two bytes, quicker than SDL's conversion.
-            SwapRedAndBlue(screen_.data(), converted_.data(), kPixels);
+            SwapRedAndBlue(screen_.data(), converted_.data(), pixels);
         } else {
-            SDL_ConvertPixels(Canvas::kWidth, Canvas::kHeight, SDL_PIXELFORMAT_XBGR8888, screen_.data(),
-                              Canvas::kWidth * 4, format, converted_.data(), Canvas::kWidth * 4);
+            SDL_ConvertPixels(Canvas::kWidth, height, SDL_PIXELFORMAT_XBGR8888, screen_.data(), Canvas::kWidth * 4,
+                              format, converted_.data(), Canvas::kWidth * 4);
         }
         source = converted_.data();
     }
@@ -436,8 +462,8 @@ void SdlApplication::Present(const Form& form) {
         if (SDL_MUSTLOCK(target) && SDL_LockSurface(target) != 0) {
             return;
         }
-        scaler_.Draw(source, Canvas::kWidth, Canvas::kHeight, static_cast<std::uint32_t*>(target->pixels),
-                     target->pitch / 4, target->w, target->h, picture);
+        scaler_.Draw(source, Canvas::kWidth, height, static_cast<std::uint32_t*>(target->pixels), target->pitch / 4,
+                     target->w, target->h, picture);
         if (SDL_MUSTLOCK(target)) {
             SDL_UnlockSurface(target);
         }
@@ -445,8 +471,7 @@ void SdlApplication::Present(const Form& form) {
         // A window of another depth: the picture is enlarged in the form's format and the
         // system's blit converts it.
         std::vector<std::uint32_t> enlarged(static_cast<std::size_t>(target->w) * static_cast<std::size_t>(target->h));
-        scaler_.Draw(source, Canvas::kWidth, Canvas::kHeight, enlarged.data(), target->w, target->w, target->h,
-                     picture);
+        scaler_.Draw(source, Canvas::kWidth, height, enlarged.data(), target->w, target->w, target->h, picture);
         SDL_Surface* whole = SDL_CreateRGBSurfaceWithFormatFrom(enlarged.data(), target->w, target->h, 32,
                                                                 target->w * 4, SDL_PIXELFORMAT_XBGR8888);
         if (whole == nullptr) {
@@ -463,8 +488,8 @@ void SdlApplication::ShowError(const std::string& text) {
     // was started from a terminal and seen where no message box can be shown.
     std::cerr << "velmor: " << text << std::endl;
     const std::string title = caption_.empty() ? std::string("Error") : caption_;
-    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), text.c_str(), shown_ ? window_ : nullptr);
-    if (!shown_) {
+    ShowBox(SDL_MESSAGEBOX_ERROR, title, text, shown_ ? window_ : nullptr);
+    if (!shown_ || EndAsked()) {
         return;
     }
     // The box is a window of our own. The focus it took from the game window while it was up is
@@ -522,12 +547,12 @@ double SdlApplication::PresentTimeMs(const Form& form) {
 
 void ShowStartupError(const std::string& title, const std::string& text) {
     std::cerr << "velmor: " << text << std::endl;
-    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), text.c_str(), nullptr);
+    ShowBox(SDL_MESSAGEBOX_ERROR, title, text, nullptr);
 }
 
 void ShowStartupNotice(const std::string& title, const std::string& text) {
     std::cerr << "velmor: " << text << std::endl;
-    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, title.c_str(), text.c_str(), nullptr);
+    ShowBox(SDL_MESSAGEBOX_INFORMATION, title, text, nullptr);
 }
 
 }  // namespace velmor::platform

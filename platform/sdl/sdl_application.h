@@ -83,6 +83,8 @@ private:
     std::optional<double> requestedScale_;
     // The window's size in pixels at the factor chosen, before the player resizes it.
     Size openingSize_;
+    // The height of the picture the window shows: the form's client area and its strip.
+    int pictureHeight_ = Canvas::kHeight;
     // What Present keeps from frame to frame: the form's screen, the same in the window's pixel
     // format, and the enlargement's tables.
     std::vector<TColor> screen_;

@@ -17,152 +17,152 @@ struct ScancodeKey {
 // The code of each key by its place on the keyboard, as a Windows keyboard driver with the US
 // layout gives it. Letters and digits are added by range below.
 constexpr ScancodeKey kPlaces[] = {
-    {SDL_SCANCODE_RETURN, 13},
-    {SDL_SCANCODE_ESCAPE, 27},
-    {SDL_SCANCODE_BACKSPACE, 8},
-    {SDL_SCANCODE_TAB, 9},
-    {SDL_SCANCODE_SPACE, 32},
+    {SDL_SCANCODE_RETURN, keys::kKeyEnter},
+    {SDL_SCANCODE_ESCAPE, keys::kKeyEsc},
+    {SDL_SCANCODE_BACKSPACE, keys::kKeyBackspace},
+    {SDL_SCANCODE_TAB, keys::kKeyTab},
+    {SDL_SCANCODE_SPACE, keys::kKeySpace},
     // The punctuation keys carry the OEM codes of the US layout.
-    {SDL_SCANCODE_MINUS, 189},
-    {SDL_SCANCODE_EQUALS, 187},
-    {SDL_SCANCODE_LEFTBRACKET, 219},
-    {SDL_SCANCODE_RIGHTBRACKET, 221},
-    {SDL_SCANCODE_BACKSLASH, 220},
-    {SDL_SCANCODE_NONUSHASH, 220},
-    {SDL_SCANCODE_SEMICOLON, 186},
-    {SDL_SCANCODE_APOSTROPHE, 222},
-    {SDL_SCANCODE_GRAVE, 192},
-    {SDL_SCANCODE_COMMA, 188},
-    {SDL_SCANCODE_PERIOD, 190},
-    {SDL_SCANCODE_SLASH, 191},
+    {SDL_SCANCODE_MINUS, keys::kKeyMinus},
+    {SDL_SCANCODE_EQUALS, keys::kKeyEquals},
+    {SDL_SCANCODE_LEFTBRACKET, keys::kKeyLeftBracket},
+    {SDL_SCANCODE_RIGHTBRACKET, keys::kKeyRightBracket},
+    {SDL_SCANCODE_BACKSLASH, keys::kKeyBackslash},
+    {SDL_SCANCODE_NONUSHASH, keys::kKeyBackslash},
+    {SDL_SCANCODE_SEMICOLON, keys::kKeySemicolon},
+    {SDL_SCANCODE_APOSTROPHE, keys::kKeyQuote},
+    {SDL_SCANCODE_GRAVE, keys::kKeyGrave},
+    {SDL_SCANCODE_COMMA, keys::kKeyComma},
+    {SDL_SCANCODE_PERIOD, keys::kKeyPeriod},
+    {SDL_SCANCODE_SLASH, keys::kKeySlash},
     // The key beside Left Shift on ISO keyboards.
-    {SDL_SCANCODE_NONUSBACKSLASH, 226},
-    {SDL_SCANCODE_CAPSLOCK, 20},
-    {SDL_SCANCODE_F1, 112},
-    {SDL_SCANCODE_F2, 113},
-    {SDL_SCANCODE_F3, 114},
-    {SDL_SCANCODE_F4, 115},
-    {SDL_SCANCODE_F5, 116},
-    {SDL_SCANCODE_F6, 117},
-    {SDL_SCANCODE_F7, 118},
-    {SDL_SCANCODE_F8, 119},
-    {SDL_SCANCODE_F9, 120},
-    {SDL_SCANCODE_F10, 121},
-    {SDL_SCANCODE_F11, 122},
-    {SDL_SCANCODE_F12, 123},
-    {SDL_SCANCODE_F13, 124},
-    {SDL_SCANCODE_F14, 125},
-    {SDL_SCANCODE_F15, 126},
-    {SDL_SCANCODE_F16, 127},
-    {SDL_SCANCODE_F17, 128},
-    {SDL_SCANCODE_F18, 129},
-    {SDL_SCANCODE_F19, 130},
-    {SDL_SCANCODE_F20, 131},
-    {SDL_SCANCODE_F21, 132},
-    {SDL_SCANCODE_F22, 133},
-    {SDL_SCANCODE_F23, 134},
-    {SDL_SCANCODE_F24, 135},
-    {SDL_SCANCODE_PRINTSCREEN, 44},
-    {SDL_SCANCODE_SYSREQ, 44},
-    {SDL_SCANCODE_SCROLLLOCK, 145},
-    {SDL_SCANCODE_PAUSE, 19},
-    {SDL_SCANCODE_INSERT, 45},
-    {SDL_SCANCODE_HOME, 36},
-    {SDL_SCANCODE_PAGEUP, 33},
-    {SDL_SCANCODE_PRIOR, 33},
-    {SDL_SCANCODE_DELETE, 46},
-    {SDL_SCANCODE_END, 35},
-    {SDL_SCANCODE_PAGEDOWN, 34},
-    {SDL_SCANCODE_RIGHT, 39},
-    {SDL_SCANCODE_LEFT, 37},
-    {SDL_SCANCODE_DOWN, 40},
-    {SDL_SCANCODE_UP, 38},
-    {SDL_SCANCODE_NUMLOCKCLEAR, 144},
-    {SDL_SCANCODE_KP_DIVIDE, 111},
-    {SDL_SCANCODE_KP_MULTIPLY, 106},
-    {SDL_SCANCODE_KP_MINUS, 109},
-    {SDL_SCANCODE_KP_PLUS, 107},
-    {SDL_SCANCODE_KP_ENTER, 13},
-    {SDL_SCANCODE_KP_1, 97},
-    {SDL_SCANCODE_KP_2, 98},
-    {SDL_SCANCODE_KP_3, 99},
-    {SDL_SCANCODE_KP_4, 100},
-    {SDL_SCANCODE_KP_5, 101},
-    {SDL_SCANCODE_KP_6, 102},
-    {SDL_SCANCODE_KP_7, 103},
-    {SDL_SCANCODE_KP_8, 104},
-    {SDL_SCANCODE_KP_9, 105},
-    {SDL_SCANCODE_KP_0, 96},
-    {SDL_SCANCODE_KP_PERIOD, 110},
-    {SDL_SCANCODE_KP_EQUALS, 146},
-    {SDL_SCANCODE_KP_EQUALSAS400, 146},
-    {SDL_SCANCODE_KP_COMMA, 194},
-    {SDL_SCANCODE_SEPARATOR, 108},
-    {SDL_SCANCODE_APPLICATION, 93},
-    {SDL_SCANCODE_MENU, 93},
-    {SDL_SCANCODE_EXECUTE, 43},
-    {SDL_SCANCODE_HELP, 47},
-    {SDL_SCANCODE_SELECT, 41},
-    {SDL_SCANCODE_CANCEL, 3},
-    {SDL_SCANCODE_CLEAR, 12},
-    {SDL_SCANCODE_RETURN2, 13},
-    {SDL_SCANCODE_CRSEL, 247},
-    {SDL_SCANCODE_EXSEL, 248},
-    {SDL_SCANCODE_SLEEP, 95},
+    {SDL_SCANCODE_NONUSBACKSLASH, keys::kKeyIsoBackslash},
+    {SDL_SCANCODE_CAPSLOCK, keys::kKeyCapsLock},
+    {SDL_SCANCODE_F1, keys::kKeyF1},
+    {SDL_SCANCODE_F2, keys::kKeyF2},
+    {SDL_SCANCODE_F3, keys::FunctionKey(3)},
+    {SDL_SCANCODE_F4, keys::FunctionKey(4)},
+    {SDL_SCANCODE_F5, keys::kKeyF5},
+    {SDL_SCANCODE_F6, keys::FunctionKey(6)},
+    {SDL_SCANCODE_F7, keys::FunctionKey(7)},
+    {SDL_SCANCODE_F8, keys::FunctionKey(8)},
+    {SDL_SCANCODE_F9, keys::FunctionKey(9)},
+    {SDL_SCANCODE_F10, keys::FunctionKey(10)},
+    {SDL_SCANCODE_F11, keys::FunctionKey(11)},
+    {SDL_SCANCODE_F12, keys::FunctionKey(12)},
+    {SDL_SCANCODE_F13, keys::FunctionKey(13)},
+    {SDL_SCANCODE_F14, keys::FunctionKey(14)},
+    {SDL_SCANCODE_F15, keys::FunctionKey(15)},
+    {SDL_SCANCODE_F16, keys::FunctionKey(16)},
+    {SDL_SCANCODE_F17, keys::FunctionKey(17)},
+    {SDL_SCANCODE_F18, keys::FunctionKey(18)},
+    {SDL_SCANCODE_F19, keys::FunctionKey(19)},
+    {SDL_SCANCODE_F20, keys::FunctionKey(20)},
+    {SDL_SCANCODE_F21, keys::FunctionKey(21)},
+    {SDL_SCANCODE_F22, keys::FunctionKey(22)},
+    {SDL_SCANCODE_F23, keys::FunctionKey(23)},
+    {SDL_SCANCODE_F24, keys::FunctionKey(24)},
+    {SDL_SCANCODE_PRINTSCREEN, keys::kKeyPrintScreen},
+    {SDL_SCANCODE_SYSREQ, keys::kKeyPrintScreen},
+    {SDL_SCANCODE_SCROLLLOCK, keys::kKeyScrollLock},
+    {SDL_SCANCODE_PAUSE, keys::kKeyPause},
+    {SDL_SCANCODE_INSERT, keys::kKeyInsert},
+    {SDL_SCANCODE_HOME, keys::kKeyHome},
+    {SDL_SCANCODE_PAGEUP, keys::kKeyPgUp},
+    {SDL_SCANCODE_PRIOR, keys::kKeyPgUp},
+    {SDL_SCANCODE_DELETE, keys::kKeyDelete},
+    {SDL_SCANCODE_END, keys::kKeyEnd},
+    {SDL_SCANCODE_PAGEDOWN, keys::kKeyPgDn},
+    {SDL_SCANCODE_RIGHT, keys::kKeyRight},
+    {SDL_SCANCODE_LEFT, keys::kKeyLeft},
+    {SDL_SCANCODE_DOWN, keys::kKeyDown},
+    {SDL_SCANCODE_UP, keys::kKeyUp},
+    {SDL_SCANCODE_NUMLOCKCLEAR, keys::kKeyNumLock},
+    {SDL_SCANCODE_KP_DIVIDE, keys::kKeyDivide},
+    {SDL_SCANCODE_KP_MULTIPLY, keys::kKeyMultiply},
+    {SDL_SCANCODE_KP_MINUS, keys::kKeySubtract},
+    {SDL_SCANCODE_KP_PLUS, keys::kKeyAdd},
+    {SDL_SCANCODE_KP_ENTER, keys::kKeyEnter},
+    {SDL_SCANCODE_KP_1, static_cast<std::uint16_t>(keys::kKeyNumpad0 + 1)},
+    {SDL_SCANCODE_KP_2, static_cast<std::uint16_t>(keys::kKeyNumpad0 + 2)},
+    {SDL_SCANCODE_KP_3, static_cast<std::uint16_t>(keys::kKeyNumpad0 + 3)},
+    {SDL_SCANCODE_KP_4, static_cast<std::uint16_t>(keys::kKeyNumpad0 + 4)},
+    {SDL_SCANCODE_KP_5, static_cast<std::uint16_t>(keys::kKeyNumpad0 + 5)},
+    {SDL_SCANCODE_KP_6, static_cast<std::uint16_t>(keys::kKeyNumpad0 + 6)},
+    {SDL_SCANCODE_KP_7, static_cast<std::uint16_t>(keys::kKeyNumpad0 + 7)},
+    {SDL_SCANCODE_KP_8, static_cast<std::uint16_t>(keys::kKeyNumpad0 + 8)},
+    {SDL_SCANCODE_KP_9, static_cast<std::uint16_t>(keys::kKeyNumpad0 + 9)},
+    {SDL_SCANCODE_KP_0, keys::kKeyNumpad0},
+    {SDL_SCANCODE_KP_PERIOD, keys::kKeyDecimal},
+    {SDL_SCANCODE_KP_EQUALS, keys::kKeyNumpadEqual},
+    {SDL_SCANCODE_KP_EQUALSAS400, keys::kKeyNumpadEqual},
+    {SDL_SCANCODE_KP_COMMA, keys::kKeyAbntPeriod},
+    {SDL_SCANCODE_SEPARATOR, keys::kKeySeparator},
+    {SDL_SCANCODE_APPLICATION, keys::kKeyApps},
+    {SDL_SCANCODE_MENU, keys::kKeyApps},
+    {SDL_SCANCODE_EXECUTE, keys::kKeyExecute},
+    {SDL_SCANCODE_HELP, keys::kKeyHelp},
+    {SDL_SCANCODE_SELECT, keys::kKeySelect},
+    {SDL_SCANCODE_CANCEL, keys::kKeyCancel},
+    {SDL_SCANCODE_CLEAR, keys::kKeyClear},
+    {SDL_SCANCODE_RETURN2, keys::kKeyEnter},
+    {SDL_SCANCODE_CRSEL, keys::kKeyCrSel},
+    {SDL_SCANCODE_EXSEL, keys::kKeyExSel},
+    {SDL_SCANCODE_SLEEP, keys::kKeySleep},
     // The keys of Japanese, Brazilian and Korean keyboards.
-    {SDL_SCANCODE_INTERNATIONAL1, 193},
-    {SDL_SCANCODE_INTERNATIONAL2, 21},
-    {SDL_SCANCODE_INTERNATIONAL3, 220},
-    {SDL_SCANCODE_INTERNATIONAL4, 28},
-    {SDL_SCANCODE_INTERNATIONAL5, 29},
-    {SDL_SCANCODE_LANG1, 21},
-    {SDL_SCANCODE_LANG2, 25},
-    {SDL_SCANCODE_LANG3, 241},
-    {SDL_SCANCODE_LANG4, 242},
-    {SDL_SCANCODE_LANG5, 243},
-    {SDL_SCANCODE_LCTRL, 17},
-    {SDL_SCANCODE_LSHIFT, 16},
-    {SDL_SCANCODE_LALT, 18},
-    {SDL_SCANCODE_LGUI, 91},
-    {SDL_SCANCODE_RCTRL, 17},
-    {SDL_SCANCODE_RSHIFT, 16},
-    {SDL_SCANCODE_RALT, 18},
-    {SDL_SCANCODE_RGUI, 92},
-    {SDL_SCANCODE_MODE, 18},
+    {SDL_SCANCODE_INTERNATIONAL1, keys::kKeyAbntSlash},
+    {SDL_SCANCODE_INTERNATIONAL2, keys::kKeyKana},
+    {SDL_SCANCODE_INTERNATIONAL3, keys::kKeyBackslash},
+    {SDL_SCANCODE_INTERNATIONAL4, keys::kKeyConvert},
+    {SDL_SCANCODE_INTERNATIONAL5, keys::kKeyNonConvert},
+    {SDL_SCANCODE_LANG1, keys::kKeyKana},
+    {SDL_SCANCODE_LANG2, keys::kKeyKanji},
+    {SDL_SCANCODE_LANG3, keys::kKeyLang3},
+    {SDL_SCANCODE_LANG4, keys::kKeyLang4},
+    {SDL_SCANCODE_LANG5, keys::kKeyLang5},
+    {SDL_SCANCODE_LCTRL, keys::kKeyCtrl},
+    {SDL_SCANCODE_LSHIFT, keys::kKeyShift},
+    {SDL_SCANCODE_LALT, keys::kKeyAlt},
+    {SDL_SCANCODE_LGUI, keys::kKeyLeftWindows},
+    {SDL_SCANCODE_RCTRL, keys::kKeyCtrl},
+    {SDL_SCANCODE_RSHIFT, keys::kKeyShift},
+    {SDL_SCANCODE_RALT, keys::kKeyAlt},
+    {SDL_SCANCODE_RGUI, keys::kKeyRightWindows},
+    {SDL_SCANCODE_MODE, keys::kKeyAlt},
     // Media and browser keys.
-    {SDL_SCANCODE_MUTE, 173},
-    {SDL_SCANCODE_AUDIOMUTE, 173},
-    {SDL_SCANCODE_VOLUMEDOWN, 174},
-    {SDL_SCANCODE_VOLUMEUP, 175},
-    {SDL_SCANCODE_AUDIONEXT, 176},
-    {SDL_SCANCODE_AUDIOPREV, 177},
-    {SDL_SCANCODE_AUDIOSTOP, 178},
-    {SDL_SCANCODE_AUDIOPLAY, 179},
-    {SDL_SCANCODE_MAIL, 180},
-    {SDL_SCANCODE_MEDIASELECT, 181},
-    {SDL_SCANCODE_COMPUTER, 182},
-    {SDL_SCANCODE_CALCULATOR, 183},
-    {SDL_SCANCODE_AC_BACK, 166},
-    {SDL_SCANCODE_AC_FORWARD, 167},
-    {SDL_SCANCODE_AC_REFRESH, 168},
-    {SDL_SCANCODE_STOP, 169},
-    {SDL_SCANCODE_AC_STOP, 169},
-    {SDL_SCANCODE_AC_SEARCH, 170},
-    {SDL_SCANCODE_FIND, 170},
-    {SDL_SCANCODE_AC_BOOKMARKS, 171},
-    {SDL_SCANCODE_AC_HOME, 172},
-    {SDL_SCANCODE_WWW, 172},
+    {SDL_SCANCODE_MUTE, keys::kKeyVolumeMute},
+    {SDL_SCANCODE_AUDIOMUTE, keys::kKeyVolumeMute},
+    {SDL_SCANCODE_VOLUMEDOWN, keys::kKeyVolumeDown},
+    {SDL_SCANCODE_VOLUMEUP, keys::kKeyVolumeUp},
+    {SDL_SCANCODE_AUDIONEXT, keys::kKeyMediaNext},
+    {SDL_SCANCODE_AUDIOPREV, keys::kKeyMediaPrevious},
+    {SDL_SCANCODE_AUDIOSTOP, keys::kKeyMediaStop},
+    {SDL_SCANCODE_AUDIOPLAY, keys::kKeyMediaPlayPause},
+    {SDL_SCANCODE_MAIL, keys::kKeyLaunchMail},
+    {SDL_SCANCODE_MEDIASELECT, keys::kKeyLaunchMedia},
+    {SDL_SCANCODE_COMPUTER, keys::kKeyLaunchApp1},
+    {SDL_SCANCODE_CALCULATOR, keys::kKeyLaunchApp2},
+    {SDL_SCANCODE_AC_BACK, keys::kKeyBrowserBack},
+    {SDL_SCANCODE_AC_FORWARD, keys::kKeyBrowserForward},
+    {SDL_SCANCODE_AC_REFRESH, keys::kKeyBrowserRefresh},
+    {SDL_SCANCODE_STOP, keys::kKeyBrowserStop},
+    {SDL_SCANCODE_AC_STOP, keys::kKeyBrowserStop},
+    {SDL_SCANCODE_AC_SEARCH, keys::kKeyBrowserSearch},
+    {SDL_SCANCODE_FIND, keys::kKeyBrowserSearch},
+    {SDL_SCANCODE_AC_BOOKMARKS, keys::kKeyBrowserFavorites},
+    {SDL_SCANCODE_AC_HOME, keys::kKeyBrowserHome},
+    {SDL_SCANCODE_WWW, keys::kKeyBrowserHome},
 };
 
 constexpr std::array<std::uint16_t, SDL_NUM_SCANCODES> MakePlaceTable() {
     std::array<std::uint16_t, SDL_NUM_SCANCODES> table{};
     for (int i = 0; i < 26; ++i) {
-        table[SDL_SCANCODE_A + i] = static_cast<std::uint16_t>('A' + i);
+        table[SDL_SCANCODE_A + i] = static_cast<std::uint16_t>(keys::kKeyA + i);
     }
     for (int i = 0; i < 9; ++i) {
-        table[SDL_SCANCODE_1 + i] = static_cast<std::uint16_t>('1' + i);
+        table[SDL_SCANCODE_1 + i] = static_cast<std::uint16_t>(keys::kKey0 + 1 + i);
     }
-    table[SDL_SCANCODE_0] = '0';
+    table[SDL_SCANCODE_0] = keys::kKey0;
     for (const ScancodeKey& place : kPlaces) {
         table[place.Scancode] = place.VirtualKey;
     }
@@ -185,10 +185,10 @@ bool InDigitRow(SDL_Scancode scancode) { return scancode >= SDL_SCANCODE_1 && sc
 std::uint16_t VirtualKeyFromSdl(SDL_Keycode key, SDL_Scancode scancode) {
     // Letters and digits by their Latin meaning, wherever the layout puts them.
     if (key >= SDLK_a && key <= SDLK_z) {
-        return static_cast<std::uint16_t>('A' + (key - SDLK_a));
+        return static_cast<std::uint16_t>(keys::kKeyA + (key - SDLK_a));
     }
     if (key >= SDLK_0 && key <= SDLK_9) {
-        return static_cast<std::uint16_t>('0' + (key - SDLK_0));
+        return static_cast<std::uint16_t>(keys::kKey0 + (key - SDLK_0));
     }
     // Keys that type no character (arrows, modifiers, function keys, ...) by what they are, so
     // that a key the player has remapped (Caps Lock made a Ctrl) acts as what it was made.
@@ -198,12 +198,12 @@ std::uint16_t VirtualKeyFromSdl(SDL_Keycode key, SDL_Scancode scancode) {
         }
     }
     switch (key) {
-        case SDLK_RETURN: return 13;
-        case SDLK_ESCAPE: return 27;
-        case SDLK_BACKSPACE: return 8;
-        case SDLK_TAB: return 9;
-        case SDLK_SPACE: return 32;
-        case SDLK_DELETE: return 46;
+        case SDLK_RETURN: return keys::kKeyEnter;
+        case SDLK_ESCAPE: return keys::kKeyEsc;
+        case SDLK_BACKSPACE: return keys::kKeyBackspace;
+        case SDLK_TAB: return keys::kKeyTab;
+        case SDLK_SPACE: return keys::kKeySpace;
+        case SDLK_DELETE: return keys::kKeyDelete;
         default: break;
     }
     // The digit row keeps its digits on every layout, whatever it types.
@@ -218,13 +218,13 @@ std::uint16_t VirtualKeyFromSdl(SDL_Keycode key, SDL_Scancode scancode) {
         return vk;
     }
     // A key that Windows has no code for either gets the code it then reports.
-    return kUnknownVirtualKey;
+    return keys::kKeyUnknown;
 }
 
 VirtualKeys VirtualKeysFromSdl(SDL_Keycode key, SDL_Scancode scancode) {
     // AltGr reaches Windows programs as Ctrl followed by Alt.
     if (key == SDLK_MODE || scancode == SDL_SCANCODE_MODE) {
-        return VirtualKeys{{17, 18}, 2};
+        return VirtualKeys{{keys::kKeyCtrl, keys::kKeyAlt}, 2};
     }
     return VirtualKeys{{VirtualKeyFromSdl(key, scancode), 0}, 1};
 }

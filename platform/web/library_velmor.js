@@ -55,6 +55,31 @@ mergeInto(LibraryManager.library, {
     VelmorPage.ended();
   },
 
+  // A virtual-key code that the game is handed as a key-down, for the tests and the page's
+  // record of what arrived.
+  velmor_web_key_handled: function (virtualKey) {
+    VelmorPage.keyHandled(virtualKey);
+  },
+
+  // Where the text box stands on the picture, whether it is shown and holds the keyboard focus,
+  // its text and its selection: the page keeps its own text input over it to match.
+  velmor_web_text_box: function (shown, focused, left, top, width, height, text, selectionStart, selectionEnd) {
+    VelmorPage.textBox({
+      shown: shown !== 0, focused: focused !== 0, left: left, top: top, width: width, height: height,
+      text: UTF8ToString(text), selectionStart: selectionStart, selectionEnd: selectionEnd,
+    });
+  },
+
+  // The game's state in words, for the page's live region.
+  velmor_web_describe: function (text) {
+    VelmorPage.describe(UTF8ToString(text));
+  },
+
+  // How the merge of an imported score file went, as the player is told it.
+  velmor_web_imported: function (problem) {
+    VelmorPage.imported(UTF8ToString(problem));
+  },
+
   velmor_web_set_clipboard: function (text) {
     VelmorPage.setClipboard(UTF8ToString(text));
   },

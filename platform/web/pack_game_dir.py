@@ -8,10 +8,12 @@ CRC-32 of the whole file, by which the page checks what it puts together again; 
 font is cut down to the characters the game can draw (Windows-1251), hinting and metrics kept, so
 that its glyphs are drawn exactly as from the whole file.
 
-usage: pack_game_dir.py GAME_DIR FONT_TABLE OUT_PACK
+usage: pack_game_dir.py GAME_DIR FONT_TABLE OUT_PACK [OUT_MUSIC]
   GAME_DIR    the game's files (the generated pictures and music, the level and score files)
   FONT_TABLE  platform/web/web_font_files.h, whose table names each font's family, weight and file
   OUT_PACK    the pack to write (a gzip-compressed ustar archive)
+  OUT_MUSIC   where the sounds' FLAC goes instead, in a pack of its own that the page fetches after
+              its first picture (the bytes around the samples and the CRC-32 stay in OUT_PACK)
 """
 
 import gzip
@@ -108,10 +110,12 @@ def subset_font(path):
 
 
 def main():
-    if len(sys.argv) != 4:
-        fail("usage: pack_game_dir.py GAME_DIR FONT_TABLE OUT_PACK")
-    game_dir, table, out_pack = sys.argv[1:]
+    if len(sys.argv) not in (4, 5):
+        fail("usage: pack_game_dir.py GAME_DIR FONT_TABLE OUT_PACK [OUT_MUSIC]")
+    game_dir, table, out_pack = sys.argv[1:4]
+    out_music = sys.argv[4] if len(sys.argv) == 5 else None
     entries = []
+    music = []
     with tempfile.TemporaryDirectory() as work:
         for name in sorted(os.listdir(game_dir)):
             path = os.path.join(game_dir, name)
@@ -124,14 +128,20 @@ def main():
                 entries.append((f"velmor/{name}", data))
                 continue
             head, samples, tail = parts
-            entries.append((f"velmor/{name}.flac", flac_of(path, samples, work)))
+            (music if out_music else entries).append((f"velmor/{name}.flac", flac_of(path, samples, work)))
             entries.append((f"velmor/{name}.head", head))
             entries.append((f"velmor/{name}.tail", tail))
             entries.append((f"velmor/{name}.crc32", b"%08x" % zlib.crc32(data)))
         for family, bold, name in fonts_of(table):
             entries.append((f"fonts/{name}", subset_font(font_file(family, bold))))
 
-    # The same files always give the same pack.
+    write_pack(out_pack, entries)
+    if out_music:
+        write_pack(out_music, music)
+
+
+def write_pack(path, entries):
+    """The files as a gzip-compressed ustar archive; the same files always give the same pack."""
     archive = io.BytesIO()
     with tarfile.open(fileobj=archive, mode="w", format=tarfile.USTAR_FORMAT) as tar:
         for name, data in sorted(entries):
@@ -140,7 +150,7 @@ def main():
             info.mode = 0o644
             info.mtime = 0
             tar.addfile(info, io.BytesIO(data))
-    with open(out_pack, "wb") as file:
+    with open(path, "wb") as file:
         with gzip.GzipFile(fileobj=file, mode="wb", compresslevel=9, mtime=0) as packed:
             packed.write(archive.getvalue())
 

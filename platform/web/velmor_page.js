@@ -10,23 +10,33 @@ var VelmorPage = (function () {
   // The event numbers of platform/web/web_application.cpp.
   var EVENT = {
     KeyDown: 1, KeyUp: 2, MouseDown: 3, MouseUp: 4, MouseMove: 5, Clipboard: 6,
-    Activate: 7, Deactivate: 8, Paint: 9, MusicEnded: 10, Wake: 11, Paste: 12,
+    Activate: 7, Deactivate: 8, Paint: 9, MusicEnded: 10, Wake: 11, Paste: 12, Text: 13, Swipe: 14, Import: 15,
   };
   var MOD_SHIFT = 1;
   var MOD_CTRL = 2;
   var MOD_ALT = 4;
-  // The packed game directory and fonts, and where they go.
-  var PACK = 'velmor-game.pack';
+  // The page's files by their hashed names (velmor.html names them); the packed game directory and
+  // fonts, the music packed apart, and where they go.
+  var FILES = window.VelmorFiles || { game: 'velmor-game.pack', music: '' };
+  var PACK = FILES.game;
+  var MUSIC_PACK = FILES.music;
   var GAME_DIR = '/velmor';
   var SCORE_FILE = 'VELMORRES.TXT';
   // The player's files live in one IndexedDB store, one record a file, each written whole in one
   // transaction, so that a stored file is always either the old one or the new one.
   var DB_NAME = 'velmor';
   var DB_STORE = 'files';
-  // Every page of the game on this site saves the score file under this lock.
+  // Every page of the game on this site saves the score file under this lock, and each other file
+  // under a lock of its own, so that a save of one never waits for a save of another.
   var LOCK_NAME = 'velmor-scores';
+  function lockName(file) {
+    return file === SCORE_FILE ? LOCK_NAME : 'velmor-file:' + file;
+  }
 
   var page = {};
+  // The address's ?classic asks for the game without any of its additions: no buttons, swipes or
+  // words for screen readers, and the program told so.
+  page.classic = /(?:^|[?&])classic(?:[=&]|$)/.test(location.search.substring(1));
   var queue = [];
   var waiter = null;
   var frameWait = null;
@@ -44,7 +54,7 @@ var VelmorPage = (function () {
   // What the tests and the measurements read: how many pictures the player was shown and when the
   // first came (since the page's navigation), how long the game worked between one frame and the
   // next (the newest last), and how often the music started.
-  page.stats = { pictures: 0, firstPictureMs: 0, frameWorkMs: [], musicStarts: 0, marks: {} };
+  page.stats = { pictures: 0, firstPictureMs: 0, frameWorkMs: [], musicStarts: 0, marks: {}, keys: [] };
 
   // When a step of the loading was done, for the measurements.
   function mark(name) {
@@ -119,15 +129,36 @@ var VelmorPage = (function () {
 
   // ---- Pictures ----
 
+  // The game's picture at its own 692 x 533 pixels, and the canvas the player sees, whose pixels are
+  // the display's.
+  var picture = null;
+  var pictureContext = null;
+
+  page.pictureContext = function () {
+    return pictureContext;
+  };
+
+  // The picture enlarged, each of its pixels a square block of the whole factor at or above the
+  // display's scale; the browser reduces that smoothly to the canvas's size on the display, so
+  // that at a whole factor every pixel is sharp and between them only the edges of the blocks are
+  // blended, as the desktop window shows it.
+  function present() {
+    context2d.imageSmoothingEnabled = false;
+    context2d.drawImage(picture, 0, 0, canvas.width, canvas.height);
+  }
+
   function put(pixels) {
     var view = new Uint8ClampedArray(HEAPU8.buffer, pixels, WIDTH * HEIGHT * 4);
-    context2d.putImageData(new ImageData(view, WIDTH, HEIGHT), 0, 0);
+    pictureContext.putImageData(new ImageData(view, WIDTH, HEIGHT), 0, 0);
+    present();
     // Only what the player can see counts: the startup measures the display on the hidden canvas.
     if (!running) return;
     if (page.stats.pictures === 0) {
       page.stats.firstPictureMs = performance.now();
-      // The music is put together once the player sees the game, in a task of its own.
-      setTimeout(assembleSounds, 0);
+      // The music is fetched and put together once the player sees the game, in a task of its
+      // own, and the page is made ready to work offline.
+      setTimeout(fetchMusic, 0);
+      setTimeout(prepareOffline, 0);
     }
     page.stats.pictures += 1;
   }
@@ -167,13 +198,63 @@ var VelmorPage = (function () {
     document.title = text;
   };
 
-  // The largest whole factor of device pixels at which the picture fits the window.
+  // The picture as large as the stage allows with its shape kept, centred in it on whole pixels
+  // of the display. The page itself covers what the browser shows of it: on a phone the
+  // visible viewport, which the on-screen keyboard and a zoom make smaller than the window. In
+  // portrait the commands go under the picture, in landscape beside it.
   function fit() {
+    var app = element('app');
+    var view = window.visualViewport;
+    var width = view ? view.width : window.innerWidth;
+    var height = view ? view.height : window.innerHeight;
+    app.style.left = (view ? view.offsetLeft : 0) + 'px';
+    app.style.top = (view ? view.offsetTop : 0) + 'px';
+    app.style.width = width + 'px';
+    app.style.height = height + 'px';
+    var portrait = height >= width;
+    app.classList.toggle('portrait', portrait);
+    app.classList.toggle('landscape', !portrait);
+    var stage = element('stage');
+    var box = stage.getBoundingClientRect();
     var ratio = window.devicePixelRatio || 1;
-    var factor = Math.max(1, Math.floor(Math.min(window.innerWidth * ratio / WIDTH, window.innerHeight * ratio / HEIGHT)));
-    canvas.style.width = (WIDTH * factor / ratio) + 'px';
-    canvas.style.height = (HEIGHT * factor / ratio) + 'px';
-    page.scale = factor;
+    // Display pixels for each of the picture's pixels.
+    var scale = Math.min(box.width * ratio / WIDTH, box.height * ratio / HEIGHT);
+    if (!(scale > 0)) return;
+    // Within a thousandth of a whole factor the picture takes that factor, sharp.
+    var whole = Math.round(scale);
+    if (whole >= 1 && Math.abs(scale - whole) < 0.001 * whole) scale = whole;
+    var shownWidth = Math.max(1, Math.floor(WIDTH * scale));
+    var shownHeight = Math.max(1, Math.floor(HEIGHT * scale));
+    var left = Math.round((box.left * ratio) + (box.width * ratio - shownWidth) / 2) / ratio - box.left;
+    var top = Math.round((box.top * ratio) + (box.height * ratio - shownHeight) / 2) / ratio - box.top;
+    canvas.style.left = left + 'px';
+    canvas.style.top = top + 'px';
+    // The commands stay next to the picture: the room the picture leaves is shared out before
+    // the picture and after the commands.
+    var side = element('side');
+    var spare = portrait ? box.height - shownHeight / ratio : box.width - shownWidth / ratio;
+    side.style.transform = spare > 0 ? (portrait ? 'translateY(' : 'translateX(') + (-spare / 2) + 'px)' : '';
+    canvas.style.width = (shownWidth / ratio) + 'px';
+    canvas.style.height = (shownHeight / ratio) + 'px';
+    var factor = Math.min(8, Math.max(1, Math.ceil(scale - 1e-9)));
+    canvas.classList.toggle('whole', factor === scale);
+    if (canvas.width !== WIDTH * factor) {
+      canvas.width = WIDTH * factor;
+      canvas.height = HEIGHT * factor;
+      present();
+    }
+    page.scale = scale;
+    placeNameInput();
+  }
+
+  var fitPending = false;
+  function refit() {
+    if (fitPending) return;
+    fitPending = true;
+    requestAnimationFrame(function () {
+      fitPending = false;
+      fit();
+    });
   }
 
   page.windowShown = function () {
@@ -182,7 +263,7 @@ var VelmorPage = (function () {
     element('status').hidden = true;
     canvas.classList.add('shown');
     fit();
-    canvas.focus();
+    if (!nameBox.focused) canvas.focus({ preventScroll: true });
   };
 
   // ---- Input ----
@@ -206,6 +287,10 @@ var VelmorPage = (function () {
   // developer tools, the function keys, and everything with the Meta (Command) key.
   function browserKey(e) {
     if (e.metaKey) return true;
+    // With the page's commands around the picture, Tab takes the focus to them, as on any page.
+    if (!page.classic && e.code === 'Tab' && !e.ctrlKey && !e.altKey) return true;
+    // The game's additions take F1 (help), F2 (a hint) and F5 (the level again) for themselves.
+    if (!page.classic && !e.ctrlKey && !e.altKey && ['F1', 'F2', 'F5'].indexOf(e.code) >= 0) return false;
     if (/^F([1-9]|1[0-2])$/.test(e.code)) return true;
     if (e.ctrlKey && !e.altKey) {
       if (['KeyR', 'KeyW', 'KeyT', 'KeyN', 'KeyL', 'KeyQ', 'Tab', 'PageUp', 'PageDown', 'Equal', 'Minus', 'Digit0'].indexOf(e.code) >= 0) {
@@ -216,6 +301,19 @@ var VelmorPage = (function () {
     return false;
   }
 
+  // Keys on the page's own buttons and links are theirs; the game has the keys that reach the
+  // canvas, the name input or the page as a whole.
+  function forTheGame(e) {
+    var target = e.target;
+    return !target || target === document.body || target === document.documentElement || target === canvas || target === nameInput;
+  }
+
+  // A keyboard that tells no key (a phone's on-screen keyboard, an input method composing) brings
+  // its text through the name input instead.
+  function keyUntold(e) {
+    return e.isComposing || e.keyCode === 229 || e.key === 'Unidentified' || e.key === 'Process';
+  }
+
   function onKeyDown(e) {
     if (dialogOpen) {
       if (e.key === 'Enter' || e.key === 'Escape' || e.key === ' ') {
@@ -224,7 +322,8 @@ var VelmorPage = (function () {
       }
       return;
     }
-    if (!running) return;
+    // Keys pressed while the game starts wait in the queue and are handled in order once it runs.
+    if (finished || !forTheGame(e) || keyUntold(e)) return;
     startAudio();
     var event = keyEvent(EVENT.KeyDown, e);
     // The browser pastes only when the key keeps its own meaning; the paste that follows at once
@@ -238,13 +337,13 @@ var VelmorPage = (function () {
   }
 
   function onKeyUp(e) {
-    if (dialogOpen || !running) return;
+    if (dialogOpen || finished || !forTheGame(e) || keyUntold(e)) return;
     if (!browserKey(e)) e.preventDefault();
     push(keyEvent(EVENT.KeyUp, e));
   }
 
   function onPaste(e) {
-    if (dialogOpen || !running) return;
+    if (dialogOpen || finished || !forTheGame(e)) return;
     e.preventDefault();
     var text = e.clipboardData ? e.clipboardData.getData('text/plain') : '';
     for (var i = queue.length - 1; i >= 0; --i) {
@@ -277,9 +376,9 @@ var VelmorPage = (function () {
   }
 
   function onMouseDown(e) {
-    if (dialogOpen || !running) return;
+    if (dialogOpen || finished) return;
     e.preventDefault();
-    canvas.focus();
+    canvas.focus({ preventScroll: true });
     startAudio();
     buttonsOnCanvas |= 1 << e.button;
     push(mouseEvent(EVENT.MouseDown, e));
@@ -289,12 +388,12 @@ var VelmorPage = (function () {
   function onMouseUp(e) {
     if (!(buttonsOnCanvas & (1 << e.button))) return;
     buttonsOnCanvas &= ~(1 << e.button);
-    if (dialogOpen || !running) return;
+    if (dialogOpen || finished) return;
     push(mouseEvent(EVENT.MouseUp, e));
   }
 
   function onMouseMove(e) {
-    if (!buttonsOnCanvas || dialogOpen || !running) return;
+    if (!buttonsOnCanvas || dialogOpen || finished) return;
     var event = mouseEvent(EVENT.MouseMove, e);
     var last = queue[queue.length - 1];
     // Only where the pointer is now matters; a move still waiting is replaced.
@@ -304,6 +403,184 @@ var VelmorPage = (function () {
     }
     push(event);
   }
+
+  // ---- Touch ----
+
+  // A finger that moves less than this many CSS pixels from where it touched has tapped.
+  var DEAD_ZONE = 10;
+  var touch = null;
+
+  function picturePoint(clientX, clientY) {
+    var rect = canvas.getBoundingClientRect();
+    return { x: pictureX({ clientX: clientX }, rect), y: pictureY({ clientY: clientY }, rect) };
+  }
+
+  function pushPress(point) {
+    var numbers = [point.x, point.y, 0, 1, 0, 0];
+    push({ type: EVENT.MouseDown, numbers: numbers });
+    push({ type: EVENT.MouseUp, numbers: numbers.slice() });
+  }
+
+  // The first finger on the canvas is followed; the page neither scrolls nor zooms while it is
+  // there. It taps (a press and a release where it touched) unless it moves past the dead zone, in
+  // which case it swipes once, the way it has moved furthest.
+  function onTouchStart(e) {
+    e.preventDefault();
+    if (dialogOpen || finished || touch) return;
+    var first = e.changedTouches[0];
+    touch = { id: first.identifier, x: first.clientX, y: first.clientY, swiped: false };
+    canvas.focus({ preventScroll: true });
+  }
+
+  function followedTouch(e) {
+    if (!touch) return null;
+    for (var i = 0; i < e.changedTouches.length; ++i) {
+      if (e.changedTouches[i].identifier === touch.id) return e.changedTouches[i];
+    }
+    return null;
+  }
+
+  function onTouchMove(e) {
+    e.preventDefault();
+    var moved = followedTouch(e);
+    if (!moved || touch.swiped || dialogOpen || finished) return;
+    var dx = moved.clientX - touch.x;
+    var dy = moved.clientY - touch.y;
+    if (Math.max(Math.abs(dx), Math.abs(dy)) < DEAD_ZONE) return;
+    touch.swiped = true;
+    startAudio();
+    var arrow = Math.abs(dx) > Math.abs(dy) ? (dx > 0 ? 39 : 37) : (dy > 0 ? 40 : 38);
+    var start = picturePoint(touch.x, touch.y);
+    push({ type: EVENT.Swipe, numbers: [start.x, start.y, arrow, 0, 0, 0] });
+  }
+
+  function onTouchEnd(e) {
+    e.preventDefault();
+    var ended = followedTouch(e);
+    if (!ended) return;
+    var tapped = !touch.swiped && e.type === 'touchend';
+    var start = touch;
+    touch = null;
+    if (!tapped || dialogOpen || finished) return;
+    startAudio();
+    pushPress(picturePoint(start.x, start.y));
+  }
+
+  // ---- The name input ----
+
+  // What the game last told of its text box: where it is, whether it shows and has the focus, its
+  // text and selection.
+  var nameBox = { shown: false, focused: false, left: 0, top: 0, width: 0, height: 0, text: '', selectionStart: 0, selectionEnd: 0 };
+  var nameInput = null;
+
+  function placeNameInput() {
+    if (!nameInput) return;
+    nameInput.classList.toggle('shown', running && nameBox.shown);
+    var scaleX = parseFloat(canvas.style.width) / WIDTH;
+    var scaleY = parseFloat(canvas.style.height) / HEIGHT;
+    if (!(scaleX > 0)) return;
+    nameInput.style.left = (parseFloat(canvas.style.left) + nameBox.left * scaleX) + 'px';
+    nameInput.style.top = (parseFloat(canvas.style.top) + nameBox.top * scaleY) + 'px';
+    nameInput.style.width = (nameBox.width * scaleX) + 'px';
+    nameInput.style.height = (nameBox.height * scaleY) + 'px';
+  }
+
+  // The input holds the box's text and selection, so that a phone's keyboard edits what the box
+  // holds and a screen reader reads the name; the game's box stays the one that decides.
+  function mirrorNameBox() {
+    if (nameInput.value !== nameBox.text) nameInput.value = nameBox.text;
+    if (document.activeElement === nameInput) {
+      try {
+        nameInput.setSelectionRange(nameBox.selectionStart, nameBox.selectionEnd);
+      } catch (error) {
+        // An input that is being hidden keeps no selection.
+      }
+    }
+  }
+
+  page.textBox = function (box) {
+    nameBox = box;
+    placeNameInput();
+    mirrorNameBox();
+    if (!running || dialogOpen) return;
+    // The keyboard focus follows the game's: into the input while the box has it, so that a
+    // phone's keyboard types into it, and out to the canvas when the box hands it over, which
+    // puts that keyboard away.
+    if (box.focused && box.shown && document.activeElement !== nameInput && forTheGame({ target: document.activeElement })) {
+      nameInput.focus({ preventScroll: true });
+      mirrorNameBox();
+    } else if (!box.focused && document.activeElement === nameInput) {
+      canvas.focus({ preventScroll: true });
+    }
+  };
+
+  // A press on the input is a press on the box under it: the game places the caret and takes
+  // the focus, and the browser's own focusing of the input brings a phone's keyboard.
+  function onNameMouseDown(e) {
+    if (dialogOpen || finished) return;
+    startAudio();
+    buttonsOnCanvas |= 1 << e.button;
+    push(mouseEvent(EVENT.MouseDown, e));
+  }
+
+  // What a keyboard that tells no keys does to the input becomes the game's input: typed text,
+  // and the keys that delete and commit.
+  var EDIT_KEYS = {
+    deleteContentBackward: ['Backspace', 'Backspace'],
+    deleteContentForward: ['Delete', 'Delete'],
+    insertLineBreak: ['Enter', 'Enter'],
+    insertParagraph: ['Enter', 'Enter'],
+  };
+
+  function pushKey(code, key) {
+    var numbers = [0, 0, 0, 0, 0, 0];
+    push({ type: EVENT.KeyDown, numbers: numbers, first: code, second: key });
+    push({ type: EVENT.KeyUp, numbers: numbers.slice(), first: code, second: key });
+  }
+
+  function onNameBeforeInput(e) {
+    if (e.inputType === 'insertCompositionText') return;
+    e.preventDefault();
+    if (dialogOpen || finished) return;
+    if (e.inputType === 'insertText' || e.inputType === 'insertReplacementText' || e.inputType === 'insertFromPaste') {
+      var text = e.data || (e.dataTransfer ? e.dataTransfer.getData('text/plain') : '');
+      if (text) push({ type: e.inputType === 'insertFromPaste' ? EVENT.Paste : EVENT.Text, second: text });
+      return;
+    }
+    var key = EDIT_KEYS[e.inputType];
+    if (key) pushKey(key[0], key[1]);
+  }
+
+  // Text that an input method composed cannot be held back; it is handed over when the
+  // composition ends, and the input shows the box's text again.
+  function onNameCompositionEnd(e) {
+    if (e.data && !dialogOpen && !finished) push({ type: EVENT.Text, second: e.data });
+    mirrorNameBox();
+  }
+
+  // ---- The page's commands ----
+
+  // Each button is a key of the game, sent through the queue as the keyboard sends it. While the
+  // name box has the focus the key would edit the name, so the name is committed first with
+  // Enter, as the player would.
+  function onCommand(e) {
+    var code = e.currentTarget.getAttribute('data-code');
+    if (dialogOpen || finished || !code) return;
+    startAudio();
+    if (nameBox.focused) pushKey('Enter', 'Enter');
+    pushKey(code, code === 'Escape' ? 'Escape' : /^F\d+$/.test(code) ? code : 'Unidentified');
+    canvas.focus({ preventScroll: true });
+  }
+
+  page.keyHandled = function (virtualKey) {
+    var keys = page.stats.keys;
+    keys.push(virtualKey);
+    if (keys.length > 1000) keys.splice(0, keys.length - 1000);
+  };
+
+  page.describe = function (text) {
+    element('live').textContent = text;
+  };
 
   function onVisibilityChange() {
     if (page.hidden() && frameWait) frameWait();
@@ -321,7 +598,7 @@ var VelmorPage = (function () {
     var done = dialogDone;
     dialogDone = null;
     if (running) {
-      canvas.focus();
+      canvas.focus({ preventScroll: true });
       // The box had the keyboard: the game lost it and got it back from a box of its own.
       push({ type: EVENT.Deactivate });
       push({ type: EVENT.Activate, numbers: [0, 0, 0, 0, 0, 0] });
@@ -349,6 +626,8 @@ var VelmorPage = (function () {
     if (audio.context) audio.context.close().catch(function () {});
     canvas.classList.remove('shown');
     canvas.style.display = 'none';
+    nameInput.classList.remove('shown');
+    element('side').hidden = true;
     element('dialog').hidden = true;
     element('ended').hidden = false;
     element('restart').focus();
@@ -433,14 +712,14 @@ var VelmorPage = (function () {
   // Where a page is not in a secure context (plain http from another machine) the browser offers
   // no locks; the save then runs without one. Resolves to whether the save may go on: false when
   // another page held the lock for longer than `patienceMs`.
-  function takeLock(patienceMs) {
+  function takeLock(name, patienceMs) {
     if (!navigator.locks || !navigator.locks.request) return Promise.resolve(true);
     return new Promise(function (settle) {
       var waiting = patienceMs > 0 && typeof AbortController === 'function';
       var controller = waiting ? new AbortController() : null;
       var timer = null;
       var options = waiting ? { signal: controller.signal } : { ifAvailable: true };
-      navigator.locks.request(LOCK_NAME, options, function (lock) {
+      navigator.locks.request(name, options, function (lock) {
         if (timer !== null) clearTimeout(timer);
         if (!lock) {
           settle(false);
@@ -465,7 +744,7 @@ var VelmorPage = (function () {
   // Resolves to '' when the lock is held and the stored file is in place, to the problem when the
   // lock is held but the file could not be fetched, and to null when the lock stayed busy.
   page.lockAndFetch = function (path, patienceMs) {
-    return takeLock(patienceMs).then(function (taken) {
+    return takeLock(lockName(baseName(path)), patienceMs).then(function (taken) {
       if (!taken) return null;
       return readStored(baseName(path)).then(function (bytes) {
         if (bytes) FS.writeFile(path, bytes);
@@ -648,6 +927,228 @@ var VelmorPage = (function () {
     return audio.context ? audio.context.state : 'none';
   };
 
+  // ---- Offline and new versions ----
+
+  // The service worker keeps the whole page once it has been seen, so that it loads and plays
+  // without the network. A new version it finds waits until the player takes it between two
+  // games: a page in play is never replaced.
+  var waitingWorker = null;
+
+  function offerUpdate(worker) {
+    waitingWorker = worker;
+    if (page.classic) return;
+    element('update').hidden = false;
+  }
+
+  function watchForUpdate(registration) {
+    if (registration.waiting && navigator.serviceWorker.controller) offerUpdate(registration.waiting);
+    registration.addEventListener('updatefound', function () {
+      var worker = registration.installing;
+      if (!worker) return;
+      worker.addEventListener('statechange', function () {
+        // The first worker of a page has nothing to replace; later ones are offered.
+        if (worker.state === 'installed' && navigator.serviceWorker.controller) offerUpdate(worker);
+      });
+    });
+  }
+
+  function prepareOffline() {
+    if (navigator.storage && navigator.storage.persist) {
+      // The high scores are the player's own: the browser is asked not to drop them when space is
+      // short. A refusal changes nothing but that.
+      navigator.storage.persist().then(function (granted) {
+        page.stats.persisted = granted;
+      }, function () {});
+    }
+    if (!('serviceWorker' in navigator) || !FILES.worker) return;
+    navigator.serviceWorker.register(FILES.worker).then(function (registration) {
+      page.stats.worker = 'registered';
+      watchForUpdate(registration);
+      return navigator.serviceWorker.ready;
+    }).then(function () {
+      page.stats.worker = 'ready';
+    }).catch(function (error) {
+      page.stats.worker = 'failed: ' + describe(error);
+      console.warn('velmor: the page cannot be kept for offline play: ' + describe(error));
+    });
+    var reloading = false;
+    navigator.serviceWorker.addEventListener('controllerchange', function () {
+      // Only the player's Update makes a waiting worker take over; its new page is loaded then.
+      if (!reloading && updateAsked) {
+        reloading = true;
+        location.reload();
+      }
+    });
+  }
+
+  var updateAsked = false;
+  function takeUpdate() {
+    element('update').hidden = true;
+    if (!waitingWorker) return;
+    updateAsked = true;
+    waitingWorker.postMessage({ type: 'take-over' });
+  }
+
+  // ---- The player's files to and from a file ----
+
+  var EXPORT_FORMAT = 'velmor-results';
+
+  function storedNames() {
+    return openDatabase().then(function (db) {
+      return new Promise(function (resolve, reject) {
+        var request = db.transaction(DB_STORE, 'readonly').objectStore(DB_STORE).getAllKeys();
+        request.onsuccess = function () {
+          resolve(request.result.map(String));
+        };
+        request.onerror = function () {
+          reject(request.error);
+        };
+      });
+    });
+  }
+
+  function toBase64(bytes) {
+    var text = '';
+    for (var i = 0; i < bytes.length; i += 0x8000) text += String.fromCharCode.apply(null, bytes.subarray(i, i + 0x8000));
+    return btoa(text);
+  }
+
+  function fromBase64(text) {
+    var binary = atob(text);
+    var bytes = new Uint8Array(binary.length);
+    for (var i = 0; i < binary.length; ++i) bytes[i] = binary.charCodeAt(i);
+    return bytes;
+  }
+
+  // Every file this browser keeps for the game (the high scores, and whatever else the game
+  // stores), each byte for byte, in one text file the player can keep or take to another browser.
+  page.exportText = function () {
+    return storedNames().then(function (names) {
+      return Promise.all(names.map(function (name) {
+        return readStored(name).then(function (bytes) {
+          return [name, bytes ? toBase64(new Uint8Array(bytes)) : ''];
+        });
+      }));
+    }).then(function (entries) {
+      var files = {};
+      entries.forEach(function (entry) {
+        files[entry[0]] = entry[1];
+      });
+      return JSON.stringify({ format: EXPORT_FORMAT, version: 1, saved: new Date().toISOString(), files: files }, null, 1);
+    });
+  };
+
+  function exportFiles() {
+    page.exportText().then(function (text) {
+      var link = document.createElement('a');
+      link.href = URL.createObjectURL(new Blob([text], { type: 'application/json' }));
+      link.download = 'velmor-results.json';
+      document.body.appendChild(link);
+      link.click();
+      link.remove();
+      setTimeout(function () {
+        URL.revokeObjectURL(link.href);
+      }, 10000);
+    }).catch(function (error) {
+      page.errorBox('Velmor', 'Your results could not be saved to a file: ' + describe(error) + '.');
+    });
+  }
+
+  var IMPORT_DIR = '/velmor-import';
+  var importDone = null;
+
+  // The game tells how the imported high scores went, in the words the player is told.
+  page.imported = function (problem) {
+    var done = importDone;
+    importDone = null;
+    if (done) done(problem);
+  };
+
+  // Reads a file that exportText made. The high scores are handed to the game, which checks and
+  // merges them as it merges the results of two games; another file is kept only where this
+  // browser holds none of that name yet, since only the game knows how to merge it. Resolves to
+  // what the player is told.
+  page.importText = function (text, fileName) {
+    var what = fileName || 'the file';
+    var bundle;
+    try {
+      bundle = JSON.parse(text);
+    } catch (error) {
+      return Promise.resolve(what + ' is not a file of Velmor\'s results (it is not JSON: ' + describe(error) + ').');
+    }
+    if (!bundle || bundle.format !== EXPORT_FORMAT || typeof bundle.files !== 'object' || bundle.files === null) {
+      return Promise.resolve(what + ' is not a file of Velmor\'s results.');
+    }
+    var files = {};
+    try {
+      Object.keys(bundle.files).forEach(function (name) {
+        if (!/^[A-Za-z0-9_.-]{1,64}$/.test(name)) throw new Error('it holds a file named "' + name + '"');
+        files[name] = fromBase64(String(bundle.files[name]));
+      });
+    } catch (error) {
+      return Promise.resolve(what + ' is damaged: ' + describe(error) + '.');
+    }
+    var notes = [];
+    var others = Object.keys(files).filter(function (name) {
+      return name !== SCORE_FILE;
+    });
+    var kept = Promise.all(others.map(function (name) {
+      return readStored(name).then(function (existing) {
+        if (existing) {
+          notes.push(name + ' was left as this browser has it.');
+          return undefined;
+        }
+        return writeStored(name, files[name]).then(function () {
+          notes.push(name + ' was taken; the game reads it at its next start.');
+        });
+      });
+    }));
+    var scores = files[SCORE_FILE] ? kept.then(function () {
+      FS.mkdirTree(IMPORT_DIR);
+      FS.writeFile(IMPORT_DIR + '/' + SCORE_FILE, files[SCORE_FILE]);
+      return new Promise(function (resolve) {
+        importDone = resolve;
+        push({ type: EVENT.Import, second: IMPORT_DIR + '/' + SCORE_FILE });
+      });
+    }).then(function (problem) {
+      try {
+        FS.unlink(IMPORT_DIR + '/' + SCORE_FILE);
+      } catch (error) {
+        // Nothing was left to remove.
+      }
+      notes.unshift(problem);
+    }) : kept;
+    return scores.then(function () {
+      return notes.join(' ');
+    }, function (error) {
+      return what + ' could not be read in: ' + describe(error) + '.';
+    });
+  };
+
+  function importFiles(file) {
+    file.text().then(function (text) {
+      return page.importText(text, file.name);
+    }).then(function (told) {
+      return page.errorBox('Velmor', told);
+    });
+  }
+
+  function setUpFiles() {
+    element('export').addEventListener('click', exportFiles);
+    var chooser = element('import-file');
+    element('import').addEventListener('click', function () {
+      chooser.value = '';
+      chooser.click();
+    });
+    chooser.addEventListener('change', function () {
+      if (chooser.files && chooser.files[0]) importFiles(chooser.files[0]);
+    });
+    element('update-now').addEventListener('click', takeUpdate);
+    element('update-later').addEventListener('click', function () {
+      element('update').hidden = true;
+    });
+  }
+
   // ---- Loading ----
 
   function fail(text) {
@@ -794,10 +1295,28 @@ var VelmorPage = (function () {
   var soundsPending = {};
   var soundParts = null;
 
-  function assembleSounds() {
+  // The music travels in a pack of its own, fetched once the game shows; where it cannot come,
+  // the sounds are known to be missing and the game plays without them.
+  function fetchMusic() {
     var files = soundParts;
     soundParts = null;
     if (!files) return;
+    var arrived = MUSIC_PACK ? fetch(MUSIC_PACK).then(function (response) {
+      if (!response.ok) throw new Error(MUSIC_PACK + ': ' + response.status + ' ' + response.statusText);
+      return response.arrayBuffer();
+    }).then(unzip).then(function (bytes) {
+      readTar(bytes).files.forEach(function (data, path) {
+        files.set(path, data);
+      });
+    }) : Promise.resolve();
+    arrived.catch(function (error) {
+      console.error('velmor: the music cannot be fetched: ' + describe(error));
+    }).then(function () {
+      assembleSounds(files);
+    });
+  }
+
+  function assembleSounds(files) {
     Object.keys(soundsPending).forEach(function (path) {
       Promise.resolve().then(function () {
         return restoreSound(files, path);
@@ -819,8 +1338,8 @@ var VelmorPage = (function () {
   function setSoundsAside(pack) {
     var parts = new Map();
     pack.files.forEach(function (bytes, path) {
-      if (!/\.flac$/.test(path)) return;
-      var sound = path.replace(/\.flac$/, '');
+      if (!/\.crc32$/.test(path)) return;
+      var sound = path.replace(/\.crc32$/, '');
       ['.head', '.tail', '.flac', '.crc32'].forEach(function (part) {
         if (pack.files.has(sound + part)) parts.set(sound + part, pack.files.get(sound + part));
       });
@@ -861,12 +1380,49 @@ var VelmorPage = (function () {
     return intervals[Math.floor(intervals.length / 2)];
   };
 
+  // A file of the page, its arrival shown on the loading bar; the program's compilation, which
+  // arrives meanwhile, fills the bar's last part.
+  var loading = { received: 0, total: 0, compiled: false };
+  function showProgress() {
+    var bar = element('progress');
+    if (!bar || !loading.total) return;
+    bar.value = Math.min(1, loading.received / loading.total) * 0.9 + (loading.compiled ? 0.1 : 0);
+  }
+
+  function fetchWithProgress(path) {
+    return fetch(path).then(function (response) {
+      if (!response.ok) throw new Error(path + ': ' + response.status + ' ' + response.statusText);
+      var length = Number(response.headers.get('Content-Length')) || 0;
+      if (!response.body || !response.body.getReader || !length) return response.arrayBuffer();
+      loading.total += length;
+      var reader = response.body.getReader();
+      var chunks = [];
+      var size = 0;
+      var read = function () {
+        return reader.read().then(function (step) {
+          if (step.done) return;
+          chunks.push(step.value);
+          size += step.value.length;
+          loading.received += step.value.length;
+          showProgress();
+          return read();
+        });
+      };
+      return read().then(function () {
+        var bytes = new Uint8Array(size);
+        var offset = 0;
+        chunks.forEach(function (chunk) {
+          bytes.set(chunk, offset);
+          offset += chunk.length;
+        });
+        return bytes.buffer;
+      });
+    });
+  }
+
   // Everything is asked for as soon as the page runs, while the browser compiles the program: the
   // pack, unpacked (its sounds are put together later), and the high scores this browser keeps.
-  var packReady = fetch(PACK).then(function (response) {
-    if (!response.ok) throw new Error(PACK + ': ' + response.status + ' ' + response.statusText);
-    return response.arrayBuffer();
-  }).then(function (buffer) {
+  var packReady = fetchWithProgress(PACK).then(function (buffer) {
     mark('fetched');
     return unzip(buffer);
   }).then(function (bytes) {
@@ -874,24 +1430,36 @@ var VelmorPage = (function () {
     return readTar(bytes);
   }).then(setSoundsAside);
   packReady.catch(function () {});
-  var scoresReady = readStored(SCORE_FILE).catch(function (error) {
-    console.warn('velmor: the stored high scores cannot be read: ' + describe(error));
+  // Every file the game keeps in this browser (the high scores, the saved progress): [name, bytes].
+  var storedReady = storedNames().then(function (names) {
+    return Promise.all(names.map(function (name) {
+      return readStored(name).then(function (bytes) {
+        return [name, bytes];
+      });
+    }));
+  }).catch(function (error) {
+    console.warn('velmor: the stored files cannot be read: ' + describe(error));
+    return [];
   });
 
   function load() {
     mark('compiled');
+    loading.compiled = true;
+    showProgress();
     addRunDependency('velmor-game');
-    Promise.all([packReady, scoresReady]).then(function (ready) {
+    Promise.all([packReady, storedReady]).then(function (ready) {
       var pack = ready[0];
-      var scores = ready[1];
+      var stored = ready[1];
       pack.folders.forEach(function (folder) {
         FS.mkdirTree(folder);
       });
       pack.files.forEach(function (bytes, path) {
         FS.writeFile(path, bytes);
       });
-      // The scores this browser keeps replace the empty table of the pack.
-      if (scores) FS.writeFile(GAME_DIR + '/' + SCORE_FILE, scores);
+      // The files this browser keeps replace the pack's (its empty table of high scores).
+      stored.forEach(function (entry) {
+        if (entry[1] && /^[A-Za-z0-9_.-]+$/.test(entry[0])) FS.writeFile(GAME_DIR + '/' + entry[0], new Uint8Array(entry[1]));
+      });
       FS.chdir(GAME_DIR);
       mark('files');
       removeRunDependency('velmor-game');
@@ -900,9 +1468,45 @@ var VelmorPage = (function () {
     });
   }
 
+  // The keys that came while the script was on its way, as the keyboard gave them.
+  function replayEarlyKeys() {
+    var early = window.VelmorEarlyKeys || [];
+    window.VelmorEarlyKeys = [];
+    early.forEach(function (kept) {
+      var e = Object.assign({ target: document.body, preventDefault: function () {}, getModifierState: function () {
+        return false;
+      } }, kept);
+      if (e.type === 'keydown') onKeyDown(e);
+      else onKeyUp(e);
+    });
+  }
+
   function setUp() {
     canvas = element('screen');
     context2d = canvas.getContext('2d', { alpha: false });
+    picture = document.createElement('canvas');
+    picture.width = WIDTH;
+    picture.height = HEIGHT;
+    pictureContext = picture.getContext('2d', { alpha: false, willReadFrequently: true });
+    nameInput = element('name');
+    nameInput.addEventListener('mousedown', onNameMouseDown);
+    nameInput.addEventListener('beforeinput', onNameBeforeInput);
+    nameInput.addEventListener('compositionend', onNameCompositionEnd);
+    nameInput.addEventListener('input', mirrorNameBox);
+    if (page.classic) {
+      element('app').classList.add('classic');
+    } else {
+      canvas.addEventListener('touchstart', onTouchStart, { passive: false });
+      canvas.addEventListener('touchmove', onTouchMove, { passive: false });
+      canvas.addEventListener('touchend', onTouchEnd, { passive: false });
+      canvas.addEventListener('touchcancel', onTouchEnd, { passive: false });
+      Array.prototype.forEach.call(document.querySelectorAll('#controls button'), function (button) {
+        button.addEventListener('click', onCommand);
+      });
+      setUpFiles();
+    }
+    fit();
+    replayEarlyKeys();
     window.addEventListener('keydown', onKeyDown);
     window.addEventListener('keyup', onKeyUp);
     document.addEventListener('paste', onPaste);
@@ -912,9 +1516,25 @@ var VelmorPage = (function () {
     });
     window.addEventListener('mouseup', onMouseUp);
     window.addEventListener('mousemove', onMouseMove);
-    window.addEventListener('resize', function () {
-      if (running) fit();
-    });
+    window.addEventListener('resize', refit);
+    window.addEventListener('orientationchange', refit);
+    if (window.visualViewport) {
+      window.visualViewport.addEventListener('resize', refit);
+      window.visualViewport.addEventListener('scroll', refit);
+    }
+    if (window.matchMedia) {
+      // A move to a display of another pixel ratio changes no size but needs another factor.
+      var watchRatio = function () {
+        var query = window.matchMedia('(resolution: ' + (window.devicePixelRatio || 1) + 'dppx)');
+        var changed = function () {
+          if (query.removeEventListener) query.removeEventListener('change', changed);
+          refit();
+          watchRatio();
+        };
+        if (query.addEventListener) query.addEventListener('change', changed);
+      };
+      watchRatio();
+    }
     // Coming back to the page is coming back from another program; the window shows again, and a
     // window that shows again is asked to paint.
     window.addEventListener('focus', function () {
@@ -933,6 +1553,13 @@ var VelmorPage = (function () {
   }
 
   setUp();
+  page.reducedMotion = !!(window.matchMedia && window.matchMedia('(prefers-reduced-motion: reduce)').matches);
+  if (page.classic) Module.arguments = ['--classic'];
+  else if (page.reducedMotion) Module.arguments = ['--reduced-motion'];
+  // The program is asked for under its hashed name.
+  Module.locateFile = function (path) {
+    return path === 'velmor.wasm' && FILES.wasm ? FILES.wasm : path;
+  };
   Module.preRun = (Module.preRun || []).concat([load]);
   Module.printErr = function (text) {
     console.error(text);

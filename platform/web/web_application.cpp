@@ -12,6 +12,7 @@
 #include <optional>
 
 #include "platform/canvas.h"
+#include "platform/edit_box.h"
 #include "platform/text_codec.h"
 #include "platform/timer.h"
 #include "platform/web/web_keys.h"
@@ -28,6 +29,11 @@ void velmor_web_wait(double timeoutMs);
 void velmor_web_error_box(const char* title, const char* text);
 void velmor_web_ended();
 void velmor_web_set_clipboard(const char* text);
+void velmor_web_key_handled(int virtualKey);
+void velmor_web_text_box(int shown, int focused, int left, int top, int width, int height, const char* text,
+                         int selectionStart, int selectionEnd);
+void velmor_web_describe(const char* text);
+void velmor_web_imported(const char* problem);
 int velmor_web_lock_fetch(const char* path, double patienceMs, char* problem, int problemSize);
 int velmor_web_store_unlock(const char* path, char* problem, int problemSize);
 }
@@ -54,6 +60,12 @@ enum class EventType {
     Wake = 11,
     // Text that reaches the focused box without a key (the browser's own Paste command).
     Paste = 12,
+    // Characters typed by a keyboard that tells no keys (a touch screen's), one after the other.
+    Text = 13,
+    // A swipe on the picture: where it began and the arrow key of its direction.
+    Swipe = 14,
+    // A score file the player brought in, at the path of the page's file system in the text.
+    Import = 15,
 };
 
 // The modifier bits of a mouse event.
@@ -130,6 +142,7 @@ void WebApplication::Run(Form& form) {
 }
 
 void WebApplication::WaitForEvent() {
+    TellPage();
     std::optional<std::uint64_t> wakeAt;
     for (Timer* timer : Timers()) {
         std::optional<std::uint64_t> due = timer->NextDue();
@@ -170,6 +183,7 @@ bool WebApplication::HandleNextEvent(Form& form) {
             }
             // A key held down repeats its key-down, and each repetition is a new press.
             for (int i = 0; i < keys.Count && !Terminated(); ++i) {
+                velmor_web_key_handled(keys.Codes[static_cast<std::size_t>(i)]);
                 form.DispatchKeyDown(keys.Codes[static_cast<std::size_t>(i)], shift);
             }
             const std::optional<char> typed = WebTypedCharacter(key, keys.Codes[0], shift.Ctrl, shift.Alt, n[3] != 0);
@@ -212,9 +226,67 @@ bool WebApplication::HandleNextEvent(Form& form) {
                 player->MusicEnded(n[0], n[1]);
             }
             return true;
+        case EventType::Text:
+            // Each character as typed, so that the box's own rules (its length, the characters it
+            // refuses) hold as for a key; what Windows-1251 cannot hold is left out.
+            for (const char ch : Utf8ToCp1251(event.Second.data())) {
+                if (Terminated()) {
+                    break;
+                }
+                form.DispatchChar(ch);
+            }
+            return true;
+        case EventType::Swipe:
+            // Numbers: x and y on the form's picture where the swipe began, its arrow key.
+            if (OnSwipe) {
+                OnSwipe(n[0], n[1], static_cast<std::uint16_t>(n[2]));
+            }
+            return true;
+        case EventType::Import: {
+            const std::string told =
+                OnImport ? OnImport(event.Second.data()) : std::string("This game takes no high scores from a file.");
+            velmor_web_imported(told.c_str());
+            return true;
+        }
         case EventType::Wake: return true;
     }
     return true;
+}
+
+void WebApplication::TellPage() {
+    if (form_ == nullptr || Terminated()) {
+        return;
+    }
+    // The box the page puts its input over: the focused one, or else the first, which is where a
+    // tap gives the focus back.
+    const EditBox* box = form_->FocusedControl();
+    if (box == nullptr && !form_->Controls().empty()) {
+        box = form_->Controls().front();
+    }
+    std::string told;
+    if (box != nullptr) {
+        const int focused = box == form_->FocusedControl() ? 1 : 0;
+        const int shown = box->Visible() ? 1 : 0;
+        const std::string text = Cp1251ToUtf8(box->Text());
+        // The selection in characters, which the page's input counts in UTF-16 units: every
+        // Windows-1251 character is one of those.
+        const int start = box->SelStart();
+        const int end = start + box->SelLength();
+        told = std::to_string(shown) + ' ' + std::to_string(focused) + ' ' + std::to_string(box->Left) + ' ' +
+               std::to_string(box->Top) + ' ' + std::to_string(box->Width) + ' ' + std::to_string(box->Height) + ' ' +
+               std::to_string(start) + ' ' + std::to_string(end) + ' ' + text;
+        if (told != toldBox_) {
+            velmor_web_text_box(shown, focused, box->Left, box->Top, box->Width, box->Height, text.c_str(), start, end);
+        }
+    }
+    toldBox_ = told;
+    if (Describe) {
+        std::string state = Describe();
+        if (state != toldState_) {
+            velmor_web_describe(state.c_str());
+            toldState_ = std::move(state);
+        }
+    }
 }
 
 void WebApplication::Terminate() {

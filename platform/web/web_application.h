@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -51,6 +52,16 @@ public:
     bool SaveSharedFile(const std::string& path, std::chrono::milliseconds patience,
                         const std::function<void()>& save) override;
 
+    // What the program adds to the page. A swipe on the picture (where it began, in the picture's
+    // pixels, and the arrow key of its direction) goes to OnSwipe; without it a swipe does
+    // nothing. Describe tells the game's state in words, which the page's live region says
+    // whenever they change.
+    std::function<void(int x, int y, std::uint16_t arrow)> OnSwipe;
+    std::function<std::string()> Describe;
+    // Merges the high scores of the score file at the path the page wrote, and says how it went;
+    // without it the page is told that the game takes none.
+    std::function<std::string(const std::string& path)> OnImport;
+
     // Players register themselves so that the loop can hand them the ends of their music.
     void AddPlayer(WebMediaPlayer* player);
     void RemovePlayer(WebMediaPlayer* player);
@@ -60,6 +71,9 @@ private:
     bool HandleNextEvent(Form& form);
     // Sleeps until an event arrives or the next timer tick falls due.
     void WaitForEvent();
+    // Tells the page what it shows besides the picture: where the focused text box stands and
+    // what it holds (for the page's own text input over it) and the state in words.
+    void TellPage();
 
     Form* form_ = nullptr;
     bool shown_ = false;
@@ -70,6 +84,9 @@ private:
     // The player is told once a run that the browser's storage failed; the saves after it retry
     // quietly.
     bool storageProblemTold_ = false;
+    // What the page was last told, so that it is told only changes.
+    std::string toldBox_;
+    std::string toldState_;
 };
 
 // Reports an error from before the game's window exists, in the page.

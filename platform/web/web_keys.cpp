@@ -16,106 +16,125 @@ struct NamedKey {
 // The code of each key by its place (KeyboardEvent.code), as a Windows keyboard driver with the
 // US layout gives it. Letters and digits are handled by range below.
 constexpr NamedKey kPlaces[] = {
-    {"Enter", 13},
-    {"Escape", 27},
-    {"Backspace", 8},
-    {"Tab", 9},
-    {"Space", 32},
+    {"Enter", keys::kKeyEnter},
+    {"Escape", keys::kKeyEsc},
+    {"Backspace", keys::kKeyBackspace},
+    {"Tab", keys::kKeyTab},
+    {"Space", keys::kKeySpace},
     // The punctuation keys carry the OEM codes of the US layout.
-    {"Minus", 189},
-    {"Equal", 187},
-    {"BracketLeft", 219},
-    {"BracketRight", 221},
-    {"Backslash", 220},
-    {"Semicolon", 186},
-    {"Quote", 222},
-    {"Backquote", 192},
-    {"Comma", 188},
-    {"Period", 190},
-    {"Slash", 191},
+    {"Minus", keys::kKeyMinus},
+    {"Equal", keys::kKeyEquals},
+    {"BracketLeft", keys::kKeyLeftBracket},
+    {"BracketRight", keys::kKeyRightBracket},
+    {"Backslash", keys::kKeyBackslash},
+    {"Semicolon", keys::kKeySemicolon},
+    {"Quote", keys::kKeyQuote},
+    {"Backquote", keys::kKeyGrave},
+    {"Comma", keys::kKeyComma},
+    {"Period", keys::kKeyPeriod},
+    {"Slash", keys::kKeySlash},
     // The key beside Left Shift on ISO keyboards.
-    {"IntlBackslash", 226},
-    {"CapsLock", 20},
-    {"PrintScreen", 44},
-    {"ScrollLock", 145},
-    {"Pause", 19},
-    {"Insert", 45},
-    {"Home", 36},
-    {"PageUp", 33},
-    {"Delete", 46},
-    {"End", 35},
-    {"PageDown", 34},
-    {"ArrowRight", 39},
-    {"ArrowLeft", 37},
-    {"ArrowDown", 40},
-    {"ArrowUp", 38},
-    {"NumLock", 144},
-    {"NumpadDivide", 111},
-    {"NumpadMultiply", 106},
-    {"NumpadSubtract", 109},
-    {"NumpadAdd", 107},
-    {"NumpadEnter", 13},
-    {"Numpad0", 96},
-    {"Numpad1", 97},
-    {"Numpad2", 98},
-    {"Numpad3", 99},
-    {"Numpad4", 100},
-    {"Numpad5", 101},
-    {"Numpad6", 102},
-    {"Numpad7", 103},
-    {"Numpad8", 104},
-    {"Numpad9", 105},
-    {"NumpadDecimal", 110},
-    {"NumpadEqual", 146},
-    {"NumpadComma", 194},
-    {"ContextMenu", 93},
-    {"Help", 47},
-    {"Select", 41},
-    {"ControlLeft", 17},
-    {"ControlRight", 17},
-    {"ShiftLeft", 16},
-    {"ShiftRight", 16},
-    {"AltLeft", 18},
-    {"AltRight", 18},
-    {"MetaLeft", 91},
-    {"MetaRight", 92},
+    {"IntlBackslash", keys::kKeyIsoBackslash},
+    {"CapsLock", keys::kKeyCapsLock},
+    {"PrintScreen", keys::kKeyPrintScreen},
+    {"ScrollLock", keys::kKeyScrollLock},
+    {"Pause", keys::kKeyPause},
+    {"Insert", keys::kKeyInsert},
+    {"Home", keys::kKeyHome},
+    {"PageUp", keys::kKeyPgUp},
+    {"Delete", keys::kKeyDelete},
+    {"End", keys::kKeyEnd},
+    {"PageDown", keys::kKeyPgDn},
+    {"ArrowRight", keys::kKeyRight},
+    {"ArrowLeft", keys::kKeyLeft},
+    {"ArrowDown", keys::kKeyDown},
+    {"ArrowUp", keys::kKeyUp},
+    {"NumLock", keys::kKeyNumLock},
+    {"NumpadDivide", keys::kKeyDivide},
+    {"NumpadMultiply", keys::kKeyMultiply},
+    {"NumpadSubtract", keys::kKeySubtract},
+    {"NumpadAdd", keys::kKeyAdd},
+    {"NumpadEnter", keys::kKeyEnter},
+    {"Numpad0", keys::kKeyNumpad0},
+    {"Numpad1", static_cast<std::uint16_t>(keys::kKeyNumpad0 + 1)},
+    {"Numpad2", static_cast<std::uint16_t>(keys::kKeyNumpad0 + 2)},
+    {"Numpad3", static_cast<std::uint16_t>(keys::kKeyNumpad0 + 3)},
+    {"Numpad4", static_cast<std::uint16_t>(keys::kKeyNumpad0 + 4)},
+    {"Numpad5", static_cast<std::uint16_t>(keys::kKeyNumpad0 + 5)},
+    {"Numpad6", static_cast<std::uint16_t>(keys::kKeyNumpad0 + 6)},
+    {"Numpad7", static_cast<std::uint16_t>(keys::kKeyNumpad0 + 7)},
+    {"Numpad8", static_cast<std::uint16_t>(keys::kKeyNumpad0 + 8)},
+    {"Numpad9", static_cast<std::uint16_t>(keys::kKeyNumpad0 + 9)},
+    {"NumpadDecimal", keys::kKeyDecimal},
+    {"NumpadEqual", keys::kKeyNumpadEqual},
+    {"NumpadComma", keys::kKeyAbntPeriod},
+    {"ContextMenu", keys::kKeyApps},
+    {"Help", keys::kKeyHelp},
+    {"Select", keys::kKeySelect},
+    {"ControlLeft", keys::kKeyCtrl},
+    {"ControlRight", keys::kKeyCtrl},
+    {"ShiftLeft", keys::kKeyShift},
+    {"ShiftRight", keys::kKeyShift},
+    {"AltLeft", keys::kKeyAlt},
+    {"AltRight", keys::kKeyAlt},
+    {"MetaLeft", keys::kKeyLeftWindows},
+    {"MetaRight", keys::kKeyRightWindows},
     // The keys of Japanese, Brazilian and Korean keyboards.
-    {"IntlRo", 193},
-    {"IntlYen", 220},
-    {"KanaMode", 21},
-    {"Lang1", 21},
-    {"Lang2", 25},
-    {"Convert", 28},
-    {"NonConvert", 29},
+    {"IntlRo", keys::kKeyAbntSlash},
+    {"IntlYen", keys::kKeyBackslash},
+    {"KanaMode", keys::kKeyKana},
+    {"Lang1", keys::kKeyKana},
+    {"Lang2", keys::kKeyKanji},
+    {"Convert", keys::kKeyConvert},
+    {"NonConvert", keys::kKeyNonConvert},
     // Media and browser keys.
-    {"AudioVolumeMute", 173},
-    {"AudioVolumeDown", 174},
-    {"AudioVolumeUp", 175},
-    {"MediaTrackNext", 176},
-    {"MediaTrackPrevious", 177},
-    {"MediaStop", 178},
-    {"MediaPlayPause", 179},
-    {"LaunchMail", 180},
-    {"MediaSelect", 181},
-    {"LaunchApp1", 182},
-    {"LaunchApp2", 183},
-    {"BrowserBack", 166},
-    {"BrowserForward", 167},
-    {"BrowserRefresh", 168},
-    {"BrowserStop", 169},
-    {"BrowserSearch", 170},
-    {"BrowserFavorites", 171},
-    {"BrowserHome", 172},
-    {"Sleep", 95},
+    {"AudioVolumeMute", keys::kKeyVolumeMute},
+    {"AudioVolumeDown", keys::kKeyVolumeDown},
+    {"AudioVolumeUp", keys::kKeyVolumeUp},
+    {"MediaTrackNext", keys::kKeyMediaNext},
+    {"MediaTrackPrevious", keys::kKeyMediaPrevious},
+    {"MediaStop", keys::kKeyMediaStop},
+    {"MediaPlayPause", keys::kKeyMediaPlayPause},
+    {"LaunchMail", keys::kKeyLaunchMail},
+    {"MediaSelect", keys::kKeyLaunchMedia},
+    {"LaunchApp1", keys::kKeyLaunchApp1},
+    {"LaunchApp2", keys::kKeyLaunchApp2},
+    {"BrowserBack", keys::kKeyBrowserBack},
+    {"BrowserForward", keys::kKeyBrowserForward},
+    {"BrowserRefresh", keys::kKeyBrowserRefresh},
+    {"BrowserStop", keys::kKeyBrowserStop},
+    {"BrowserSearch", keys::kKeyBrowserSearch},
+    {"BrowserFavorites", keys::kKeyBrowserFavorites},
+    {"BrowserHome", keys::kKeyBrowserHome},
+    {"Sleep", keys::kKeySleep},
 };
 
 // Keys that type no character, by what the layout makes of them (KeyboardEvent.key).
 constexpr NamedKey kMeanings[] = {
-    {"Enter", 13},       {"Escape", 27},   {"Backspace", 8},    {"Tab", 9},          {"Shift", 16},
-    {"Control", 17},     {"Alt", 18},      {"CapsLock", 20},    {"PageUp", 33},      {"PageDown", 34},
-    {"End", 35},         {"Home", 36},     {"ArrowLeft", 37},   {"ArrowUp", 38},     {"ArrowRight", 39},
-    {"ArrowDown", 40},   {"Insert", 45},   {"Delete", 46},      {"Clear", 12},       {"Pause", 19},
-    {"PrintScreen", 44}, {"NumLock", 144}, {"ScrollLock", 145}, {"ContextMenu", 93},
+    {"Enter", keys::kKeyEnter},
+    {"Escape", keys::kKeyEsc},
+    {"Backspace", keys::kKeyBackspace},
+    {"Tab", keys::kKeyTab},
+    {"Shift", keys::kKeyShift},
+    {"Control", keys::kKeyCtrl},
+    {"Alt", keys::kKeyAlt},
+    {"CapsLock", keys::kKeyCapsLock},
+    {"PageUp", keys::kKeyPgUp},
+    {"PageDown", keys::kKeyPgDn},
+    {"End", keys::kKeyEnd},
+    {"Home", keys::kKeyHome},
+    {"ArrowLeft", keys::kKeyLeft},
+    {"ArrowUp", keys::kKeyUp},
+    {"ArrowRight", keys::kKeyRight},
+    {"ArrowDown", keys::kKeyDown},
+    {"Insert", keys::kKeyInsert},
+    {"Delete", keys::kKeyDelete},
+    {"Clear", keys::kKeyClear},
+    {"Pause", keys::kKeyPause},
+    {"PrintScreen", keys::kKeyPrintScreen},
+    {"NumLock", keys::kKeyNumLock},
+    {"ScrollLock", keys::kKeyScrollLock},
+    {"ContextMenu", keys::kKeyApps},
 };
 
 std::uint16_t Lookup(const NamedKey* begin, const NamedKey* end, std::string_view name) {
@@ -139,7 +158,7 @@ std::uint16_t FunctionKey(std::string_view name) {
         }
         number = number * 10 + (c - '0');
     }
-    return number >= 1 && number <= 24 ? static_cast<std::uint16_t>(111 + number) : 0;
+    return number >= 1 && number <= 24 ? keys::FunctionKey(number) : 0;
 }
 
 std::uint16_t ByPlace(std::string_view code) {
@@ -181,7 +200,7 @@ std::uint16_t VirtualKeyOf(std::string_view code, std::string_view key) {
             return vk;
         }
         const std::uint16_t vk = ByPlace(code);
-        return vk != 0 ? vk : kUnknownVirtualKey;
+        return vk != 0 ? vk : keys::kKeyUnknown;
     }
     const char32_t c = *typed;
     // The keypad types its digits and signs with Num Lock on; it keeps its own codes.
@@ -192,7 +211,7 @@ std::uint16_t VirtualKeyOf(std::string_view code, std::string_view key) {
     }
     // Letters and digits by their Latin meaning, wherever the layout puts them.
     if (c >= U'a' && c <= U'z') {
-        return static_cast<std::uint16_t>('A' + (c - U'a'));
+        return static_cast<std::uint16_t>(keys::kKeyA + (c - U'a'));
     }
     if (c >= U'A' && c <= U'Z') {
         return static_cast<std::uint16_t>(c);
@@ -201,7 +220,7 @@ std::uint16_t VirtualKeyOf(std::string_view code, std::string_view key) {
         return static_cast<std::uint16_t>(c);
     }
     if (c == U' ') {
-        return 32;
+        return keys::kKeySpace;
     }
     // The digit row keeps its digits on every layout, whatever it types.
     if (StartsWith(code, "Digit")) {
@@ -212,7 +231,7 @@ std::uint16_t VirtualKeyOf(std::string_view code, std::string_view key) {
     }
     // National letters, the ISO key and every other key: by place.
     const std::uint16_t vk = ByPlace(code);
-    return vk != 0 ? vk : kUnknownVirtualKey;
+    return vk != 0 ? vk : keys::kKeyUnknown;
 }
 
 }  // namespace
@@ -220,7 +239,7 @@ std::uint16_t VirtualKeyOf(std::string_view code, std::string_view key) {
 VirtualKeys WebVirtualKeysOf(std::string_view code, std::string_view key) {
     // AltGr reaches Windows programs as Ctrl followed by Alt.
     if (key == "AltGraph") {
-        return VirtualKeys{{17, 18}, 2};
+        return VirtualKeys{{keys::kKeyCtrl, keys::kKeyAlt}, 2};
     }
     return VirtualKeys{{VirtualKeyOf(code, key), 0}, 1};
 }

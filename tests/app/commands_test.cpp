@@ -53,6 +53,30 @@ TEST(Slide, FiveCellsDrawThirtyFramesAndFiveBoards) {
     EXPECT_EQ(g.Pixel(212, 42), SpriteColour(0));  // the old cell shows floor
 }
 
+// Less motion leaves each cell of a slide one picture, the board with the atom a cell on, and
+// changes nothing else; without the additions it is not heeded.
+TEST(Slide, LessMotionShowsEachCellsEndPictureOnly) {
+    for (const bool additions : {true, false}) {
+        Game g(2);
+        TGameForm& f = *g.form;
+        f.ReducedMotion = true;
+        f.Additions = additions;
+        g.CommitName();
+        g.app.Key(kKeyEnter);
+        const auto boards = f.DrawBoardCount;
+        const int presents = g.app.PresentCount();
+        g.app.KeyDown(kKeyRight);
+        EXPECT_EQ(f.DrawBoardCount - boards, 5u);
+        // One picture for each of the five cells and the handler's end, or the fifteen frames.
+        EXPECT_EQ(g.app.PresentCount() - presents, additions ? 5 + 1 : 15 + 1) << "additions " << additions;
+        g.app.KeyUp(kKeyRight);
+        EXPECT_EQ(f.State.Steps, 1);
+        EXPECT_EQ(f.State.Board[2][7], 'H');
+        EXPECT_EQ(f.State.Board[2][2], '0');
+        EXPECT_EQ(g.Pixel(36 * 7 + 166, 50), platform::clYellow);
+    }
+}
+
 // The headless window, keeping a copy of every frame it puts on screen.
 class RecordingApplication : public platform::HeadlessApplication {
 public:
@@ -158,6 +182,37 @@ TEST(Slide, CompletingTheMoleculeSolvesTheLevelOnce) {
     g.app.Key(kKeyUp);
     EXPECT_EQ(f.State.Steps, 1);
     EXPECT_EQ(f.State.Solved, 1);
+}
+
+TEST(Slide, AMoveAfterTheVictoryIsMadeButNotCounted) {
+    Game g;
+    TGameForm& f = *g.form;
+    g.CommitName();
+    g.app.Key(kKeyPgUp);
+    g.app.Key(kKeySpace);  // level 2
+    g.app.Key(kKeyDown);
+    g.app.Key(kKeyDown);
+    g.app.Key(kKeyEnter);
+    g.app.Key(kKeyUp);  // "O" under "H": won in one move
+    ASSERT_EQ(f.State.Solved, 1);
+    ASSERT_EQ(f.State.VictoryShown, 1);
+    g.app.Key(kKeyEnter);  // closes the victory screen
+    ASSERT_EQ(f.State.ScorePanelShown, 1);
+    g.app.Key(kKeyEnter);  // closes the high-score panel
+    ASSERT_EQ(f.State.ScorePanelShown, 0);
+    g.app.Key(kKeyEnter);  // picks "O" up again
+    ASSERT_EQ(f.State.Selected, 1);
+
+    g.app.Key(kKeyDown);  // the atom really moves back down...
+    EXPECT_EQ(f.State.CursorRow, 4);
+    EXPECT_EQ(f.State.Board[4][2], 'O');
+    EXPECT_EQ(f.State.Board[3][2], '0');
+    EXPECT_EQ(f.State.Steps, 1);  // ...and the move is not counted
+    g.app.Key(kKeyUp);            // the molecule complete once more: no second victory
+    EXPECT_EQ(f.State.Board[3][2], 'O');
+    EXPECT_EQ(f.State.Steps, 1);
+    EXPECT_EQ(f.State.Solved, 1);
+    EXPECT_EQ(f.State.VictoryShown, 0);
 }
 
 TEST(Slide, ACellOutsideTheLevelStopsTheAtom) {

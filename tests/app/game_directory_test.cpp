@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -16,6 +17,12 @@
 #include <string>
 #include <vector>
 
+#include "game/game_state.h"
+#include "scores/record.h"
+#include "scores/safe_replace.h"
+#include "scores/score_file.h"
+#include "tests/support/child_process.h"
+#include "tests/support/faulty_calls.h"
 #include "tests/support/scratch_dir.h"
 
 namespace velmor::app {
@@ -23,7 +30,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
+using velmor::testing::FaultyCalls;
+using velmor::testing::InstalledCalls;
 using velmor::testing::ReadBytes;
+using velmor::testing::RunInChild;
 using velmor::testing::ScratchDir;
 
 void Write(const fs::path& file, const std::string& text) {
@@ -107,17 +117,28 @@ TEST(GameDirectory, AFolderThatCannotBeMadeOrFilledIsAnErrorNamingIt) {
     ScratchDir scratch{"gamedir"};
     const fs::path data = MakeData(scratch);
     Write(scratch.Path() / "plain-file", "not a folder");
+    const fs::path nowhere = scratch.Path() / "nowhere";
+    fs::create_symlink(nowhere, scratch.Path() / "dangling");
+    fs::create_symlink(scratch.Path() / "plain-file", scratch.Path() / "to-a-file");
     const struct {
         fs::path dir;
         std::string named;
+        std::string says;  // the problem, where it has words of the game's own
     } cases[] = {
         // The folder would have to be made inside a file.
-        {scratch.Path() / "plain-file/velmor", (scratch.Path() / "plain-file/velmor").string()},
+        {scratch.Path() / "plain-file/velmor", (scratch.Path() / "plain-file/velmor").string(), ""},
         // A folder stands where a data file must go.
-        {scratch.Path() / "blocked", (scratch.Path() / "blocked/ab00.bmp").string()},
+        {scratch.Path() / "blocked", (scratch.Path() / "blocked/ab00.bmp").string(), ""},
+        // A link that leads nowhere stands at the folder's name, or at its parent's.
+        {scratch.Path() / "dangling", (scratch.Path() / "dangling").string(),
+         "is a link to " + nowhere.string() + ", which does not exist"},
+        {scratch.Path() / "dangling/velmor", (scratch.Path() / "dangling").string(),
+         "is a link to " + nowhere.string() + ", which does not exist"},
+        {scratch.Path() / "to-a-file", (scratch.Path() / "to-a-file").string(), ", which is not a folder"},
     };
     fs::create_directories(scratch.Path() / "blocked/ab00.bmp");
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.dir.string());
         try {
             FillGameDirectory(c.dir, data);
             ADD_FAILURE() << "filling " << c.dir << " must fail";
@@ -125,8 +146,11 @@ TEST(GameDirectory, AFolderThatCannotBeMadeOrFilledIsAnErrorNamingIt) {
             const std::string text = e.what();
             EXPECT_NE(text.find(c.named), std::string::npos) << text;
             EXPECT_GT(text.size(), c.named.size() + 20) << "the problem is said too: " << text;
+            EXPECT_NE(text.find(c.says), std::string::npos) << text;
+            EXPECT_EQ(text.find("File exists"), std::string::npos) << text;
         }
     }
+    EXPECT_FALSE(fs::exists(nowhere));
 }
 
 class GameDirectoryChoice : public ::testing::Test {
@@ -335,70 +359,127 @@ TEST(GameDirectory, AKilledFillsPartialFilesAreRemovedByTheNextAndLinksNeverFoll
     EXPECT_EQ(ReadBytes(dir / "VELMORRES.TXT"), "*\r\n");
 }
 
-// A link that someone puts at the name of the level file's partial file just before it is made.
-fs::path victimFile;
-int linksPlanted = 0;
-int PlantLink(FillStep step, const fs::path& file) {
-    if (step == FillStep::Create && linksPlanted == 0 &&
-        file.filename().string().find("DAZODAR.TXT") != std::string::npos) {
-        fs::create_symlink(victimFile, file);
-        ++linksPlanted;
+// Puts a link to a file of the player's at the level file's name while its copy is being made,
+// as someone who may write the folder could.
+class LinkPlanter : public scores::FileSystemCalls {
+public:
+    fs::path Victim;
+    int Planted = 0;
+    int MakeTemp(char* pattern) override {
+        const fs::path temp(pattern);
+        if (Planted == 0 && temp.filename().string().rfind("DAZODAR.TXT.tmp.", 0) == 0) {
+            fs::create_symlink(Victim, temp.parent_path() / "DAZODAR.TXT");
+            ++Planted;
+        }
+        return FileSystemCalls::MakeTemp(pattern);
     }
-    return 0;
-}
+};
 
-TEST(GameDirectory, APartialFileIsMadeAfreshAndNeverThroughALinkAtItsName) {
+TEST(GameDirectory, ACopyIsNeverWrittenThroughALinkThatAppearsAtItsName) {
     ScratchDir scratch{"gamedir"};
     const fs::path data = MakeData(scratch);
-    victimFile = scratch.Path() / "notes.txt";
-    Write(victimFile, "private notes");
-    SetFillStepHook(PlantLink);
-    const FillReport report = FillGameDirectory(scratch.Path() / "velmor", data);
-    SetFillStepHook(nullptr);
-    EXPECT_EQ(linksPlanted, 1);
+    LinkPlanter calls;
+    calls.Victim = scratch.Path() / "notes.txt";
+    Write(calls.Victim, "private notes");
+    FillReport report;
+    {
+        const InstalledCalls installed(calls);
+        report = FillGameDirectory(scratch.Path() / "velmor", data);
+    }
+    EXPECT_EQ(calls.Planted, 1);
     EXPECT_EQ(report.Copied.size(), 3u);
-    EXPECT_EQ(ReadBytes(victimFile), "private notes");
+    EXPECT_EQ(ReadBytes(calls.Victim), "private notes");
+    EXPECT_FALSE(fs::is_symlink(scratch.Path() / "velmor/DAZODAR.TXT"));
     EXPECT_EQ(ReadBytes(scratch.Path() / "velmor/DAZODAR.TXT"), "levels\r\n");
 }
 
-// The step, the file and the error of a failure the next fill meets.
-FillStep failingStep;
-int failingError;
-int FailOnPicture(FillStep step, const fs::path& file) {
-    return step == failingStep && file.filename().string().find("ab00.bmp") != std::string::npos ? failingError : 0;
+// Every data file in the folder is the installed one, whole, and nothing else is left but the
+// fill's record and, where `temporary` allows, the temporary files of copies cut short.
+void ExpectWholeFilesOnly(const fs::path& dir, const fs::path& data, bool temporary = false) {
+    for (const std::string& name : GameFiles(dir)) {
+        if (temporary && name.find(".tmp.") != std::string::npos) continue;
+        ASSERT_TRUE(fs::exists(data / name)) << "left behind: " << name;
+        EXPECT_EQ(ReadBytes(dir / name), ReadBytes(data / name)) << name;
+    }
 }
 
-TEST(GameDirectory, AFailedCopyIsReportedAsWhatItIsAndLeavesNoPartialFile) {
+TEST(GameDirectory, AFailureAtEveryStepOfAFillIsReportedAsWhatItIsAndLeavesOnlyWholeFiles) {
     const struct {
-        FillStep step;
         int error;
         std::string says;
     } cases[] = {
-        {FillStep::Create, ENOSPC, "the disk is full"}, {FillStep::Write, ENOSPC, "the disk is full"},
-        {FillStep::Flush, ENOSPC, "the disk is full"},  {FillStep::Write, EDQUOT, "the disk quota is used up"},
-        {FillStep::Write, EIO, std::strerror(EIO)},     {FillStep::Rename, EACCES, std::strerror(EACCES)},
+        {ENOSPC, "the disk is full"},
+        {EDQUOT, "the disk quota is used up"},
+        {EIO, std::strerror(EIO)},
+        {EACCES, std::strerror(EACCES)},
     };
     for (const auto& c : cases) {
+        for (int step = 1;; ++step) {
+            SCOPED_TRACE(c.says + " at step " + std::to_string(step));
+            ScratchDir scratch{"gamedir"};
+            const fs::path data = MakeData(scratch);
+            const fs::path dir = scratch.Path() / "velmor";
+            FaultyCalls calls;
+            calls.FailAtStep = step;
+            calls.FailError = c.error;
+            bool failed = false;
+            {
+                const InstalledCalls installed(calls);
+                try {
+                    FillGameDirectory(dir, data);
+                } catch (const GameDirectoryError& e) {
+                    failed = true;
+                    const std::string text = e.what();
+                    EXPECT_NE(text.find(c.says), std::string::npos) << text;
+                    EXPECT_NE(text.find(dir.string()), std::string::npos) << text;
+                }
+            }
+            ExpectWholeFilesOnly(dir, data);
+            // The next start completes the folder and leaves nothing behind.
+            FillGameDirectory(dir, data);
+            EXPECT_EQ(GameFiles(dir), (std::vector<std::string>{"DAZODAR.TXT", "VELMORRES.TXT", "ab00.bmp"}));
+            ExpectWholeFilesOnly(dir, data);
+            if (calls.Steps < step) {
+                EXPECT_FALSE(failed);
+                break;
+            }
+            ASSERT_LT(step, 200) << "the fill never ends";
+        }
+    }
+}
+
+TEST(GameDirectory, AFillKilledAtEveryStepLeavesOnlyWholeFilesAndTheNextCompletesIt) {
+    for (int step = 1;; ++step) {
+        SCOPED_TRACE("killed before step " + std::to_string(step));
         ScratchDir scratch{"gamedir"};
         const fs::path data = MakeData(scratch);
         const fs::path dir = scratch.Path() / "velmor";
-        failingStep = c.step;
-        failingError = c.error;
-        SetFillStepHook(FailOnPicture);
-        try {
+        FaultyCalls calls;
+        const InstalledCalls installed(calls);
+        const int status = RunInChild([&] {
+            calls.KillAtStep = step;
             FillGameDirectory(dir, data);
-            ADD_FAILURE() << c.says << ": the fill must fail";
-        } catch (const GameDirectoryError& e) {
-            const std::string text = e.what();
-            EXPECT_NE(text.find(c.says), std::string::npos) << text;
-            EXPECT_NE(text.find((dir / "ab00.bmp").string()), std::string::npos) << text;
-        }
-        SetFillStepHook(nullptr);
-        // The files before it are whole and the picture is not there at all.
-        EXPECT_EQ(GameFiles(dir), (std::vector<std::string>{"DAZODAR.TXT", "VELMORRES.TXT"})) << c.says;
-        EXPECT_EQ(ReadBytes(dir / "DAZODAR.TXT"), "levels\r\n");
-        // The next start completes the folder.
-        EXPECT_EQ(FillGameDirectory(dir, data).Copied, (std::vector<std::string>{"ab00.bmp"}));
+            return 0;
+        });
+        ExpectWholeFilesOnly(dir, data, true);
+        calls.Heal();
+        FillGameDirectory(dir, data);
+        ExpectWholeFilesOnly(dir, data, true);
+        // A copy of the score file cut short is left to the next save of the scores, which alone
+        // knows that no game is saving them just now.
+        game::GameState state;
+        const std::string scoreFile = (dir / scores::kScoreFileName).string();
+        scores::ReadScoreFile(state, scoreFile);
+        state.LevelCount = 1;
+        state.ScoreLevel = 1;
+        scores::LoadScoreTable(state);
+        state.Steps = 5;
+        scores::RecordResult(state, "Ann");
+        ASSERT_TRUE(scores::SaveScoreFile(state, scoreFile).Saved);
+        EXPECT_EQ(GameFiles(dir), (std::vector<std::string>{"DAZODAR.TXT", "VELMORRES.TXT", "ab00.bmp"}));
+        if (status == 0) break;
+        ASSERT_EQ(status, 128 + SIGKILL);
+        ASSERT_LT(step, 200) << "the fill never ends";
     }
 }
 

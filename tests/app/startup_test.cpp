@@ -234,8 +234,10 @@ TEST(Startup, AFileThatCannotBeReadNeverStopsTheStartNorCostsTheRecords) {
     const Case cases[] = {
         {"score file is a folder", "VELMORRES.TXT", false, "VELMORRES.TXT is a folder, not a file"},
         {"score file is a pipe", "VELMORRES.TXT", true, "VELMORRES.TXT is a named pipe, not a file"},
-        {"level file is a folder", "DAZODAR.TXT", false, "DAZODAR.TXT is a folder, not a file"},
-        {"level file is a pipe", "DAZODAR.TXT", true, "DAZODAR.TXT is a named pipe, not a file"},
+        {"level file is a folder", "DAZODAR.TXT", false,
+         "DAZODAR.TXT is a folder, not a file. The levels cannot be read from it, so the board stays empty."},
+        {"level file is a pipe", "DAZODAR.TXT", true,
+         "DAZODAR.TXT is a named pipe, not a file. The levels cannot be read from it, so the board stays empty."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -37,14 +37,20 @@ std::string WithoutShots(std::string_view script) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace velmor;
-    // The folder holds four small levels, tiny pictures and a short tune; the score file each
-    // run leaves is removed so that every run starts alike.
+    // The folder holds four small levels, tiny pictures and a short tune; the score file and the
+    // progress file each run leaves (and the files it kept aside) are removed so that every run
+    // starts alike.
     static app::testing::GameDir folder;
     // The files never change from run to run, so each picture is decoded once and its pixels
     // kept; every run still opens each file and checks its share of the pictures' memory.
     platform::KeepDecodedPictures(true);
     std::error_code ec;
     std::filesystem::remove(scores::kScoreFileName, ec);
+    for (const auto& entry : std::filesystem::directory_iterator(".", ec)) {
+        if (entry.path().filename().string().starts_with(scores::kProgressFileName)) {
+            std::filesystem::remove(entry.path(), ec);
+        }
+    }
 
     platform::HeadlessApplication app;
     app::TGameForm form(app);

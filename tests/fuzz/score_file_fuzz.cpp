@@ -123,6 +123,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const velmor::testing::InstalledCalls installed(calls);
 
     const std::vector<std::string> read = LinesAsRead(path);
+    // What the input holds behind its end-of-text mark, which every save keeps as it stands; an
+    // unfinished journal's opening (the mark and the journal's tag) ends it.
+    std::string tail(reinterpret_cast<const char*>(data + kPlanBytes), size - kPlanBytes);
+    tail.resize(std::min(tail.size(), tail.find(std::string("\x1A\0Journal", 9))));
+    tail.erase(0, std::min(tail.size(), tail.find('\x1A')));
     game::GameState a = GameWithResult(path, plan.LevelCount, plan.Level, plan.Steps, plan.Name);
     const std::string recordA = scores::ScoreRecord(scores::RecordName(plan.Name), plan.Steps);
 
@@ -172,16 +177,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Check(now == before && !outcome.Busy && !a.UnsavedResults.empty());
     }
 
-    // A later save stores the result and leaves a plain file of exactly these lines, and nothing
-    // beside it but its lock.
+    // A later save stores the result and leaves a plain file of exactly these lines, followed by
+    // whatever the input held from its first Ctrl-Z on, and nothing beside it.
     if (!outcome.Saved) Check(scores::SaveScoreFile(a, path).Saved);
     Check(a.UnsavedResults.empty());
     const std::vector<std::string>& saved = a.ScoreLines;
-    Check(Bytes(path) == scores::ScoreFileText(saved));
+    Check(Bytes(path) == scores::ScoreFileText(saved) + tail);
     Check(game::SplitTextLines(Bytes(path)) == saved);
     for (const auto& entry : std::filesystem::directory_iterator(folder.Path())) {
         const std::string name = entry.path().filename().string();
-        Check(name == scores::kScoreFileName || name == std::string(scores::kScoreFileName) + ".lock");
+        Check(name == scores::kScoreFileName);
     }
 
     // Every line read is still there; missing are at most the worst records of full tables that

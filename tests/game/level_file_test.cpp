@@ -399,5 +399,26 @@ TEST(ParseLevelLines, KeepsLinesUncut) {
     EXPECT_EQ(levels[1].MoleculeLines, (std::vector<std::string>{"3", "3"}));
 }
 
+TEST(RefusedLevelFileMessage, SaysWhatIsPlayedAllTheSame) {
+    struct Case {
+        int loadedLevel;
+        const char* says;
+        const char* never;
+    };
+    const Case cases[] = {
+        {0, "The levels cannot be read from it, so the board stays empty.", "is played"},
+        {1, "Level 1 is played from what could be read before that", "board stays empty"},
+        {7, "Level 7 is played from what could be read before that", "board stays empty"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("level " + std::to_string(c.loadedLevel));
+        const std::string message =
+            RefusedLevelFileMessage("DAZODAR.TXT", "cannot be read (Input/output error)", c.loadedLevel);
+        EXPECT_EQ(message.rfind("DAZODAR.TXT cannot be read (Input/output error). ", 0), 0u) << message;
+        EXPECT_NE(message.find(c.says), std::string::npos) << message;
+        EXPECT_EQ(message.find(c.never), std::string::npos) << message;
+    }
+}
+
 }  // namespace
 }  // namespace velmor::game

@@ -59,5 +59,38 @@ TEST(MatchMolecule, Cases) {
     }
 }
 
+TEST(MatchMolecule, TheBorderOnEverySideIsNeverMatched) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> board;
+        std::vector<std::string> molecule;
+        int matched;
+    };
+    const std::vector<std::string> upright = {"2", "3"};
+    const std::vector<std::string> lying = {"23"};
+    const Case cases[] = {
+        // The pair one cell inside each border matches; on the border it stops there.
+        {"top border", {"11211", "10301", "10001", "10001", "11111"}, upright, 0},
+        {"below the top border", {"11111", "10201", "10301", "10001", "11111"}, upright, 2},
+        {"bottom border", {"11111", "10001", "10001", "10201", "11311"}, upright, 1},
+        {"above the bottom border", {"11111", "10001", "10201", "10301", "11111"}, upright, 2},
+        {"left border", {"11111", "10001", "23001", "10001", "11111"}, lying, 0},
+        {"right of the left border", {"11111", "10001", "12301", "10001", "11111"}, lying, 2},
+        {"right border", {"11111", "10001", "10023", "10001", "11111"}, lying, 1},
+        {"left of the right border", {"11111", "10001", "10231", "10001", "11111"}, lying, 2},
+        // A legal level: a molecule that asks for a wall beside its atom is never complete
+        // against the level's own outer wall.
+        {"wall asked for under the atom, against the bottom wall", {"111", "121", "111"}, {"2", "1"}, 1},
+        {"wall asked for right of the atom, against the right wall", {"111", "121", "111"}, {"21"}, 1},
+    };
+    for (const Case& c : cases) {
+        GameState state = LevelOf(c.board, c.molecule);
+        const MatchCounts counts = MatchMolecule(state);
+        EXPECT_EQ(counts.Matched, c.matched) << c.name;
+        EXPECT_EQ(counts.Atoms, 2) << c.name;
+        EXPECT_EQ(counts.Complete(), c.matched == 2) << c.name;
+    }
+}
+
 }  // namespace
 }  // namespace velmor::game

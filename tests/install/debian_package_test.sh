@@ -32,6 +32,7 @@ done
 dpkg-deb --contents "$deb" | awk '{ print $6 }' >"$work/contents"
 # Where Debian's games go: the program in /usr/games, its data in /usr/share/games/velmor.
 for path in ./usr/games/velmor ./usr/share/games/velmor/DAZODAR.TXT ./usr/share/games/velmor/VELMORRES.TXT \
+  ./usr/share/games/velmor/solutions.txt \
   ./usr/share/games/velmor/dazodar.wav ./usr/share/games/velmor/ab00.bmp ./usr/share/applications/velmor.desktop \
   ./usr/share/metainfo/org.velmor.velmor.metainfo.xml ./usr/share/man/man6/velmor.6.gz \
   ./usr/share/doc/velmor/copyright ./usr/share/doc/velmor/changelog.gz \

@@ -21,7 +21,7 @@ prefix="$work/prefix"
 cmake --install "$build" --prefix "$prefix" >"$work/install.log" 2>&1 || fail "cmake --install failed: $(cat "$work/install.log")"
 data="$prefix/share/velmor"
 [ -x "$prefix/bin/velmor" ] || fail "no program at bin/velmor"
-for f in DAZODAR.TXT VELMORRES.TXT dazodar.wav dazodar.bmp finish.bmp button.bmp velmor_icon.bmp ab00.bmp ab41.bmp \
+for f in DAZODAR.TXT VELMORRES.TXT solutions.txt dazodar.wav dazodar.bmp finish.bmp button.bmp velmor_icon.bmp ab00.bmp ab41.bmp \
   for01.bmp for43.bmp; do
   [ -f "$data/$f" ] || fail "the installed data lack $f"
 done
@@ -88,10 +88,11 @@ cp -r "$data" "$work/headless"
   fail "the headless driver could not draw level 1"
 
 start_display 1024x768
-# Starts the installed game as a player would, from $start, with a scratch home.
+# Starts the installed game as a player would, from $start, with a scratch home; as --classic
+# plays it, so that its window is the picture that the headless driver (also --classic) draws.
 run_installed() {
   start_game_window "$start" env HOME="$home" XDG_DATA_HOME="$home/data" SDL_AUDIODRIVER=dummy VELMOR_SCALE=1 \
-    "$prefix/bin/velmor"
+    "$prefix/bin/velmor" --classic
 }
 
 run_installed

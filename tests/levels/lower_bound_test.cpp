@@ -76,13 +76,13 @@ TEST(LowerBound, KindCostIsTheCheapestAssignmentInEveryPlacement) {
         std::vector<std::string> board = {"111111111111", "100000000001", "100010000101", "100000100001",
                                           "101000000001", "100000001001", "100100000001", "100000010001",
                                           "100000000001", "111111111111"};
-        for (int a = 0; a < c.atoms; ++a) board[1][static_cast<std::size_t>(1 + a)] = '5';
+        for (int a = 0; a < c.atoms; ++a) board[1][1 + a] = '5';
         const Problem pb = PrepareProblem(testing::Layout(board, {c.molecule}));
         ASSERT_EQ(pb.Groups.size(), 1u) << c.molecule;
         ASSERT_GT(pb.PlacementCount, 0) << c.molecule;
         const PlacementTable table(pb);
         const int n = pb.TargetCount[0];
-        std::vector<CostVec> costs(static_cast<std::size_t>(table.Vectors()));
+        std::vector<CostVec> costs(table.Vectors());
         for (int round = 0; round < 6; ++round) {
             std::vector<std::uint8_t> floor = pb.FloorCell;
             std::shuffle(floor.begin(), floor.end(), rng);
@@ -91,19 +91,18 @@ TEST(LowerBound, KindCostIsTheCheapestAssignmentInEveryPlacement) {
             table.GroupCost(0, cells.data(), costs.data());
             for (int p = 0; p < pb.PlacementCount; p += 3) {
                 const std::uint8_t* targets = pb.TargetsOf(p, 0);
-                std::vector<int> order(static_cast<std::size_t>(c.atoms));
+                std::vector<int> order(c.atoms);
                 std::iota(order.begin(), order.end(), 0);
                 int cheapest = 1 << 20;
                 do {
                     int sum = 0;
                     for (int t = 0; t < n; ++t) {
-                        const int d = pb.Distance(targets[t],
-                                                  cells[static_cast<std::size_t>(order[static_cast<std::size_t>(t)])]);
+                        const int d = pb.Distance(targets[t], cells[order[t]]);
                         sum += d;
                     }
                     cheapest = std::min(cheapest, sum);
                 } while (std::next_permutation(order.begin(), order.end()));
-                EXPECT_EQ(costs[static_cast<std::size_t>(p / kLanes)][p % kLanes], cheapest)
+                EXPECT_EQ(costs[p / kLanes][p % kLanes], cheapest)
                     << c.molecule << " with " << c.atoms << " atoms, placement " << p << ", round " << round;
             }
         }

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "game/game_state.h"
 #include "game/slide.h"
 #include "solver/packed_board.h"
 #include "solver/solutions_file.h"
@@ -51,8 +52,7 @@ void ExpectSameSlides(const game::GameState& s, const std::string& where) {
         for (int c = 1; c <= s.BoardWidth; ++c) {
             if (!game::IsAtom(game::BoardCell(s, r, c))) continue;
             for (int dir = 0; dir < 4; ++dir) {
-                const game::SlidePath path =
-                    game::TraceSlide(s, {r, c}, game::kDirections[static_cast<std::size_t>(dir)]);
+                const game::SlidePath path = game::TraceSlide(s, {r, c}, game::kDirections[dir]);
                 const int stop = board.SlideStop(CellOf(r, c), dir);
                 EXPECT_EQ(RowOf(stop), path.Stop().Row) << where << ": r" << r << "c" << c << " direction " << dir;
                 EXPECT_EQ(ColOf(stop), path.Stop().Col) << where << ": r" << r << "c" << c << " direction " << dir;
@@ -70,7 +70,7 @@ TEST(PackedBoard, AgreesWithTheGamesSlideAlongEveryStoredSolution) {
     int positions = 0;
     for (const auto& [level, moves] : stored.Moves) {
         ASSERT_LE(static_cast<std::size_t>(level), file.Levels.size());
-        game::GameState s = StateOfLevel(file.Levels[static_cast<std::size_t>(level - 1)]);
+        game::GameState s = StateOfLevel(file.Levels[level - 1]);
         for (std::size_t m = 0; m <= moves.size(); ++m) {
             ExpectSameSlides(s, "level " + std::to_string(level) + " before move " + std::to_string(m + 1));
             ++positions;

@@ -86,7 +86,7 @@ TEST_P(PlayedSolutions, EveryLevelIsWonWithItsLastMove) {
         ASSERT_EQ(f.State.Level, level);
 
         // The board the game's rules expect after each move.
-        game::GameState expected = solver::StateOfLevel(levels[static_cast<std::size_t>(level - 1)]);
+        game::GameState expected = solver::StateOfLevel(levels[level - 1]);
         for (std::size_t m = 0; m < moves.size(); ++m) {
             SCOPED_TRACE("move " + std::to_string(m + 1) + " " + game::FormatMove(moves[m]));
             ASSERT_EQ(f.State.Solved, 0) << "won before the last move";

@@ -51,7 +51,7 @@ TEST(ShippedLevels, MoleculesAreTheDocumentedDrawings) {
     EXPECT_EQ(drawings.size(), file.Levels.size());
     for (const auto& [level, rows] : drawings) {
         ASSERT_LE(static_cast<std::size_t>(level), file.Levels.size());
-        EXPECT_EQ(file.Levels[static_cast<std::size_t>(level - 1)].MoleculeLines, rows) << "level " << level;
+        EXPECT_EQ(file.Levels[level - 1].MoleculeLines, rows) << "level " << level;
     }
 }
 
@@ -78,7 +78,7 @@ TEST(ReplayProblem, NamesAWinTooEarlyAMoveThatShiftsNothingAndNoWin) {
         {"no moves at all", {}, "not won by its 0 moves"},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(ReplayProblem(level, moves(c.moves)), c.problem) << c.what;
+        EXPECT_EQ(solver::ReplayProblem(level, moves(c.moves)), c.problem) << c.what;
     }
 }
 
@@ -95,7 +95,7 @@ TEST(ShippedLevels, StoredSolutionsSolveInExactlyTheirMoves) {
         ASSERT_NE(found, solutions.end()) << "no solution stored for level " << level;
         const std::vector<game::Move>& moves = found->second;
         // Every move shifts an atom, as a move the game counts does, and the last one wins.
-        EXPECT_EQ(ReplayProblem(file.Levels[i], moves), "") << "level " << level;
+        EXPECT_EQ(solver::ReplayProblem(file.Levels[i], moves), "") << "level " << level;
         EXPECT_EQ(QuarterRuleProblem(file.Levels[i], moves), "") << "level " << level;
         // A level too long to prove is rated by its lower bound, which no solution can beat.
         if (const auto bound = stored.Bounds.find(level); bound != stored.Bounds.end()) {

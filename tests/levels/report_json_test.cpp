@@ -8,6 +8,7 @@
 
 #include "solver/problem.h"
 #include "solver/simple_bound.h"
+#include "solver/solutions_file.h"
 #include "tests/levels/tiny_levels.h"
 #include "tests/support/scratch_dir.h"
 #include "tools/solver/level_check.h"
@@ -70,7 +71,7 @@ TEST(ReportJson, EachLevelAndTheFileAsTheirPartsSayThem) {
     for (const std::string& text : first["moves"].get<std::vector<std::string>>())
         moves.push_back(*game::ParseMove(text));
     ASSERT_EQ(static_cast<int>(moves.size()), distance[0]);
-    EXPECT_EQ(ReplayProblem(stopper, moves), "");
+    EXPECT_EQ(solver::ReplayProblem(stopper, moves), "");
     const std::vector<int> repeated = RepeatedMoves(moves);
     EXPECT_EQ(first["repeated_moves"], repeated);
     EXPECT_EQ(first["distinct_moves"], moves.size() - repeated.size());

@@ -43,8 +43,7 @@ TEST(CheapestAssignment, IsTheCheapestOfEveryOrdering) {
     for (const Shape& shape : shapes) {
         const int rounds = shape.rows >= 8 ? 3 : 200;
         for (int round = 0; round < rounds; ++round) {
-            std::vector<std::vector<int>> cost(static_cast<std::size_t>(shape.rows),
-                                               std::vector<int>(static_cast<std::size_t>(shape.cols)));
+            std::vector<std::vector<int>> cost(shape.rows, std::vector<int>(shape.cols));
             for (auto& row : cost) {
                 for (int& c : row) c = rng() % 9 == 0 ? 1 << 16 : static_cast<int>(rng() % 6);
             }

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "game/game_state.h"
 #include "game/match.h"
 #include "game/slide.h"
 #include "solver/solver.h"

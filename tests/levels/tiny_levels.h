@@ -8,6 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "game/game_state.h"
 #include "game/level_file.h"
 #include "game/match.h"
 #include "game/slide.h"
@@ -39,17 +40,16 @@ inline std::vector<TinyLevel> RandomLevels(const std::string& prefix, std::uint3
     for (int n = 0; n < count; ++n) {
         const int rows = rowsMin + static_cast<int>(rng() % static_cast<unsigned>(spread));
         const int cols = colsMin + static_cast<int>(rng() % static_cast<unsigned>(spread));
-        std::vector<std::string> board(static_cast<std::size_t>(rows),
-                                       std::string(static_cast<std::size_t>(cols), '0'));
+        std::vector<std::string> board(rows, std::string(cols, '0'));
         for (int r = 0; r < rows; ++r) {
             for (int c = 0; c < cols; ++c) {
                 if (r == 0 || c == 0 || r == rows - 1 || c == cols - 1 ||
                     rng() % static_cast<unsigned>(wallOneIn) == 0) {
-                    board[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)] = '1';
+                    board[r][c] = '1';
                 }
             }
         }
-        const auto& molecule = molecules[static_cast<std::size_t>(n) % molecules.size()];
+        const auto& molecule = molecules[n % molecules.size()];
         for (const std::string& row : molecule) {
             for (char code : row) {
                 if (code == '0') continue;
@@ -80,8 +80,7 @@ inline game::GameState StateOfKey(const game::GameState& start, const std::strin
     game::GameState s = start;
     std::size_t i = 0;
     for (int r = 1; r <= s.BoardRows; ++r) {
-        for (int c = 1; c <= s.BoardWidth; ++c)
-            s.Board[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)] = static_cast<std::uint8_t>(key[i++]);
+        for (int c = 1; c <= s.BoardWidth; ++c) s.Board[r][c] = static_cast<std::uint8_t>(key[i++]);
     }
     return s;
 }
@@ -110,7 +109,7 @@ inline bool DistancesToGoal(const game::LevelLayout& level, std::size_t limit, s
                         keys.push_back(it->first);
                         before.emplace_back();
                     }
-                    before[static_cast<std::size_t>(it->second)].push_back(static_cast<int>(at));
+                    before[it->second].push_back(static_cast<int>(at));
                 }
             }
         }
@@ -126,9 +125,9 @@ inline bool DistancesToGoal(const game::LevelLayout& level, std::size_t limit, s
     while (!queue.empty()) {
         const int at = queue.front();
         queue.pop_front();
-        for (int prev : before[static_cast<std::size_t>(at)]) {
-            if (distance[static_cast<std::size_t>(prev)] >= 0) continue;
-            distance[static_cast<std::size_t>(prev)] = distance[static_cast<std::size_t>(at)] + 1;
+        for (int prev : before[at]) {
+            if (distance[prev] >= 0) continue;
+            distance[prev] = distance[at] + 1;
             queue.push_back(prev);
         }
     }

@@ -14,6 +14,7 @@
 #include <chrono>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -36,22 +37,6 @@ using velmor::testing::WriteBytes;
 
 // The contents' readers stop at Ctrl-Z, as the high-score file's do.
 const ReplaceOptions kOptions{std::string(1, '\x1A'), std::chrono::milliseconds(200)};
-
-class StringSource : public ByteSource {
-public:
-    explicit StringSource(std::string text) : text_(std::move(text)) {}
-    std::uint64_t Size() const override { return text_.size(); }
-    std::size_t Next(char* out, std::size_t room) override {
-        const std::size_t count = std::min(room, text_.size() - at_);
-        text_.copy(out, count, at_);
-        at_ += count;
-        return count;
-    }
-
-private:
-    std::string text_;
-    std::size_t at_ = 0;
-};
 
 // Takes the contents whole, up to the end-of-text mark, as the file's readers do.
 class StringSink : public ContentSink {
@@ -527,6 +512,51 @@ TEST(SafeReplace, AFailureAtEveryStepOfMakingANewFileLeavesNoFileOrTheWholeOne) 
         if (steps < step) break;
         ASSERT_LT(step, 100) << "the replace never ends";
     }
+}
+
+TEST(SafeReplace, AWholeReplaceTakesItsOptionsAtTheirWord) {
+    ScratchDir dir("replace");
+    const std::string path = dir.File("FILE.TXT");
+    const std::string elsewhere = dir.File("ELSEWHERE.TXT");
+    WriteBytes(elsewhere, "the player's own\r\n");
+
+    // A link at the name is replaced by the new file, never written through, when links are not
+    // to be followed.
+    ASSERT_EQ(::symlink(elsewhere.c_str(), path.c_str()), 0);
+    ReplaceOptions name = kOptions;
+    name.FollowLinks = false;
+    StringSource copy("copy\r\n");
+    EXPECT_TRUE(ReplaceWhole(path, name, copy).Done());
+    EXPECT_FALSE(std::filesystem::is_symlink(path));
+    EXPECT_EQ(ReadBytes(path), "copy\r\n");
+    EXPECT_EQ(ReadBytes(elsewhere), "the player's own\r\n");
+
+    // Where a file may only be made, one that stands there is left as it is.
+    ReplaceOptions onlyNew = kOptions;
+    onlyNew.ReplaceExisting = false;
+    StringSource other("other\r\n");
+    EXPECT_TRUE(ReplaceWhole(path, onlyNew, other).Changed());
+    EXPECT_EQ(ReadBytes(path), "copy\r\n");
+
+    // The time of last change given is the new file's.
+    ReplaceOptions dated = kOptions;
+    dated.ModificationTime = timespec{1000000000, 5000};
+    StringSource old("old\r\n");
+    EXPECT_TRUE(ReplaceWhole(path, dated, old).Done());
+    struct stat info {};
+    ASSERT_EQ(::stat(path.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mtim.tv_sec, 1000000000);
+    EXPECT_EQ(info.st_mtim.tv_nsec, 5000);
+    EXPECT_EQ(OtherNames(dir, {"FILE.TXT", "ELSEWHERE.TXT"}), std::vector<std::string>{});
+}
+
+TEST(SafeReplace, APathLockOnAFolderExcludesAnotherUntilItGoes) {
+    ScratchDir dir("replace");
+    auto first = std::make_unique<PathLock>(dir.Path().string(), std::chrono::milliseconds(0));
+    EXPECT_TRUE(first->Held());
+    EXPECT_FALSE(PathLock(dir.Path().string(), std::chrono::milliseconds(20)).Held());
+    first.reset();
+    EXPECT_TRUE(PathLock(dir.Path().string(), std::chrono::milliseconds(0)).Held());
 }
 
 TEST(SafeReplace, TemporaryFilesOfKilledReplacesAreRemovedByTheNextOne) {

@@ -8,9 +8,11 @@
 #include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
+#include <iterator>
 #include <random>
 #include <tuple>
 
@@ -30,6 +32,7 @@ using velmor::testing::InstalledCalls;
 using velmor::testing::kNobody;
 using velmor::testing::ReadBytes;
 using velmor::testing::RunAsOrdinaryUser;
+using velmor::testing::RunAtOnce;
 using velmor::testing::RunInChild;
 using velmor::testing::ScratchDir;
 using velmor::testing::WriteBytes;
@@ -156,6 +159,8 @@ TEST(SaveSafety, AKillAtEveryStepOfASaveLeavesTheOldOrTheNewFileAndTheResultReac
             const InstalledCalls installed(calls);
             const int status = RunInChild([&] {
                 game::GameState state = StateWithNewResult(path, 2, 3);
+                // The steps are counted from the save on; the read before it takes some too.
+                calls.Steps = 0;
                 calls.KillAtStep = step;
                 calls.NoTempFile = way.noTempFile;
                 return SaveScoreFile(state, path).Saved ? 0 : 1;
@@ -535,6 +540,33 @@ TEST(SaveSafety, AFolderThatCannotBeWrittenWithoutAFileFailsWithAMessage) {
     EXPECT_FALSE(std::filesystem::exists(path));
 }
 
+TEST(SaveSafety, GamesThatAllFindNoFileMakeItAtOnceAndLoseNoRecord) {
+    // Four games started where no score file is yet win level 1 at the same moment: each would
+    // make the file, the first one does, and the others merge their results into it.
+    for (int round = 0; round < 10; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        ScratchDir dir("scores");
+        const std::string path = dir.File(kScoreFileName);
+        const std::vector<int> codes = RunAtOnce(4, [&](int game, const std::function<void()>& start) {
+            game::GameState state = StateWithNewResult(path, 1, 2, "P" + std::to_string(game), 10 + game);
+            FaultyCalls calls;
+            calls.WriteDelay = std::chrono::microseconds(300);
+            const InstalledCalls installed(calls);
+            start();
+            return SaveScoreFile(state, path, std::chrono::seconds(20)).Saved ? 0 : 1;
+        });
+        EXPECT_EQ(codes, std::vector<int>(4, 0));
+        game::GameState now;
+        ASSERT_FALSE(ReadScoreFile(now, path).Refused());
+        now.ScoreLevel = 1;
+        LoadScoreTable(now);
+        EXPECT_EQ(now.ScoreTable, (std::vector<std::string>{ScoreRecord("P0", 10), ScoreRecord("P1", 11),
+                                                            ScoreRecord("P2", 12), ScoreRecord("P3", 13)}));
+        // Nothing but the file is left in the folder.
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 1);
+    }
+}
+
 TEST(SaveSafety, TwoGamesSavingInTurnKeepEachOthersResults) {
     // Both games read the file when their level started; each saves after the other has.
     const std::string ann = ScoreRecord("Ann", 12);
@@ -807,6 +839,69 @@ TEST(SaveSafety, EmptyLinesAreKeptAndNothingAfterThemIsDropped) {
     EXPECT_EQ(game::SplitTextLines(ReadBytes(path)),
               (std::vector<std::string>{"", "*h1", "", ScoreRecord("Ann", 12), ScoreRecord("Dee", 30), "*h2", "",
                                         ScoreRecord("Bob", 40), "*h3", ScoreRecord("Cy", 41), "*end"}));
+}
+
+TEST(SaveSafety, WhatStandsAfterACtrlZInsideTheFileIsKeptBehindTheMarkOnEverySave) {
+    // The mark ends the file for reading, so the lines after it are not the game's; but a save
+    // must not drop them: they stay behind the mark byte for byte, by rename and in place alike.
+    const std::string ann = ScoreRecord("Ann", 12);
+    struct Case {
+        const char* what;
+        std::string before;  // the file up to the mark, as it is read
+        std::string after;   // the mark and everything after it
+        std::vector<std::string> read;
+    };
+    const Case cases[] = {
+        {"before a header", CrLf({"*h1", ann}), "\x1A*h2\r\n" + ScoreRecord("Bob", 40) + "\r\n*end\r\n", {"*h1", ann}},
+        {"alone on a line", CrLf({"*h1", ann}), "\x1A\r\n*h2\r\n*end\r\n", {"*h1", ann}},
+        {"inside a record", CrLf({"*h1"}) + "Ann     ", "\x1A  12\r\n*h2\r\n*end\r\n", {"*h1", "Ann     "}},
+        {"at the very end", CrLf({"*h1", ann, "*h2", "*end"}), "\x1A", {"*h1", ann, "*h2", "*end"}},
+    };
+    for (const Way& way : kWays) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(way.name) + ", the mark " + c.what);
+            ScratchDir dir("scores");
+            const std::string path = dir.File(kScoreFileName);
+            WriteBytes(path, c.before + c.after);
+            game::GameState state = StateWithNewResult(path, 1, 2, "Dee", 30);
+            EXPECT_EQ(game::SplitTextLines(c.before + c.after), c.read);
+            FaultyCalls calls;
+            calls.NoTempFile = way.noTempFile;
+            {
+                const InstalledCalls installed(calls);
+                ASSERT_TRUE(SaveScoreFile(state, path).Saved);
+            }
+            const std::string bytes = ReadBytes(path);
+            EXPECT_EQ(bytes, CrLf(state.ScoreLines) + c.after);
+            // The new result is read back, and a save without a change leaves the file as it is.
+            game::GameState next;
+            ASSERT_FALSE(ReadScoreFile(next, path).Refused());
+            EXPECT_EQ(next.ScoreLines, state.ScoreLines);
+            next.LevelCount = 2;
+            next.ScoreLevel = 1;
+            LoadScoreTable(next);
+            EXPECT_NE(std::find(next.ScoreTable.begin(), next.ScoreTable.end(), ScoreRecord("Dee", 30)),
+                      next.ScoreTable.end());
+            ASSERT_TRUE(SaveScoreFile(next, path).Saved);
+            EXPECT_EQ(ReadBytes(path), bytes);
+        }
+    }
+}
+
+TEST(SaveSafety, AFileWithMoreBehindACtrlZThanASaveKeepsIsRefusedByNameAndLeftAlone) {
+    ScratchDir dir("scores");
+    const std::string path = dir.File(kScoreFileName);
+    const std::string bytes = CrLf({"*h1", "*end"}) + "\x1A" + std::string(17u << 20, 'x');
+    WriteBytes(path, bytes);
+    game::GameState first;
+    const game::TextFileReport report = ReadScoreFile(first, path);
+    ASSERT_TRUE(report.Refused());
+    EXPECT_NE(report.Problem.find("after a Ctrl-Z character"), std::string::npos) << report.Problem;
+    game::GameState state = StateWithNewResult(path, 1, 1, "Dee", 5);
+    const SaveOutcome outcome = SaveScoreFile(state, path);
+    EXPECT_FALSE(outcome.Saved);
+    EXPECT_NE(outcome.Message.find(path), std::string::npos) << outcome.Message;
+    EXPECT_EQ(ReadBytes(path), bytes);
 }
 
 TEST(SaveSafety, LongFilesAndSectionsAreHeldWhole) {

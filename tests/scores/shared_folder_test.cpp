@@ -30,6 +30,7 @@ namespace {
 using velmor::testing::FaultyCalls;
 using velmor::testing::InstalledCalls;
 using velmor::testing::ReadBytes;
+using velmor::testing::RunAtOnce;
 using velmor::testing::ScratchDir;
 using velmor::testing::WriteBytes;
 
@@ -105,24 +106,29 @@ void LeaveLockFile(const std::string& path, uid_t maker, mode_t umask) {
 
 std::string PlayerName(std::size_t game) { return "P" + std::to_string(game); }
 
-// One game: reads the file, wins level 1 and, when every game is ready, saves. Saves slowly, a
-// millisecond a write, so that the saves of the games overlap. Exits 0 when the save is made.
-[[noreturn]] void PlayOneGame(const std::string& path, uid_t user, mode_t umask, std::size_t game, int go) {
-    if (!Become(user, umask)) ::_exit(20);
+// A game that read the file at its start and then won level 1 of three.
+game::GameState GameThatWonLevel1(const std::string& path, const std::string& name, std::int32_t steps) {
     game::GameState state;
     ReadScoreFile(state, path);
     state.LevelCount = 3;
     state.ScoreLevel = 1;
     LoadScoreTable(state);
-    state.Steps = static_cast<std::int32_t>(10 + game);
-    RecordResult(state, PlayerName(game));
+    state.Steps = steps;
+    RecordResult(state, name);
+    return state;
+}
+
+// One game: reads the file, wins level 1 and, when every game is ready, saves. Saves slowly, a
+// millisecond a write, so that the saves of the games overlap. Returns 0 when the save is made.
+int PlayOneGame(const std::string& path, uid_t user, mode_t umask, std::size_t game,
+                const std::function<void()>& start) {
+    if (!Become(user, umask)) return 20;
+    game::GameState state = GameThatWonLevel1(path, PlayerName(game), static_cast<std::int32_t>(10 + game));
     FaultyCalls calls;
     calls.WriteDelay = std::chrono::milliseconds(1);
     const InstalledCalls installed(calls);
-    char byte = 0;
-    if (::read(go, &byte, 1) != 0) ::_exit(21);
-    const SaveOutcome outcome = SaveScoreFile(state, path, std::chrono::seconds(20));
-    ::_exit(outcome.Saved ? 0 : 22);
+    start();
+    return SaveScoreFile(state, path, std::chrono::seconds(20)).Saved ? 0 : 22;
 }
 
 // Level 1's section of the file as it is now.
@@ -158,24 +164,11 @@ TEST(SharedFolder, GamesOfSeveralPlayersSavingAtOnceLoseNoRecord) {
                     ScratchDir scratch("shared");
                     const std::string path = MakeSharedFile(scratch, sharing.Kind);
                     if (lockFile) LeaveLockFile(path, sharing.LockFileMaker, umask);
-                    int go[2];
-                    ASSERT_EQ(::pipe(go), 0);
-                    std::vector<pid_t> games;
-                    for (std::size_t game = 0; game < sharing.Games.size(); ++game) {
-                        const pid_t pid = ::fork();
-                        if (pid == 0) {
-                            ::close(go[1]);
-                            PlayOneGame(path, sharing.Games[game], umask, game, go[0]);
-                        }
-                        games.push_back(pid);
-                    }
-                    ::close(go[0]);
-                    ::close(go[1]);  // every game saves at once
-                    for (const pid_t pid : games) {
-                        int status = 0;
-                        ::waitpid(pid, &status, 0);
-                        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
-                    }
+                    const int games = static_cast<int>(sharing.Games.size());
+                    const std::vector<int> codes = RunAtOnce(games, [&](int game, const std::function<void()>& start) {
+                        return PlayOneGame(path, sharing.Games[game], umask, game, start);
+                    });
+                    EXPECT_EQ(codes, std::vector<int>(games, 0));
                     const std::vector<std::string> table = Level1(path);
                     std::vector<std::string> expected;
                     for (std::size_t game = 0; game < sharing.Games.size(); ++game) {
@@ -194,31 +187,32 @@ TEST(SharedFolder, GamesOfSeveralPlayersSavingAtOnceLoseNoRecord) {
 TEST(SharedFolder, InAStickyFolderAnotherUsersFileIsRewrittenInPlaceOrRefusedForTheTrueReason) {
     if (::geteuid() != 0) GTEST_SKIP() << kNeedsRoot;
     struct Case {
+        const char* What;
         mode_t Mode;
+        bool SecondName;  // the file has a second name (a hard link) elsewhere
         bool Saved;
         const char* Message;  // part of the message of a save that failed
     };
     const Case cases[] = {
-        {0664, true, ""},
-        {0644, false, "it may not be changed by you (it belongs to "},
+        {"writable for the group", 0664, false, true, ""},
+        {"not writable for the group", 0644, false, false, "it may not be changed by you (it belongs to "},
+        {"writable, with a second name", 0664, true, false,
+         "it has other names (hard links) and its folder lets only the file's owner replace it"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE("file mode 0" + std::to_string(c.Mode == 0664 ? 664 : 644));
+        SCOPED_TRACE(c.What);
         ScratchDir scratch("sticky");
         const std::string path = MakeSharedFile(scratch, Folder::Sticky);
         ::chmod(path.c_str(), c.Mode);
+        if (c.SecondName) {
+            ASSERT_EQ(::link(path.c_str(), scratch.File("second-name").c_str()), 0);
+        }
         const std::string before = ReadBytes(path);
         struct stat old {};
         ASSERT_EQ(::stat(path.c_str(), &old), 0);
         const std::optional<std::string> message = velmor::testing::TextFromChild([&] {
             if (!Become(kPlayers.MemberB, 022)) ::_exit(20);
-            game::GameState state;
-            ReadScoreFile(state, path);
-            state.LevelCount = 3;
-            state.ScoreLevel = 1;
-            LoadScoreTable(state);
-            state.Steps = 17;
-            RecordResult(state, "B");
+            game::GameState state = GameThatWonLevel1(path, "B", 17);
             const SaveOutcome outcome = SaveScoreFile(state, path);
             return outcome.Saved ? std::string() : outcome.Message;
         });
@@ -239,7 +233,9 @@ TEST(SharedFolder, InAStickyFolderAnotherUsersFileIsRewrittenInPlaceOrRefusedFor
             EXPECT_EQ(Level1(path), std::vector<std::string>{ScoreRecord("B", 17)});
         } else {
             EXPECT_NE(message->find(c.Message), std::string::npos) << *message;
-            EXPECT_NE(message->find("rw-r--r--"), std::string::npos) << *message;
+            if (!c.SecondName) {
+                EXPECT_NE(message->find("rw-r--r--"), std::string::npos) << *message;
+            }
             EXPECT_EQ(message->find("Operation not permitted"), std::string::npos) << *message;
             EXPECT_EQ(ReadBytes(path), before);
         }

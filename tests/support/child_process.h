@@ -27,6 +27,38 @@ inline int RunInChild(const std::function<int()>& body) {
     return WEXITSTATUS(status);
 }
 
+// Runs `count` child processes at once, as several games saving at the same moment: body(i,
+// start) runs in child i, which calls start() once it is ready; start returns in every child
+// together, when all have been started. Gives each child's exit code, or 128 plus the signal that
+// ended it, in the order of i.
+inline std::vector<int> RunAtOnce(int count, const std::function<int(int, const std::function<void()>&)>& body) {
+    int go[2];
+    if (::pipe(go) != 0) return std::vector<int>(count, -1);
+    std::vector<pid_t> children;
+    for (int i = 0; i < count; ++i) {
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            ::close(go[1]);
+            const std::function<void()> start = [&] {
+                char byte = 0;
+                // The pipe ends, without a byte, when the parent lets go of it.
+                if (::read(go[0], &byte, 1) != 0) ::_exit(125);
+            };
+            ::_exit(body(i, start));
+        }
+        children.push_back(pid);
+    }
+    ::close(go[0]);
+    ::close(go[1]);
+    std::vector<int> codes;
+    for (const pid_t pid : children) {
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        codes.push_back(WIFSIGNALED(status) ? 128 + WTERMSIG(status) : WEXITSTATUS(status));
+    }
+    return codes;
+}
+
 // Runs body in a child process and gives what it returned, or nothing when the child could not
 // hand it back (it ended otherwise than by returning, or the pipe failed).
 inline std::optional<std::string> TextFromChild(const std::function<std::string()>& body) {

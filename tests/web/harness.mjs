@@ -34,20 +34,41 @@ export function servePage(dir = PAGE_DIR, replace = {}) {
 }
 
 // Chromium with a fresh profile of its own, or the one given (to start the browser again on the
-// same profile). Returns the context and the profile's folder.
-export async function launchBrowser(profile) {
+// same profile), with Playwright's further context options. Returns the context and the profile's
+// folder.
+export async function launchBrowser(profile, options = {}) {
   const dir = profile || fs.mkdtempSync(path.join(os.tmpdir(), 'velmor-chromium-'));
   const context = await chromium.launchPersistentContext(dir, {
+    ...options,
     executablePath: CHROMIUM,
     headless: true,
     args: CHROMIUM_FLAGS,
-    viewport: { width: 800, height: 640 },
+    // Room for the picture at its own size beside the page's commands.
+    viewport: { width: 1024, height: 720 },
   });
   return { context, profile: dir };
 }
 
 export function removeProfile(profile) {
   fs.rmSync(profile, { recursive: true, force: true });
+}
+
+// Runs body(context, profile) in a browser that `launched` (launchBrowser's or launchDevice's
+// promise) starts, and closes it and removes its profile afterwards, so that no test sees
+// another's stored scores.
+export async function withProfile(launched, body) {
+  const { context, profile } = await launched;
+  try {
+    await body(context, profile);
+  } finally {
+    await context.close().catch(() => {});
+    removeProfile(profile);
+  }
+}
+
+// Waits until the game has handled everything queued and waits for more.
+export async function waitIdle(page) {
+  await page.waitForFunction(() => VelmorPage.idle(), null, { polling: 'raf', timeout: 60000 });
 }
 
 // Opens the page and waits until the game has put its first picture on the canvas.
@@ -61,11 +82,56 @@ export async function openGame(context, url) {
   return page;
 }
 
-// The canvas's pixels as RGBA bytes.
+// The names the build gave the page's hashed files: { js, wasm, game, music, worker }.
+export function pageFiles(dir = PAGE_DIR) {
+  return JSON.parse(fs.readFileSync(path.join(dir, 'velmor-files.json'), 'utf8'));
+}
+
+// Chromium as a phone (390 x 844 at three device pixels a CSS pixel, with touch) or a tablet
+// (820 x 1180 at two), upright or turned: a context of its own on a fresh profile.
+export const DEVICES = {
+  phone: { width: 390, height: 844, deviceScaleFactor: 3 },
+  tablet: { width: 820, height: 1180, deviceScaleFactor: 2 },
+};
+export async function launchDevice(device, landscape = false, profile) {
+  const dir = profile || fs.mkdtempSync(path.join(os.tmpdir(), 'velmor-chromium-'));
+  const { width, height, deviceScaleFactor } = DEVICES[device];
+  const context = await chromium.launchPersistentContext(dir, {
+    executablePath: CHROMIUM,
+    headless: true,
+    args: CHROMIUM_FLAGS,
+    viewport: landscape ? { width: height, height: width } : { width, height },
+    deviceScaleFactor,
+    isMobile: true,
+    hasTouch: true,
+  });
+  return { context, profile: dir };
+}
+
+// A swipe of a finger on the page, from (x, y) in CSS pixels by (dx, dy), in a few steps, as the
+// touch screen reports it.
+export async function swipe(page, x, y, dx, dy) {
+  const session = await page.context().newCDPSession(page);
+  try {
+    const point = (f) => [{ x: x + dx * f, y: y + dy * f, id: 1 }];
+    await session.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: point(0) });
+    for (const f of [0.25, 0.5, 0.75, 1]) await session.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: point(f) });
+    await session.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+  } finally {
+    await session.detach();
+  }
+}
+
+// Where a pixel of the game's picture is on the page, in CSS pixels.
+export async function picturePoint(page, x, y) {
+  const box = await page.locator('#screen').boundingBox();
+  return { x: box.x + (x + 0.5) * box.width / WIDTH, y: box.y + (y + 0.5) * box.height / HEIGHT };
+}
+
+// The game's picture (692 x 533, before the page enlarges it) as RGBA bytes.
 export async function canvasPixels(page) {
   const base64 = await page.evaluate(() => {
-    const canvas = document.getElementById('screen');
-    const data = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+    const data = VelmorPage.pictureContext().getImageData(0, 0, 692, 533).data;
     let text = '';
     for (let i = 0; i < data.length; i += 0x8000) text += String.fromCharCode.apply(null, data.subarray(i, i + 0x8000));
     return btoa(text);

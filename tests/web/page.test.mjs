@@ -10,8 +10,8 @@ import path from 'node:path';
 import { after, before, test } from 'node:test';
 
 import {
-  HEIGHT, PAGE_DIR, WIDTH, canvasPixels, cellCentre, clickPicture, headlessShot, launchBrowser, makeGameDir, openGame, pageKey,
-  pageScoreFile, pictureDifference, pngPixels, pressLayoutKey, removeProfile, servePage, solutionKeys, solutionMoves, storedScoreFile,
+  HEIGHT, PAGE_DIR, WIDTH, canvasPixels, pageFiles, cellCentre, clickPicture, headlessShot, launchBrowser, makeGameDir, openGame, pageKey,
+  pageScoreFile, pictureDifference, pngPixels, pressLayoutKey, removeProfile, servePage, waitIdle, withProfile, solutionKeys, solutionMoves, storedScoreFile,
 } from './harness.mjs';
 
 let server;
@@ -28,18 +28,8 @@ after(async () => {
 });
 
 // A fresh browser for each test, so that no test sees another's stored scores.
-async function withBrowser(body) {
-  const { context, profile } = await launchBrowser();
-  try {
-    await body(context, profile);
-  } finally {
-    await context.close().catch(() => {});
-    removeProfile(profile);
-  }
-}
-
-async function waitIdle(page) {
-  await page.waitForFunction(() => VelmorPage.idle(), null, { polling: 'raf', timeout: 60000 });
+function withBrowser(body, options) {
+  return withProfile(launchBrowser(undefined, options), body);
 }
 
 // Presses the keys of the headless driver's `key` commands one after the other, as fast as the
@@ -71,8 +61,7 @@ test('the first picture is the headless backend\'s first picture, pixel for pixe
     await page.addInitScript(() => {
       const grab = () => {
         if (window.VelmorPage && VelmorPage.stats.pictures > 0) {
-          const canvas = document.getElementById('screen');
-          window.velmorFirst = { count: VelmorPage.stats.pictures, pixels: canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data };
+          window.velmorFirst = { count: VelmorPage.stats.pictures, pixels: VelmorPage.pictureContext().getImageData(0, 0, 692, 533).data };
           return;
         }
         requestAnimationFrame(grab);
@@ -103,7 +92,7 @@ test('level 1 won by keys: every frame of the last slide seen, the music, the re
     const cellLeft = start.x - 18;
     const cellTop = start.y - 18;
     await page.evaluate(({ left, top }) => {
-      const context2d = document.getElementById('screen').getContext('2d');
+      const context2d = VelmorPage.pictureContext();
       window.velmorSprite = Array.from(context2d.getImageData(left, top, 36, 36).data);
       window.velmorBands = [];
       const watch = () => {
@@ -273,11 +262,12 @@ test('a save that finds the lock held by another tab says so once and saves the 
     await page.keyboard.type('Patient');
     await page.keyboard.press('Enter');
     await pressKeys(page, keys);
-    await page.waitForFunction(() => VelmorPage.stats.musicStarts >= 1, null, { timeout: 60000 });
-    await page.keyboard.press('Shift');
+    // The result is saved the moment the level is won: the message comes over the victory screen.
     await page.waitForSelector('#dialog:not([hidden])', { timeout: 60000 });
     assert.match(await page.textContent('#dialog-text'), /could not be saved to VELMORRES\.TXT just now.*tries again/);
     await page.click('#dialog-ok');
+    await page.waitForFunction(() => VelmorPage.stats.musicStarts >= 1, null, { timeout: 60000 });
+    await page.keyboard.press('Shift');
     // The retries while the lock stays held are quiet, and nothing is stored.
     await page.waitForTimeout(2500);
     assert.ok(await page.isHidden('#dialog'), 'a retry told the player again');
@@ -298,7 +288,7 @@ test('a save that finds the lock held by another tab says so once and saves the 
 function changedPack(change) {
   const work = fs.mkdtempSync(path.join(os.tmpdir(), 'velmor-pack-'));
   try {
-    execFileSync('tar', ['-xzf', path.join(PAGE_DIR, 'velmor-game.pack'), '-C', work]);
+    execFileSync('tar', ['-xzf', path.join(PAGE_DIR, pageFiles().game), '-C', work]);
     change(path.join(work, 'velmor'));
     const pack = path.join(work, 'changed.pack');
     execFileSync('bash', ['-c', `tar --format=ustar -C "${work}" -cf - velmor fonts | gzip -n > "${pack}"`]);
@@ -348,7 +338,12 @@ for (const broken of brokenFiles) {
         request.onerror = () => reject(request.error);
       }), kept);
 
-      replaced['/velmor-game.pack'] = changedPack(broken.change);
+      // A pack of other contents comes under another name, as a new build names it, in a page
+      // that asks for it.
+      const pack = '/velmor-game-changed.pack';
+      const html = fs.readFileSync(path.join(PAGE_DIR, 'velmor.html'), 'utf8');
+      replaced[pack] = changedPack(broken.change);
+      replaced['/velmor.html'] = Buffer.from(html.split(pageFiles().game).join(pack.substring(1)));
       try {
         await page.reload();
         await page.waitForSelector('#dialog:not([hidden])', { timeout: 60000 });
@@ -361,12 +356,14 @@ for (const broken of brokenFiles) {
         await waitIdle(page);
         assert.ok((await storedScoreFile(page)).includes(kept), 'the stored record was lost');
       } finally {
-        delete replaced['/velmor-game.pack'];
+        delete replaced[pack];
+        delete replaced['/velmor.html'];
       }
       await page.reload();
       await page.waitForFunction(() => window.VelmorPage && VelmorPage.stats.pictures > 0, null, { timeout: 60000 });
       assert.ok((await pageScoreFile(page)).includes(kept), 'the record is not read back');
-    });
+    // The server's files change under the page, which a page kept for offline play never sees.
+    }, { serviceWorkers: 'block' });
   });
 }
 
@@ -444,12 +441,12 @@ test('in a hidden tab the victory screen closes on time and the record is saved'
     await waitIdle(page);
     await page.keyboard.press(pageKey(keys[keys.length - 1].split(' ')[1]));
     await page.evaluate(() => window.velmorSetHidden(true));
-    // The music (5 s) or the timer (5.4 s) closes the victory screen in the hidden tab, and the
-    // high-score panel saves the record.
+    // The record is saved at the victory, and the music (5 s) or the timer (5.4 s) closes the
+    // victory screen in the hidden tab: the high-score panel follows, as the live region tells.
     const record = scoreRecord('Hidden', solutionMoves(1).length);
     const deadline = Date.now() + 30000;
-    while (!((await storedScoreFile(page)) || '').includes(record)) {
-      assert.ok(Date.now() < deadline, 'the record was not saved while the tab was hidden');
+    while (!((await storedScoreFile(page)) || '').includes(record) || !/^High scores of level 1:/.test(await page.textContent('#live'))) {
+      assert.ok(Date.now() < deadline, 'the victory screen did not close, or the record was not saved, while the tab was hidden');
       await new Promise((resolve) => setTimeout(resolve, 250));
     }
     assert.equal(await page.evaluate(() => document.visibilityState), 'hidden');
@@ -458,21 +455,35 @@ test('in a hidden tab the victory screen closes on time and the record is saved'
   });
 });
 
-test('the canvas is enlarged by whole factors only, and a click lands on the pixel under it', async () => {
+test('the picture fills the window with its shape kept, sharp at a whole factor, and a click lands on the pixel under it', async () => {
   await withBrowser(async (context) => {
     const page = await openGame(context, server.url);
-    for (const viewport of [{ width: 1500, height: 1200, factor: 2 }, { width: 800, height: 640, factor: 1 }, { width: 2200, height: 1700, factor: 3 }]) {
+    // Beside the commands' column the picture takes all the height of 1066 pixels: twice its own,
+    // whole and sharp; in the other windows it takes what fits, between two whole factors.
+    for (const viewport of [{ width: 1700, height: 1066, whole: true }, { width: 1500, height: 1200, whole: false }, { width: 2200, height: 1300, whole: false }]) {
       await page.setViewportSize({ width: viewport.width, height: viewport.height });
-      await page.waitForFunction((factor) => VelmorPage.scale === factor, viewport.factor, { timeout: 10000 });
-      const box = await page.locator('#screen').boundingBox();
-      assert.equal(box.width, WIDTH * viewport.factor);
-      assert.equal(box.height, HEIGHT * viewport.factor);
+      await page.waitForTimeout(100);
+      await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve))));
+      const shown = await page.evaluate(() => {
+        const canvas = document.getElementById('screen');
+        const rect = canvas.getBoundingClientRect();
+        const stage = document.getElementById('stage').getBoundingClientRect();
+        return { rect: rect.toJSON(), stage: stage.toJSON(), backing: canvas.width, whole: canvas.classList.contains('whole'), scale: VelmorPage.scale };
+      });
+      const { rect, stage } = shown;
+      const what = `${viewport.width} x ${viewport.height}: ${JSON.stringify(shown)}`;
+      assert.ok(rect.left >= 0 && rect.top >= 0 && rect.right <= viewport.width && rect.bottom <= viewport.height, `the picture leaves the window at ${what}`);
+      assert.ok(Math.abs(rect.width / rect.height - WIDTH / HEIGHT) < 0.01, `the picture lost its shape at ${what}`);
+      assert.ok(stage.width - rect.width < 1.5 || stage.height - rect.height < 1.5, `the picture does not fill the room at ${what}`);
+      assert.equal(shown.whole, viewport.whole, `sharp or smoothed wrongly at ${what}`);
+      assert.equal(shown.backing, WIDTH * Math.ceil(shown.scale - 1e-9), `the blocks are not of the next whole factor at ${what}`);
+      if (viewport.whole) assert.equal(rect.width, WIDTH * 2);
     }
-    // The start box, clicked at the enlarged size, starts level 1 again: the picture shows the
-    // cursor back at its start.
+    // The start box, clicked at a size between two whole factors, starts level 1 again: the
+    // picture shows the cursor back at its start.
     await page.keyboard.press('Enter');
     await page.keyboard.press('ArrowDown');
     await clickPicture(page, 120, 240);
-    await assertSamePicture(page, ['key Enter', 'key Down', 'click 120 240 left'], 'after a click at scale 3');
+    await assertSamePicture(page, ['key Enter', 'key Down', 'click 120 240 left'], 'after a click at a scale between whole factors');
   });
 });

@@ -92,6 +92,27 @@ TEST(WebKeys, MapsToVirtualKeyCodes) {
     }
 }
 
+// Some on-screen keyboards and remote desktops tell only where a key is, with the meaning
+// "Unidentified": every key the game answers to is then known by its place alone.
+TEST(WebKeys, TheGamesKeysByPlaceAloneWhenTheMeaningIsUnknown) {
+    struct Case {
+        const char* code;
+        std::uint16_t vk;
+    };
+    const Case cases[] = {
+        {"Enter", 13},        {"NumpadEnter", 13}, {"Escape", 27},   {"Backspace", 8},  {"ControlLeft", 17},
+        {"ControlRight", 17}, {"PageUp", 33},      {"PageDown", 34}, {"ArrowLeft", 37}, {"ArrowUp", 38},
+        {"ArrowRight", 39},   {"ArrowDown", 40},   {"F1", 112},      {"F2", 113},       {"F5", 116},
+        {"KeyH", 72},         {"KeyI", 73},        {"KeyL", 76},     {"KeyR", 82},      {"KeyU", 85},
+        {"KeyY", 89},         {"KeyZ", 90},
+    };
+    for (const Case& c : cases) {
+        const VirtualKeys keys = WebVirtualKeysOf(c.code, "Unidentified");
+        ASSERT_EQ(keys.Count, 1) << c.code;
+        EXPECT_EQ(keys.Codes[0], c.vk) << c.code;
+    }
+}
+
 TEST(WebKeys, AltGrIsCtrlThenAlt) {
     const VirtualKeys altGr = WebVirtualKeysOf("AltRight", "AltGraph");
     ASSERT_EQ(altGr.Count, 2);

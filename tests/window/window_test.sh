@@ -89,8 +89,10 @@ poll 100 first_picture_shown || fail "the first picture did not reach the screen
 kill -0 "$game_pid" 2>/dev/null || fail "the game ended on its own: $(cat "$work/game.log")"
 [ ! -s "$work/game.log" ] || fail "the game reported errors: $(cat "$work/game.log")"
 
+# With the game's additions on, a strip of VELMOR_STRIP_ROWS rows of controls lies below the picture.
+strip_rows=${VELMOR_STRIP_ROWS:-0}
 size=$(convert "$shot" -format '%w %h' info:)
-[ "$size" = "692 533" ] || fail "the client area is $size, not 692 533"
+[ "$size" = "692 $((533 + strip_rows))" ] || fail "the client area is $size, not 692 $((533 + strip_rows))"
 
 # Mostly black: the share of pixels that are exactly black.
 black=$(convert "$shot" -fill white +opaque black -colorspace gray -format '%[fx:1-mean]' info:)
@@ -113,7 +115,10 @@ awk -v d="$dark" 'BEGIN { exit !(d >= 0.03) }' || fail "the name box shows no te
 if [ -n "$headless" ]; then
   cp -r "$gamedir" "$work/headless-game"
   expected="$work/expected.png"
-  (cd "$work/headless-game" && printf 'shot %s\n' "$expected" | "$headless" >/dev/null) ||
+  # The whole window: with a strip, its picture is the driver's "shotwindow".
+  shot_command=shot
+  [ "$strip_rows" = 0 ] || shot_command=shotwindow
+  (cd "$work/headless-game" && printf '%s %s\n' "$shot_command" "$expected" | "$headless" >/dev/null) ||
     fail "the headless driver could not take its picture"
   differing="unknown"
   for _ in $(seq 1 40); do
@@ -133,6 +138,19 @@ xdotool type --window "$wid" --delay 30 Ada
 xdotool key --window "$wid" --delay 30 ctrl+a ctrl+c End ctrl+v
 xdotool key --window "$wid" Return
 
+# Waits up to 10 s until the window shows the picture EXPECTED, keeping its last screenshot in
+# SHOT; fails, naming WHAT came before, when it does not come.
+shows_picture() {
+  local shot=$1 expected=$2 what=$3 differing="unknown"
+  for _ in $(seq 1 40); do
+    sleep 0.25
+    import -window "$wid" "png:$shot" || fail "could not take the screenshot after $what"
+    differing=$(compare -metric AE "$shot" "$expected" null: 2>&1 || true)
+    [ "${differing%% *}" = "0" ] && break
+  done
+  [ "${differing%% *}" = "0" ] || fail "after $what $differing pixels differ from the game's own picture"
+}
+
 # Play one move as a player would: Ctrl+Right jumps to the next atom, Enter picks it up and Right
 # slides it. The window must end up showing what the game's own headless run of the same keys
 # draws, with the yellow marker on the moved atom.
@@ -142,9 +160,12 @@ if [ -n "$headless" ]; then
   xdotool key --window "$wid" Return
   xdotool key --window "$wid" Right
   cp -r "$gamedir" "$work/headless-move"
+  # The copy starts afresh: the progress that the window's game has saved meanwhile would bring
+  # the headless game back to the position after the move.
+  rm -f "$work/headless-move"/VELMORSAVE.TXT*
   moved="$work/moved-expected.png"
   state=$(cd "$work/headless-move" &&
-    printf 'type Ada\ndown Ctrl\nkey A\nkey C\nup Ctrl\nkey End\ndown Ctrl\nkey V\nup Ctrl\nkey Enter\ndown Ctrl\nkey Right\nup Ctrl\nkey Enter\nkey Right\nstate\nshot %s\n' "$moved" |
+    printf 'type Ada\ndown Ctrl\nkey A\nkey C\nup Ctrl\nkey End\ndown Ctrl\nkey V\nup Ctrl\nkey Enter\ndown Ctrl\nkey Right\nup Ctrl\nkey Enter\nkey Right\nstate\n%s %s\n' "$shot_command" "$moved" |
     "$headless") || fail "the headless driver could not play the move"
   row=$(printf '%s' "$state" | grep -o '"CursorRow":[0-9]*' | cut -d: -f2)
   col=$(printf '%s' "$state" | grep -o '"CursorCol":[0-9]*' | cut -d: -f2)
@@ -152,16 +173,24 @@ if [ -n "$headless" ]; then
   printf '%s' "$state" | grep -q '"EditText":"AdaAda"' || fail "the headless run did not take the name AdaAda: $state"
   # The window shows the same picture, so its name box holds the typed name twice over and
   # nothing of the start text.
-  differing="unknown"
-  for _ in $(seq 1 40); do
-    sleep 0.25
-    import -window "$wid" "png:$work/moved.png" || fail "could not take the screenshot after the move"
-    differing=$(compare -metric AE "$work/moved.png" "$moved" null: 2>&1 || true)
-    [ "${differing%% *}" = "0" ] && break
-  done
-  [ "${differing%% *}" = "0" ] || fail "after the move $differing pixels differ from the game's own picture"
+  shows_picture "$work/moved.png" "$moved" "the move"
   marker=$(convert "$work/moved.png" -format "%[fx:int(255*p{$((36 * col + 166)),$((36 * row - 22))}.r)],%[fx:int(255*p{$((36 * col + 166)),$((36 * row - 22))}.g)],%[fx:int(255*p{$((36 * col + 166)),$((36 * row - 22))}.b)]" info:)
   [ "$marker" = "255,255,0" ] || fail "the marker on the moved atom at row $row, column $col is $marker, not yellow"
+
+  # The strip's Undo button takes the move back, as the headless game's press on it does; a
+  # press on the strip reaches none of the picture's click areas.
+  if [ "$strip_rows" != 0 ]; then
+    xdotool mousemove --window "$wid" 49 553 click 1
+    rm -rf "$work/headless-undo"
+    cp -r "$work/headless-move" "$work/headless-undo"
+    rm -f "$work/headless-undo"/VELMORSAVE.TXT*
+    undone="$work/undone-expected.png"
+    state=$(cd "$work/headless-undo" &&
+      printf 'type Ada\ndown Ctrl\nkey A\nkey C\nup Ctrl\nkey End\ndown Ctrl\nkey V\nup Ctrl\nkey Enter\ndown Ctrl\nkey Right\nup Ctrl\nkey Enter\nkey Right\nclick 49 553 left\nstate\nshotwindow %s\n' "$undone" |
+      "$headless") || fail "the headless driver could not press Undo"
+    printf '%s' "$state" | grep -q '"Steps":0' || fail "the headless press on Undo did not take the move back: $state"
+    shows_picture "$work/undone.png" "$undone" "Undo"
+  fi
 fi
 xdotool mousemove --window "$wid" 110 490 click 1
 after="$work/after.png"

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "game/cell_sprites.h"
-#include "game/game_state.h"
+#include "game/cells.h"
 
 namespace velmor::tools {
 namespace {

@@ -3,6 +3,7 @@
 
 #include <variant>
 
+#include "common/key_codes.h"
 #include "platform/canvas.h"
 #include "platform/error.h"
 #include "platform/png_writer.h"
@@ -15,11 +16,11 @@ namespace {
 // Modifier keys held down through `down`, released through `up`; they shape what `key` types
 // and are passed with every key and mouse event, as a real keyboard would.
 void TrackModifier(platform::ShiftState& shift, std::uint16_t key, bool held) {
-    if (key == 16) {
+    if (key == keys::kKeyShift) {
         shift.Shift = held;
-    } else if (key == 17) {
+    } else if (key == keys::kKeyCtrl) {
         shift.Ctrl = held;
-    } else if (key == 18) {
+    } else if (key == keys::kKeyAlt) {
         shift.Alt = held;
     }
 }
@@ -74,9 +75,17 @@ int RunScript(std::istream& in, std::ostream& out, std::ostream& err, platform::
             case CommandKind::Close: app.Close(); break;
             case CommandKind::State: out << stateJson() << std::endl; break;
             case CommandKind::Shot:
+            case CommandKind::ShotWindow:
                 try {
-                    platform::WritePng(command.Text, form.ComposeScreen(), platform::Canvas::kWidth,
-                                       platform::Canvas::kHeight);
+                    // shot: the client area alone, as the window always had it; shotwindow: the
+                    // whole window, with the strip below the client area.
+                    std::vector<platform::TColor> picture = form.ComposeScreen();
+                    int height = platform::Canvas::kHeight;
+                    if (command.Kind == CommandKind::ShotWindow) {
+                        form.ComposeWindow(picture);
+                        height = form.WindowHeight();
+                    }
+                    platform::WritePng(command.Text, picture, platform::Canvas::kWidth, height);
                 } catch (const platform::Error& error) {
                     err << "velmor-headless: line " << lineNumber << ": " << error.what() << std::endl;
                     return kExitFailure;

@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include "common/key_codes.h"
+
 namespace velmor::tools {
 
 namespace {
@@ -60,13 +62,31 @@ struct NamedKey {
 };
 
 constexpr std::array kNamedKeys{
-    NamedKey{"backspace", 8}, NamedKey{"tab", 9},     NamedKey{"enter", 13},    NamedKey{"return", 13},
-    NamedKey{"shift", 16},    NamedKey{"ctrl", 17},   NamedKey{"control", 17},  NamedKey{"alt", 18},
-    NamedKey{"esc", 27},      NamedKey{"escape", 27}, NamedKey{"space", 32},    NamedKey{"pgup", 33},
-    NamedKey{"pageup", 33},   NamedKey{"pgdn", 34},   NamedKey{"pagedown", 34}, NamedKey{"end", 35},
-    NamedKey{"home", 36},     NamedKey{"left", 37},   NamedKey{"up", 38},       NamedKey{"right", 39},
-    NamedKey{"down", 40},     NamedKey{"insert", 45}, NamedKey{"ins", 45},      NamedKey{"delete", 46},
-    NamedKey{"del", 46},
+    NamedKey{"backspace", keys::kKeyBackspace},
+    NamedKey{"tab", keys::kKeyTab},
+    NamedKey{"enter", keys::kKeyEnter},
+    NamedKey{"return", keys::kKeyEnter},
+    NamedKey{"shift", keys::kKeyShift},
+    NamedKey{"ctrl", keys::kKeyCtrl},
+    NamedKey{"control", keys::kKeyCtrl},
+    NamedKey{"alt", keys::kKeyAlt},
+    NamedKey{"esc", keys::kKeyEsc},
+    NamedKey{"escape", keys::kKeyEsc},
+    NamedKey{"space", keys::kKeySpace},
+    NamedKey{"pgup", keys::kKeyPgUp},
+    NamedKey{"pageup", keys::kKeyPgUp},
+    NamedKey{"pgdn", keys::kKeyPgDn},
+    NamedKey{"pagedown", keys::kKeyPgDn},
+    NamedKey{"end", keys::kKeyEnd},
+    NamedKey{"home", keys::kKeyHome},
+    NamedKey{"left", keys::kKeyLeft},
+    NamedKey{"up", keys::kKeyUp},
+    NamedKey{"right", keys::kKeyRight},
+    NamedKey{"down", keys::kKeyDown},
+    NamedKey{"insert", keys::kKeyInsert},
+    NamedKey{"ins", keys::kKeyInsert},
+    NamedKey{"delete", keys::kKeyDelete},
+    NamedKey{"del", keys::kKeyDelete},
 };
 
 std::optional<platform::MouseButton> ParseButton(std::string_view name) {
@@ -84,10 +104,11 @@ std::optional<platform::MouseButton> ParseButton(std::string_view name) {
 }
 
 // The commands that take the rest of the line as their text.
-constexpr std::array<std::pair<std::string_view, CommandKind>, 3> kTextCommands{{
+constexpr std::array<std::pair<std::string_view, CommandKind>, 4> kTextCommands{{
     {"type", CommandKind::Type},
     {"paste", CommandKind::Paste},
     {"shot", CommandKind::Shot},
+    {"shotwindow", CommandKind::ShotWindow},
 }};
 
 // The commands that take no argument at all.
@@ -145,7 +166,7 @@ std::optional<std::uint16_t> ParseKeyName(std::string_view name) {
     if (lower.size() >= 2 && lower.front() == 'f') {
         std::optional<unsigned> number = ParseNumber<unsigned>(std::string_view(lower).substr(1));
         if (number && *number >= 1 && *number <= 24 && lower[1] != '0' && lower[1] != '+') {
-            return static_cast<std::uint16_t>(111 + *number);
+            return keys::FunctionKey(static_cast<int>(*number));
         }
     }
     return std::nullopt;
@@ -182,6 +203,9 @@ ParsedLine ParseCommandLine(std::string_view line) {
             command.Text = std::string(rest);
             if (kind == CommandKind::Shot && args.empty()) {
                 return Usage(word, "shot FILE");
+            }
+            if (kind == CommandKind::ShotWindow && args.empty()) {
+                return Usage(word, "shotwindow FILE");
             }
             return command;
         }

@@ -29,6 +29,7 @@ enum class CommandKind {
     Close,             // close
     State,             // state
     Shot,              // shot FILE
+    ShotWindow,        // shotwindow FILE
 };
 
 struct Command {

@@ -88,6 +88,9 @@ std::string StateJson(const app::TGameForm& form, const platform::HeadlessApplic
     // The level's history: every step in its words, and how many of them are on the board.
     j["History"] = form.History.Words();
     j["HistoryDone"] = form.History.Done();
+    using Screen = app::TGameForm::AdditionScreen;
+    j["Screen"] = form.Screen == Screen::LevelList ? "levels" : form.Screen == Screen::Help ? "help" : "board";
+    j["ListChosen"] = form.ListChosen;
     j["Focus"] = form.FocusedControl() == &form.Edit1 ? "edit" : "window";
     j["EditText"] = platform::Cp1251ToUtf8(form.Edit1.Text());
     // Positions count Windows-1251 characters, one byte each, as the box holds them.

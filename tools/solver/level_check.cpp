@@ -9,10 +9,12 @@
 
 #include "game/atom_kinds.h"
 #include "game/cell_sprites.h"
+#include "game/game_state.h"
 #include "game/layout.h"
 #include "game/level_table.h"
 #include "game/match.h"
 #include "game/text_lines.h"
+#include "solver/solutions_file.h"
 #include "solver/solver.h"
 
 namespace velmor::tools {
@@ -54,14 +56,13 @@ std::string CodeText(char code) { return std::string("'") + code + "'"; }
 bool ReachesBorder(const std::vector<std::string>& board, int& borderRow, int& borderCol) {
     const int rows = static_cast<int>(board.size());
     const int cols = rows == 0 ? 0 : static_cast<int>(board[0].size());
-    std::vector<char> seen(static_cast<std::size_t>(rows * cols), 0);
+    std::vector<char> seen(rows * cols, 0);
     std::vector<std::pair<int, int>> stack;
     for (int r = 0; r < rows; ++r) {
         for (int c = 0; c < cols; ++c) {
-            if (game::IsAtom(
-                    static_cast<std::uint8_t>(board[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)]))) {
+            if (game::IsAtom(static_cast<std::uint8_t>(board[r][c]))) {
                 stack.push_back({r, c});
-                seen[static_cast<std::size_t>(r * cols + c)] = 1;
+                seen[r * cols + c] = 1;
             }
         }
     }
@@ -78,10 +79,8 @@ bool ReachesBorder(const std::vector<std::string>& board, int& borderRow, int& b
         for (int d = 0; d < 4; ++d) {
             const int nr = r + dr[d];
             const int nc = c + dc[d];
-            if (board[static_cast<std::size_t>(nr)][static_cast<std::size_t>(nc)] == '1' ||
-                seen[static_cast<std::size_t>(nr * cols + nc)])
-                continue;
-            seen[static_cast<std::size_t>(nr * cols + nc)] = 1;
+            if (board[nr][nc] == '1' || seen[nr * cols + nc]) continue;
+            seen[nr * cols + nc] = 1;
             stack.push_back({nr, nc});
         }
     }
@@ -240,17 +239,6 @@ std::string QuarterRuleProblem(const game::LevelLayout& level, const std::vector
            " atoms start where the solution leaves them, more than a quarter";
 }
 
-std::string ReplayProblem(const game::LevelLayout& level, const std::vector<game::Move>& moves) {
-    game::GameState state = solver::StateOfLevel(level);
-    for (std::size_t m = 0; m < moves.size(); ++m) {
-        if (game::MatchMolecule(state).Complete()) return "won after " + std::to_string(m) + " of its moves";
-        if (!game::PlayMove(state, moves[m])) {
-            return "move " + std::to_string(m + 1) + " (" + game::FormatMove(moves[m]) + ") shifts no atom";
-        }
-    }
-    return game::MatchMolecule(state).Complete() ? "" : "not won by its " + std::to_string(moves.size()) + " moves";
-}
-
 std::vector<std::string> RatingProblems(const game::LevelLayout& level, const solver::SolveResult& result,
                                         const StoredRating& stored) {
     std::vector<std::string> problems;
@@ -260,7 +248,7 @@ std::vector<std::string> RatingProblems(const game::LevelLayout& level, const so
     }
     const std::vector<game::Move>& moves = *stored.Moves;
     // Where the moves are no solution, which atoms they leave in place says nothing.
-    std::string replay = ReplayProblem(level, moves);
+    std::string replay = solver::ReplayProblem(level, moves);
     if (replay.empty()) replay = QuarterRuleProblem(level, moves);
     if (!replay.empty()) problems.push_back(replay);
     const std::string length = std::to_string(moves.size());
@@ -310,8 +298,7 @@ std::vector<std::string> CheckLevelFile(const LevelFileContents& file, int first
         const int first = pair.First - firstNumber;
         const int second = pair.Second - firstNumber;
         if (first < 0 || second >= count) continue;
-        if (file.Levels[static_cast<std::size_t>(first)].MoleculeLines !=
-            file.Levels[static_cast<std::size_t>(second)].MoleculeLines) {
+        if (file.Levels[first].MoleculeLines != file.Levels[second].MoleculeLines) {
             problems.push_back("levels " + std::to_string(pair.First) + " and " + std::to_string(pair.Second) +
                                " show the same picture but have different molecules");
         }
@@ -433,7 +420,7 @@ void JudgeLevel(const CheckMode& mode, LevelReport& level) {
         rules.Fail(solved, "already solved at the start");
     }
     const std::vector<game::Move>& moves = level.Solution();
-    if (!moves.empty() && ReplayProblem(layout, moves).empty()) {
+    if (!moves.empty() && solver::ReplayProblem(layout, moves).empty()) {
         // With stored solutions, the stored one is judged below instead.
         const std::size_t quarter = rules.Judge("quarter", mode.Check && !mode.Against);
         const std::string problem = QuarterRuleProblem(layout, moves);

@@ -39,11 +39,6 @@ std::vector<std::string> CheckLevel(const game::LevelLayout& level);
 // what is wrong. A level whose atoms mostly start in place is a puzzle already half done.
 std::string QuarterRuleProblem(const game::LevelLayout& level, const std::vector<game::Move>& moves);
 
-// What is wrong with a stored solution played on the level with the game's slide and match: a
-// move that shifts no atom, a win before the last move, or no win at all. Empty when it wins with
-// exactly its last move.
-std::string ReplayProblem(const game::LevelLayout& level, const std::vector<game::Move>& moves);
-
 // A level's entry in the solutions file: its moves, and for a level too long to prove the lower
 // bound it is rated by. Either may be missing.
 struct StoredRating {

@@ -289,7 +289,7 @@ int main(int argc, char** argv) {
     if (args.SlidesOnly) {
         for (int i = 0; i < levelCount; ++i) {
             if (only != 0 && first + i != only) continue;
-            std::printf("%s\n", SlidesJson(first + i, file.Levels[static_cast<std::size_t>(i)], args.Runs).c_str());
+            std::printf("%s\n", SlidesJson(first + i, file.Levels[i], args.Runs).c_str());
         }
         return 0;
     }

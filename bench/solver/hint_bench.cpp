@@ -1,0 +1,174 @@
+// Hint speed: positions taken along random play of every shipped level, half of them on the
+// stored optimal solution and half off every optimal path, each given a hint with a budget of
+// five seconds; the share proven within one second and within five.
+#include <benchmark/benchmark.h>
+
+#include <time.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <random>
+#include <thread>
+#include <vector>
+
+#include "game/level_file.h"
+#include "game/slide.h"
+#include "solver/hint.h"
+#include "solver/solutions_file.h"
+#include "solver/solver.h"
+
+namespace {
+
+using namespace velmor;
+using namespace velmor::solver;
+
+double ThreadSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
+}
+
+constexpr int kOnPathPerLevel = 12;
+constexpr int kOffPathPerLevel = 12;
+constexpr double kBudgetSeconds = 5.0;
+
+struct Sample {
+    int Level;
+    bool OnPath;
+    game::GameState Position;
+    int MovesMade;  // along the random play that reached it
+};
+
+// The least number of moves from the level's start to a position: each move shifts one atom, so
+// at least the atoms of each kind that stand on none of the cells where that kind starts.
+int MovesFromStartAtLeast(const game::GameState& start, const game::GameState& position) {
+    std::map<std::uint8_t, std::vector<int>> startCells;
+    for (int r = 1; r <= start.BoardRows; ++r) {
+        for (int c = 1; c <= start.BoardWidth; ++c) {
+            const std::uint8_t code = game::BoardCell(start, r, c);
+            if (game::IsAtom(code)) startCells[code].push_back(r * 16 + c);
+        }
+    }
+    int moved = 0;
+    for (int r = 1; r <= position.BoardRows; ++r) {
+        for (int c = 1; c <= position.BoardWidth; ++c) {
+            const std::uint8_t code = game::BoardCell(position, r, c);
+            if (!game::IsAtom(code)) continue;
+            const auto& cells = startCells[code];
+            if (std::find(cells.begin(), cells.end(), r * 16 + c) == cells.end()) ++moved;
+        }
+    }
+    return moved;
+}
+
+struct Measured {
+    Sample Where;
+    Hint Answer;
+    double ProcessorSeconds;
+};
+
+// The candidates of one level: positions along its stored solution (on an optimal path), and
+// positions a few random moves astray from it, which are kept as off every optimal path when
+// the moves they still need (proven by their hint) plus the moves that reach them from the start
+// (at least) exceed the level's optimum.
+std::vector<Measured> MeasureLevel(int level, const game::LevelLayout& layout, const std::vector<game::Move>& solution,
+                                   std::mt19937& rng) {
+    HintEngine engine(layout);
+    const game::GameState start = StateOfLevel(layout);
+    const int optimum = static_cast<int>(solution.size());
+    std::vector<Measured> kept;
+    const auto measure = [&](const Sample& sample) {
+        const double begin = ThreadSeconds();
+        Hint hint = engine.For(sample.Position, {.Seconds = kBudgetSeconds});
+        return Measured{sample, std::move(hint), ThreadSeconds() - begin};
+    };
+    for (int i = 0; i < kOnPathPerLevel; ++i) {
+        const int played = optimum * i / kOnPathPerLevel;
+        game::GameState position = start;
+        for (int m = 0; m < played; ++m) game::PlayMove(position, solution[m]);
+        kept.push_back(measure({level, true, position, played}));
+    }
+    int off = 0;
+    for (int tries = 0; off < kOffPathPerLevel && tries < 20 * kOffPathPerLevel; ++tries) {
+        const int played = static_cast<int>(rng() % static_cast<unsigned>(optimum));
+        game::GameState position = start;
+        for (int m = 0; m < played; ++m) game::PlayMove(position, solution[m]);
+        const int astray = 1 + static_cast<int>(rng() % 3);
+        for (int m = 0; m < astray; ++m) {
+            const std::vector<game::Move> moves = LegalMoves(position);
+            game::PlayMove(position, moves[rng() % moves.size()]);
+        }
+        Measured result = measure({level, false, position, played + astray});
+        const int needed = result.Answer.Moves;  // a lower bound when not proven
+        const bool noWay = result.Answer.Status == HintStatus::NoWay;
+        if (!noWay && MovesFromStartAtLeast(start, position) + needed <= optimum) continue;
+        kept.push_back(std::move(result));
+        ++off;
+    }
+    return kept;
+}
+
+void BM_HintsAlongRandomPlay(benchmark::State& state) {
+    const std::vector<game::LevelLayout> levels = game::ParseLevelLines(game::ReadTextLines(VELMOR_LEVEL_FILE));
+    const StoredSolutions stored = ReadSolutions(VELMOR_SOLUTIONS_FILE);
+    const int threads = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        std::vector<Measured> all;
+        std::mutex mutex;
+        std::atomic<int> next{0};
+        std::vector<std::thread> workers;
+        for (int t = 0; t < threads; ++t) {
+            workers.emplace_back([&] {
+                for (int i = next++; i < static_cast<int>(levels.size()); i = next++) {
+                    std::mt19937 rng(static_cast<unsigned>(2900 + i));
+                    std::vector<Measured> level = MeasureLevel(i + 1, levels[i], stored.Moves.at(i + 1), rng);
+                    std::lock_guard<std::mutex> lock(mutex);
+                    all.insert(all.end(), level.begin(), level.end());
+                }
+            });
+        }
+        for (std::thread& worker : workers) worker.join();
+        int onPath = 0, proven1 = 0, proven5 = 0;
+        double worst = 0.0;
+        const Measured* slowest = nullptr;
+        for (const Measured& m : all) {
+            onPath += m.Where.OnPath ? 1 : 0;
+            const bool proven = m.Answer.Status == HintStatus::Proven || m.Answer.Status == HintStatus::NoWay;
+            if (proven && m.Answer.Seconds <= 1.0) ++proven1;
+            if (proven && m.Answer.Seconds <= kBudgetSeconds) ++proven5;
+            if (m.Answer.Seconds > worst) {
+                worst = m.Answer.Seconds;
+                slowest = &m;
+            }
+        }
+        const double n = static_cast<double>(all.size());
+        state.counters["positions"] = n;
+        state.counters["on_path"] = onPath;
+        state.counters["proven_within_1s"] = proven1 / n;
+        state.counters["proven_within_5s"] = proven5 / n;
+        state.counters["slowest_s"] = worst;
+        if (slowest != nullptr) {
+            std::fprintf(stderr, "slowest hint: level %d, %s, %d moves made, %.2f s (%.2f s of processor time), %s\n",
+                         slowest->Where.Level, slowest->Where.OnPath ? "on the path" : "off every path",
+                         slowest->Where.MovesMade, slowest->Answer.Seconds, slowest->ProcessorSeconds,
+                         slowest->Answer.Status == HintStatus::Proven ? "proven" : "not proven");
+        }
+        for (const Measured& m : all) {
+            if (m.Answer.Seconds > 1.0) {
+                std::fprintf(stderr, "over 1 s: level %d, %s, %d moves made, %.2f s, %llu positions, %s\n",
+                             m.Where.Level, m.Where.OnPath ? "on" : "off", m.Where.MovesMade, m.Answer.Seconds,
+                             static_cast<unsigned long long>(m.Answer.Positions),
+                             m.Answer.Status == HintStatus::Proven ? "proven" : "not proven");
+            }
+        }
+    }
+}
+// The argument is the number of levels measured at a time: one thread per level, each hint on
+// one core, as the game's worker computes it.
+BENCHMARK(BM_HintsAlongRandomPlay)->Arg(3)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
+
+}  // namespace

@@ -1,0 +1,75 @@
+// Hints: from any position of a level, the number of moves still needed, proven by the solver,
+// and a first move on an optimal path, within a budget and stoppable from another thread.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "game/game_state.h"
+#include "game/level_file.h"
+#include "game/slide.h"
+
+namespace velmor::solver {
+
+// How much a hint may search: positions and seconds, 0 for no limit.
+struct HintBudget {
+    std::uint64_t Positions = 0;
+    double Seconds = 0.0;
+    // Before its search the hint looks at up to this many positions nearest first, which on a
+    // level with few ways to move sees them all and so can prove that the molecule can no longer
+    // be built (the search itself cannot). 0 leaves the search alone.
+    std::uint64_t SweepPositions = 20'000;
+};
+
+enum class HintStatus {
+    Proven,        // Moves is the fewest moves that finish the molecule; First starts such a way
+    NotProven,     // the budget ran out or the hint was stopped: Moves is only a lower bound, and
+                   // First the most promising move found, not proven to lie on a shortest way
+    NoWay,         // the molecule can no longer be finished from this position
+    NotThisLevel,  // the position's walls or atoms are not the level's
+};
+
+struct Hint {
+    HintStatus Status = HintStatus::NotProven;
+    int Moves = 0;
+    // The move to make next: none when the molecule stands finished (a proven 0) and when no atom
+    // can move at all.
+    std::optional<game::Move> First;
+    // With a proven hint, the whole shortest way, First at its head.
+    std::vector<game::Move> Path;
+    std::uint64_t Positions = 0;
+    double Seconds = 0.0;
+};
+
+// Every move of the position that shifts an atom, row by row and in the order of
+// game::kDirections.
+std::vector<game::Move> LegalMoves(const game::GameState& position);
+
+// The level as the game holds it in its state: the board and the molecule, row by row.
+game::LevelLayout LayoutOfState(const game::GameState& state);
+
+// The solver's view of one level and its lower bound's tables, made once (the pair tables can
+// take a noticeable fraction of a second on a large board) and shared by every hint on it.
+class HintEngine {
+public:
+    explicit HintEngine(const game::LevelLayout& level);
+    ~HintEngine();
+    HintEngine(const HintEngine&) = delete;
+    HintEngine& operator=(const HintEngine&) = delete;
+
+    const game::LevelLayout& Level() const;
+
+    // The hint for a position of the level (its board; the molecule is the level's). `stop`, when
+    // given, is looked at about every thousand positions; setting it from another thread ends the
+    // search with a hint that is not proven.
+    Hint For(const game::GameState& position, const HintBudget& budget, const std::atomic<bool>* stop = nullptr);
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace velmor::solver

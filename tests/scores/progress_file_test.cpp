@@ -1,0 +1,278 @@
+// The progress file: its text read back, files that are no progress file of these levels kept
+// aside, two games that save it at once, games that all make it at once, and a save stopped at
+// every step.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "scores/progress_file.h"
+#include "tests/support/child_process.h"
+#include "tests/support/faulty_calls.h"
+#include "tests/support/scratch_dir.h"
+
+namespace velmor::scores {
+namespace {
+
+using velmor::testing::FaultyCalls;
+using velmor::testing::InstalledCalls;
+using velmor::testing::RunAtOnce;
+using velmor::testing::ScratchDir;
+
+constexpr std::chrono::milliseconds kPatience{200};
+const std::string kLevels = "0123456789abcdef";
+
+std::vector<game::Move> Moves(std::initializer_list<const char*> words) {
+    std::vector<game::Move> moves;
+    for (const char* word : words) moves.push_back(*game::ParseMove(word));
+    return moves;
+}
+
+Progress Sample() {
+    Progress p;
+    p.LevelSet = kLevels;
+    p.Name = "Ann \xC8van";  // a blank and a Cyrillic letter in Windows-1251
+    p.Level = 3;
+    p.Steps = {"r2c2R", "new", "r4c2U"};
+    p.Done = 2;
+    p.Cursor = {4, 7};
+    p.Selected = true;
+    p.Solved = {{1, Moves({"r2c2R", "r3c4U"})}, {2, Moves({"r4c2U"})}};
+    return p;
+}
+
+void WriteBytes(const std::string& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+std::string ReadBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+TEST(ProgressText, ReadsBackAsWritten) {
+    Progress empty;
+    empty.LevelSet = kLevels;
+    Progress won = Sample();
+    won.Won = true;
+    won.Name = "";
+    Progress none = Sample();
+    none.Steps.clear();
+    none.Done = 0;
+    for (const Progress& p : {empty, Sample(), won, none}) {
+        const ProgressParse parse = ParseProgress(ProgressText(p));
+        ASSERT_EQ(parse.Problem, std::nullopt) << ProgressText(p);
+        EXPECT_EQ(parse.Read, p) << ProgressText(p);
+    }
+}
+
+TEST(ProgressText, EveryCutShortTextIsTornOrTheWholeOne) {
+    // However a file was cut short (a copy broken off, a disk that filled), it never reads as
+    // progress other than what was written.
+    const std::string text = ProgressText(Sample());
+    for (std::size_t length = 0; length < text.size(); ++length) {
+        const ProgressParse parse = ParseProgress(text.substr(0, length));
+        if (!parse.Problem) {
+            EXPECT_EQ(parse.Read, Sample()) << "cut to " << length;
+        }
+    }
+    // Cut in its last line, it is torn.
+    const ProgressParse torn = ParseProgress(text.substr(0, text.size() - 4));
+    ASSERT_TRUE(torn.Problem.has_value());
+    EXPECT_NE(torn.Problem->find("cut short"), std::string::npos) << *torn.Problem;
+}
+
+TEST(ProgressText, WhatIsWrongIsNamed) {
+    const std::string good = ProgressText(Sample());
+    const auto replaced = [&good](const std::string& from, const std::string& to) {
+        std::string text = good;
+        text.replace(text.find(from), from.size(), to);
+        return text;
+    };
+    const struct Case {
+        std::string text;
+        const char* says;
+    } cases[] = {
+        {"", "is no progress file"},
+        {"*Level 1\r\n*End\r\n", "is no progress file"},
+        {"\x89PNG\r\n\x1A\n", "is no progress file"},
+        {replaced("level 3", "level three"), "names no level on line 4"},
+        {replaced("cursor 4 7 1", "cursor 40 7 1"), "no cursor position on line 5"},
+        {replaced("history 2", "history 9"), "counts more moves"},
+        {replaced("solved 2 r4c2U", "solved 2 r4c2X"), "\"r4c2X\", which is no move"},
+        {replaced("name ", "nom "), "cannot read (line 3)"},
+        {good + "solved 4\r\n", "lines after its end"},
+    };
+    for (const Case& c : cases) {
+        const ProgressParse parse = ParseProgress(c.text);
+        ASSERT_TRUE(parse.Problem.has_value()) << c.says;
+        EXPECT_NE(parse.Problem->find(c.says), std::string::npos) << *parse.Problem;
+    }
+}
+
+TEST(ProgressText, TheBestSolutionIsTheShortest) {
+    Progress p;
+    RecordSolution(p, 5, Moves({"r2c2R", "r3c3L"}));
+    RecordSolution(p, 5, Moves({"r2c2R", "r3c3L", "r4c4U"}));
+    EXPECT_EQ(p.Solved[5].size(), 2u);
+    RecordSolution(p, 5, Moves({"r4c4U"}));
+    EXPECT_EQ(p.Solved[5], Moves({"r4c4U"}));
+}
+
+TEST(ProgressFile, AMissingFileIsAFreshStart) {
+    ScratchDir dir("progress");
+    const ProgressOutcome loaded = LoadProgressFile(dir.File(kProgressFileName), kLevels, kPatience);
+    EXPECT_EQ(loaded.Message, "");
+    EXPECT_EQ(loaded.Now.LevelSet, kLevels);
+    EXPECT_EQ(loaded.Now.Level, 0);
+    EXPECT_TRUE(loaded.Now.Solved.empty());
+}
+
+TEST(ProgressFile, ASavedFileIsLoaded) {
+    ScratchDir dir("progress");
+    const std::string path = dir.File(kProgressFileName);
+    ASSERT_TRUE(SaveProgressFile(path, Sample(), kPatience).Saved);
+    const ProgressOutcome loaded = LoadProgressFile(path, kLevels, kPatience);
+    EXPECT_EQ(loaded.Message, "");
+    EXPECT_EQ(loaded.Now, Sample());
+}
+
+TEST(ProgressFile, AFileThatIsNoProgressOfTheseLevelsIsKeptAsideAndNamed) {
+    Progress otherLevels = Sample();
+    otherLevels.LevelSet = "fedcba9876543210";
+    const struct Case {
+        const char* what;
+        std::string bytes;
+        const char* says;
+    } cases[] = {
+        {"foreign", "some notes of mine\r\n", "is no progress file"},
+        {"torn", ProgressText(Sample()).substr(0, 60), "cut short"},
+        {"damaged", ProgressText(Sample()) + "garbage\r\n", "lines after its end"},
+        {"another level set", ProgressText(otherLevels), "another level file"},
+    };
+    for (const Case& c : cases) {
+        ScratchDir dir("progress");
+        const std::string path = dir.File(kProgressFileName);
+        // An earlier file kept aside is never replaced.
+        WriteBytes(path + ".kept-1", "kept before");
+        WriteBytes(path, c.bytes);
+        const ProgressOutcome loaded = LoadProgressFile(path, kLevels, kPatience);
+        EXPECT_EQ(loaded.KeptAs, path + ".kept-2") << c.what;
+        EXPECT_NE(loaded.Message.find(path), std::string::npos) << loaded.Message;
+        EXPECT_NE(loaded.Message.find(c.says), std::string::npos) << loaded.Message;
+        EXPECT_NE(loaded.Message.find(path + ".kept-2"), std::string::npos) << loaded.Message;
+        EXPECT_EQ(ReadBytes(path + ".kept-2"), c.bytes) << c.what;
+        EXPECT_EQ(ReadBytes(path + ".kept-1"), "kept before") << c.what;
+        EXPECT_FALSE(std::filesystem::exists(path)) << c.what;
+        EXPECT_EQ(loaded.Now.LevelSet, kLevels) << c.what;
+        EXPECT_TRUE(loaded.Now.Solved.empty()) << c.what;
+    }
+}
+
+TEST(ProgressFile, ASaveNeverWritesOverAFileItCannotRead) {
+    ScratchDir dir("progress");
+    const std::string path = dir.File(kProgressFileName);
+    WriteBytes(path, "a letter to myself\r\n");
+    const ProgressOutcome saved = SaveProgressFile(path, Sample(), kPatience);
+    EXPECT_TRUE(saved.Saved);
+    EXPECT_EQ(saved.KeptAs, path + ".kept-1");
+    EXPECT_NE(saved.Message.find("is no progress file"), std::string::npos) << saved.Message;
+    EXPECT_EQ(ReadBytes(path + ".kept-1"), "a letter to myself\r\n");
+    EXPECT_EQ(LoadProgressFile(path, kLevels, kPatience).Now, Sample());
+}
+
+TEST(ProgressFile, TwoGamesKeepEachOthersSolvedLevels) {
+    ScratchDir dir("progress");
+    const std::string path = dir.File(kProgressFileName);
+    Progress a = Sample();  // levels 1 and 2 solved
+    Progress b;
+    b.LevelSet = kLevels;
+    b.Name = "Bob";
+    b.Level = 7;
+    b.Solved = {{2, Moves({"r2c2R", "r3c3L"})}, {6, Moves({"r5c5D"})}};
+    ASSERT_TRUE(SaveProgressFile(path, a, kPatience).Saved);
+    const ProgressOutcome second = SaveProgressFile(path, b, kPatience);
+    ASSERT_TRUE(second.Saved);
+    const Progress now = LoadProgressFile(path, kLevels, kPatience).Now;
+    EXPECT_EQ(now, second.Now);
+    // The level in play is the last saver's; every solved level stays, with the shorter best.
+    EXPECT_EQ(now.Name, "Bob");
+    EXPECT_EQ(now.Level, 7);
+    EXPECT_EQ(now.Solved.size(), 3u);
+    EXPECT_EQ(now.Solved.at(1), a.Solved.at(1));
+    EXPECT_EQ(now.Solved.at(2), a.Solved.at(2));
+    EXPECT_EQ(now.Solved.at(6), b.Solved.at(6));
+}
+
+TEST(ProgressFile, GamesThatAllFindNoFileMakeItAtOnceAndKeepEverySolvedLevel) {
+    // Four games where no progress file is yet each solve a level of their own and save at the
+    // same moment: the first makes the file, the others keep what it holds.
+    for (int round = 0; round < 10; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        ScratchDir dir("progress");
+        const std::string path = dir.File(kProgressFileName);
+        const std::vector<int> codes = RunAtOnce(4, [&](int game, const std::function<void()>& start) {
+            Progress mine;
+            mine.LevelSet = kLevels;
+            mine.Solved = {{game + 1, Moves({"r2c2R"})}};
+            FaultyCalls calls;
+            calls.WriteDelay = std::chrono::microseconds(300);
+            const InstalledCalls installed(calls);
+            start();
+            return SaveProgressFile(path, mine, std::chrono::seconds(20)).Saved ? 0 : 1;
+        });
+        EXPECT_EQ(codes, std::vector<int>(4, 0));
+        EXPECT_EQ(LoadProgressFile(path, kLevels, kPatience).Now.Solved.size(), 4u);
+    }
+}
+
+TEST(ProgressFile, ASaveStoppedAtAnyStepLeavesTheOldOrTheNewProgress) {
+    // The process ends at some step of a save (every call from that step on fails, as after a
+    // kill): the next start reads the old progress or the new one, never a torn file, and the
+    // next save stores the new one.
+    Progress old = Sample();
+    Progress next = Sample();
+    next.Steps.push_back("r2c4D");
+    next.Done = 4;
+    for (int step = 1;; ++step) {
+        SCOPED_TRACE("every call fails from step " + std::to_string(step));
+        ScratchDir dir("progress");
+        const std::string path = dir.File(kProgressFileName);
+        ASSERT_TRUE(SaveProgressFile(path, old, kPatience).Saved);
+        FaultyCalls calls;
+        calls.StopAtStep = step;
+        bool saved = false;
+        {
+            const InstalledCalls installed(calls);
+            saved = SaveProgressFile(path, next, kPatience).Saved;
+        }
+        const ProgressOutcome after = LoadProgressFile(path, kLevels, kPatience);
+        EXPECT_EQ(after.Message, "");
+        EXPECT_TRUE(after.Now == old || after.Now == next);
+        if (saved) {
+            EXPECT_EQ(after.Now, next);
+            break;
+        }
+        ASSERT_TRUE(SaveProgressFile(path, next, kPatience).Saved);
+        EXPECT_EQ(LoadProgressFile(path, kLevels, kPatience).Now, next);
+        ASSERT_LT(step, 100) << "the save never ends";
+    }
+}
+
+TEST(ProgressFile, TheLevelFilesMarkFollowsEveryByte) {
+    ScratchDir dir("progress");
+    const std::string path = dir.File("DAZODAR.TXT");
+    EXPECT_EQ(LevelSetMark(path), std::nullopt);
+    WriteBytes(path, "*1\r\n111\r\n");
+    const auto first = LevelSetMark(path);
+    ASSERT_TRUE(first.has_value());
+    EXPECT_EQ(first->size(), 16u);
+    EXPECT_EQ(LevelSetMark(path), first);
+    WriteBytes(path, "*1\r\n112\r\n");
+    EXPECT_NE(LevelSetMark(path), first);
+}
+
+}  // namespace
+}  // namespace velmor::scores
