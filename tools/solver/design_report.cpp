@@ -9,6 +9,7 @@
 
 #include "solver/lower_bound.h"
 #include "solver/problem.h"
+#include "solver/solutions_file.h"
 #include "solver/solver.h"
 #include "tools/solver/level_check.h"
 #include "tools/solver/level_report.h"
@@ -250,7 +251,7 @@ void AddDesignFigures(LevelReport& level, const PlanCountOptions& options) {
     if (!level.Searched) return;
     if (const std::optional<int> optimum = level.Optimum()) level.Plans = CountPlans(*level.Layout, *optimum, options);
     const bool storedWins = level.StoredMoves != nullptr && !level.StoredMoves->empty() &&
-                            ReplayProblem(*level.Layout, *level.StoredMoves).empty();
+                            solver::ReplayProblem(*level.Layout, *level.StoredMoves).empty();
     level.Shape = ShapeOfSolution(*level.Layout, storedWins ? *level.StoredMoves : level.Result.Moves);
 }
 
