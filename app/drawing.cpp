@@ -5,6 +5,7 @@
 
 #include "draw/animation.h"
 #include "draw/board.h"
+#include "draw/cursor_outline.h"
 #include "draw/panel.h"
 #include "draw/score_panel.h"
 #include "draw/victory.h"
@@ -23,6 +24,9 @@ void TGameForm::DrawCell(std::uint8_t code, int x, int y) { draw::DrawCell(Canva
 void TGameForm::DrawBoard() {
     ++DrawBoardCount;
     draw::DrawBoard(Canvas, Pictures, State, Marker);
+    if (Additions) {
+        draw::ShowCursorOutline(Rendering, State.CursorRow, State.CursorCol, State.Selected != 0);
+    }
 }
 
 void TGameForm::DrawPanel() { draw::DrawPanel(Canvas, Pictures, State); }
@@ -33,6 +37,10 @@ void TGameForm::RestoreCursorBackground() { Marker.Restore(Canvas, State.CursorR
 
 void TGameForm::DrawCursorMarker(int row, int col, platform::TColor colour) {
     draw::CursorMarker::Draw(Canvas, row, col, colour);
+    // The dot stays as the game has always drawn it; the outline is on the screen only.
+    if (Additions) {
+        draw::ShowCursorOutline(Rendering, row, col, colour == platform::clYellow);
+    }
 }
 
 void TGameForm::ClearWindow() { draw::ClearWindow(Canvas); }

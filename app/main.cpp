@@ -96,6 +96,9 @@ int main(int argc, char** argv) {
         velmor::platform::SdlApplication app(line.Scale);
         velmor::app::TGameForm form(app);
         form.Additions = !line.Classic;
+        // The original game showed its own pixels, enlarged as blocks by the screen; with the
+        // additions on, a larger window shows everything drawn anew at its own pixels.
+        form.DrawAtScreenResolution = form.Additions;
         app.Run(form);
     } catch (const std::exception& e) {
         // Errors inside the window's handlers are shown in the error box; this is only for what

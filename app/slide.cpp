@@ -43,6 +43,11 @@ void TGameForm::SlideAtom() {
         if (reduced) {
             // The board with the atom one cell on stands as the cell's one picture.
             AnimationPause();
+        } else if (k < path.Length) {
+            // The atom on the grid line reaches the screen too, before the next cell's first
+            // floor drawing clears its way: every quarter of a cell is then seen, and the atom
+            // never jumps half a cell.
+            Flush();
         }
     }
     DrawCursorMarker(State.CursorRow, State.CursorCol, platform::clYellow);

@@ -5,7 +5,11 @@
 # frame, the program's processor time and the server's (server_cpu_ms); on a busy machine the
 # wall-clock time stretches, and the two processor times added up are what a frame costs.
 #
-# usage: bench/present_time.sh [FACTOR...]    (default: 1 1.5 1.876 2 2.026)
+# BM_PresentFrame shows the drawing made at the window's own pixels, BM_PresentFrameEnlarged the
+# form's picture enlarged (--classic), side by side in the same run. 1.876 is a full HD screen's
+# height and 4.05 a 4K screen's (3840 x 2160).
+#
+# usage: bench/present_time.sh [FACTOR...]    (default: 1 1.5 1.876 2 2.026 3 4.05)
 # Environment: VELMOR_PRESENT_BENCH (default build/bench/platform/velmor_present_bench), and
 # BENCH_ARGS for the benchmark, for example BENCH_ARGS=--benchmark_repetitions=5.
 set -euo pipefail
@@ -14,7 +18,7 @@ root=$(pwd)
 
 bench=$(realpath "${VELMOR_PRESENT_BENCH:-build/bench/platform/velmor_present_bench}")
 factors=("$@")
-[ ${#factors[@]} -gt 0 ] || factors=(1 1.5 1.876 2 2.026)
+[ ${#factors[@]} -gt 0 ] || factors=(1 1.5 1.876 2 2.026 3 4.05)
 
 # shellcheck source=tests/window/x_display.sh
 source "$root/tests/window/x_display.sh"

@@ -14,10 +14,10 @@ namespace velmor::draw {
 // of the board) takes 60 to 120 ms.
 inline constexpr double kPauseMs = 13.0;
 
-// Of the six pauses of a cell, the three after the atom's drawings put a frame on screen; a
-// floor drawing waits for the atom's next picture. Each pause thus spends on average half a
-// presentation on showing its frame.
-inline constexpr double kPresentsPerPause = 0.5;
+// A cell of a slide puts four frames on screen: the three after the atom's drawings and the
+// board with the atom on the grid line; a floor drawing waits for the atom's next picture. Each
+// of the six pauses thus spends on average two thirds of a presentation on showing its frame.
+inline constexpr double kPresentsPerPause = 4.0 / 6.0;
 
 // The counter reading for a pause whose one drawing takes stepMs and whose frame takes
 // presentMs to reach the screen: enough whole steps to fill kPauseMs after the pause's share

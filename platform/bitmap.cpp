@@ -259,6 +259,7 @@ void Bitmap::LoadFromFile(const std::string& fileName, PictureBudget& budget) {
         width_ = picture.Width;
         height_ = picture.Height;
         pixels_ = picture.Pixels;
+        Loaded(fileName);
         return;
     }
     // The header alone first: a picture that is refused costs no more than reading it.
@@ -293,6 +294,47 @@ void Bitmap::LoadFromFile(const std::string& fileName, PictureBudget& budget) {
     width_ = width;
     height_ = height;
     pixels_ = std::move(pixels);
+    Loaded(fileName);
+}
+
+std::string DetailFileName(const std::string& fileName, int factor) {
+    std::string name = fileName;
+    const std::size_t slash = name.find_last_of('/');
+    const std::size_t dot = name.rfind('.');
+    const bool extension = dot != std::string::npos && (slash == std::string::npos || dot > slash);
+    name.insert(extension ? dot : name.size(), "." + std::to_string(factor) + "x");
+    return name;
+}
+
+void Bitmap::Loaded(const std::string& fileName) {
+    fileName_ = fileName;
+    details_.reset();
+    shared_.reset();
+}
+
+const Bitmap* Bitmap::Detail(int factor) const {
+    if (factor < 2 || factor > kMaxDetail || fileName_.empty() || Empty()) return nullptr;
+    if (!details_) details_ = std::make_shared<DetailSet>();
+    const auto slot = static_cast<std::size_t>(factor);
+    if (!details_->Tried[slot]) {
+        details_->Tried[slot] = true;
+        try {
+            auto detail = std::make_shared<Bitmap>();
+            detail->LoadFromFile(DetailFileName(fileName_, factor));
+            // A detail of another size belongs to some other picture; the picture alone is shown.
+            if (detail->Width() == width_ * factor && detail->Height() == height_ * factor) {
+                details_->Pictures[slot] = std::move(detail);
+            }
+        } catch (const Error&) {
+            // The larger versions are extras: without one the screen enlarges the picture itself.
+        }
+    }
+    return details_->Pictures[slot].get();
+}
+
+std::shared_ptr<const Bitmap> Bitmap::Shared() const {
+    if (!shared_) shared_ = std::make_shared<const Bitmap>(*this);
+    return shared_;
 }
 
 Bitmap ShrinkToFit(const Bitmap& source, int maxSide) {

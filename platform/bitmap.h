@@ -1,9 +1,11 @@
 // A picture loaded from a BMP file, drawn at its own size by the canvas.
 #pragma once
 
+#include <array>
 #include <cassert>
 #include <cstdint>
 #include <limits>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -50,15 +52,40 @@ public:
         return pixels_[static_cast<std::size_t>(y) * width_ + x];
     }
 
+    // The same picture drawn `factor` times as large (2 to kMaxDetail), for a screen that shows
+    // it enlarged: the file beside the one it was loaded from with ".<factor>x" before ".bmp"
+    // ("ab00.2x.bmp"), read the first time it is asked for. Nothing when the picture came from no
+    // file, there is no such file, or it is no valid bitmap of exactly that size; the picture
+    // itself is never affected.
+    static constexpr int kMaxDetail = 4;
+    const Bitmap* Detail(int factor) const;
+    // A copy that stays as it is, the same one for every caller until the picture is loaded anew,
+    // so that a drawing can be kept to be drawn again without copying the pixels each time.
+    std::shared_ptr<const Bitmap> Shared() const;
+
 private:
+    struct DetailSet {
+        std::array<std::shared_ptr<const Bitmap>, kMaxDetail + 1> Pictures;
+        std::array<bool, kMaxDetail + 1> Tried{};
+    };
     // Raises Error when a picture of this size does not fit what is left of the budget.
+    // Remembers where the picture came from and forgets what belonged to the one before.
+    void Loaded(const std::string& fileName);
     static void CheckShare(const std::string& fileName, const PictureBudget& budget, std::int64_t width,
                            std::int64_t height);
 
     int width_ = 0;
     int height_ = 0;
     std::vector<TColor> pixels_;
+    std::string fileName_;
+    // Shared with the copies, which show the same picture.
+    mutable std::shared_ptr<DetailSet> details_;
+    mutable std::shared_ptr<const Bitmap> shared_;
 };
+
+// The name of the file that holds `fileName`'s picture `factor` times as large: ".<factor>x"
+// before the extension ("ab00.bmp" gives "ab00.2x.bmp").
+std::string DetailFileName(const std::string& fileName, int factor);
 
 // While switched on, every picture decoded from a file is kept, by the file's identity (its
 // device, inode, size and times), and a load of the same unchanged file takes the kept pixels

@@ -121,12 +121,17 @@ void Canvas::TextOut(int x, int y, std::string_view text) {
     Surface surface = AsSurface();
     FillRect(surface, x, y, x + width, y + height, Plain(Brush.Color));
     fonts.DrawGlyphs(surface, x, y, Font, text);
+    if (screen_.Target) {
+        screen_.Target->TextOut(x, y, static_cast<int>(width), static_cast<int>(height), Font, Brush.Color,
+                                std::string(text));
+    }
 }
 
 void Canvas::Rectangle(int x1, int y1, int x2, int y2) {
     if (x1 > x2) std::swap(x1, x2);
     if (y1 > y2) std::swap(y1, y2);
     if (x1 == x2 || y1 == y2) return;
+    if (screen_.Target) screen_.Target->Rectangle(x1, y1, x2, y2, Pen.Color, Brush.Color);
     Surface surface = AsSurface();
     const std::int64_t left = x1;
     const std::int64_t top = y1;
@@ -146,6 +151,7 @@ void Canvas::Ellipse(int x1, int y1, int x2, int y2) {
     const std::int64_t w = static_cast<std::int64_t>(x2) - x1;
     const std::int64_t h = static_cast<std::int64_t>(y2) - y1;
     if (w == 0 || h == 0) return;
+    if (screen_.Target) screen_.Target->Ellipse(x1, y1, x2, y2, Pen.Color, Brush.Color);
     const std::int64_t xs = std::max<std::int64_t>(x1, 0);
     const std::int64_t xe = std::min<std::int64_t>(x2, kWidth);
     const std::int64_t ys = std::max<std::int64_t>(y1, 0);
@@ -173,6 +179,9 @@ void Canvas::LineTo(int x, int y) {
     const std::int64_t y0 = penY_;
     penX_ = x;
     penY_ = y;
+    if (screen_.Target && (x0 != x || y0 != y)) {
+        screen_.Target->Line(static_cast<int>(x0), static_cast<int>(y0), x, y, Pen.Color);
+    }
     const std::int64_t dx = static_cast<std::int64_t>(x) - x0;
     const std::int64_t dy = static_cast<std::int64_t>(y) - y0;
     const bool xMajor = (dx < 0 ? -dx : dx) >= (dy < 0 ? -dy : dy);
@@ -218,6 +227,7 @@ void Canvas::LineTo(int x, int y) {
 
 void Canvas::Draw(int x, int y, const Bitmap& bitmap) {
     if (bitmap.Empty()) return;
+    if (screen_.Target) screen_.Target->Draw(x, y, bitmap);
     const std::int64_t left = x;
     const std::int64_t top = y;
     const std::int64_t x0 = std::max<std::int64_t>(left, 0);
@@ -235,12 +245,15 @@ void Canvas::Draw(int x, int y, const Bitmap& bitmap) {
 std::optional<TColor> Canvas::Pixel(int x, int y) const {
     if (x < 0 || y < 0 || x >= kWidth || y >= kHeight) return std::nullopt;
     if (PointVisible && !PointVisible(x, y)) return std::nullopt;
-    return pixels_[static_cast<std::size_t>(y) * kWidth + static_cast<std::size_t>(x)];
+    const TColor color = pixels_[static_cast<std::size_t>(y) * kWidth + static_cast<std::size_t>(x)];
+    if (screen_.Target) screen_.Target->NoteRead(x, y, color);
+    return color;
 }
 
 void Canvas::SetPixel(int x, int y, TColor color) {
     if (x < 0 || y < 0 || x >= kWidth || y >= kHeight) return;
     pixels_[static_cast<std::size_t>(y) * kWidth + static_cast<std::size_t>(x)] = Plain(color);
+    if (screen_.Target) screen_.Target->SetPixel(x, y, color);
 }
 
 }  // namespace velmor::platform

@@ -10,6 +10,7 @@
 #include "platform/bitmap.h"
 #include "platform/colors.h"
 #include "platform/font_library.h"
+#include "platform/screen_rendering.h"
 
 namespace velmor::platform {
 
@@ -66,10 +67,22 @@ public:
     const std::vector<TColor>& Pixels() const { return pixels_; }
     Surface AsSurface();
 
+    // Every drawing call from now on is drawn on `screen` as well, the screen's own rendering
+    // (nullptr: none). A copy of the canvas draws on no screen.
+    void ShowOn(ScreenRendering* screen) { screen_.Target = screen; }
+
     // Counts every drawing call, so that tests and benchmarks can see what a routine drew.
     unsigned long long TextOutCount() const { return textOutCount_; }
 
 private:
+    // Not passed on to copies: a scratch copy's drawings are no part of what the window shows.
+    struct ScreenLink {
+        ScreenRendering* Target = nullptr;
+        ScreenLink() = default;
+        ScreenLink(const ScreenLink& /*other*/) {}
+        ScreenLink& operator=(const ScreenLink& /*other*/) { return *this; }
+    };
+    ScreenLink screen_;
     std::vector<TColor> pixels_;
     int penX_ = 0;
     int penY_ = 0;

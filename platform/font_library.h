@@ -15,8 +15,11 @@ struct FontSpec {
     int Size = 8;  // points at 96 pixels per inch
     TColor Color = clWindowText;
     bool Bold = false;
+    // When above 0, the glyphs' height in pixels instead of Size's: the screen's own rendering
+    // draws the same text at the size it takes on the screen.
+    int Pixels = 0;
 
-    int PixelHeight() const { return (Size * 96 + 36) / 72; }
+    int PixelHeight() const { return Pixels > 0 ? Pixels : (Size * 96 + 36) / 72; }
 };
 
 // A pixel surface that text and shapes are drawn on, with a clip rectangle.

@@ -12,7 +12,10 @@
 
 namespace velmor::platform {
 
-Form::Form(Application& app) : app_(app) {}
+Form::Form(Application& app) : app_(app) {
+    Canvas.ShowOn(&Rendering);
+    Strip.ShowOn(&StripRendering);
+}
 
 Form::~Form() = default;
 
@@ -65,6 +68,15 @@ void Form::ComposeScreen(std::vector<TColor>& screen) const {
     for (const EditBox* control : controls_) {
         if (control->Visible()) control->Render(surface);
     }
+}
+
+std::vector<PictureRect> Form::VisibleControlBoxes() const {
+    std::vector<PictureRect> boxes;
+    for (const EditBox* control : controls_) {
+        if (control->Visible())
+            boxes.push_back(PictureRect{control->Left, control->Top, control->Width, control->Height});
+    }
+    return boxes;
 }
 
 void Form::ComposeWindow(std::vector<TColor>& window) const {

@@ -8,6 +8,8 @@
 
 #include "platform/canvas.h"
 #include "platform/colors.h"
+#include "platform/screen_rendering.h"
+#include "platform/window_scale.h"
 
 namespace velmor::platform {
 
@@ -40,6 +42,13 @@ public:
     Bitmap Icon;
 
     platform::Canvas Canvas;
+    // The screen's own rendering of what the canvas draws. A backend that shows the picture
+    // larger than the client area sizes it to the picture on screen (ScreenRendering::Resize)
+    // while DrawAtScreenResolution holds; it stays off otherwise.
+    ScreenRendering Rendering{platform::Canvas::kWidth, platform::Canvas::kHeight};
+    // Whether a larger screen shows the drawings made at its own pixels; false shows the
+    // canvas's own pixels enlarged, plain blocks at whole factors.
+    bool DrawAtScreenResolution = true;
     Application& App() { return app_; }
 
     // A strip of the window below the client area, for controls of the program's own that the
@@ -47,6 +56,9 @@ public:
     // StripRows() rows are shown; presses there go to StripMouseDown and never to FormMouseDown.
     // With no rows the window is the client area alone.
     platform::Canvas Strip;
+    // The strip's own rendering for the screen, sized like Rendering, of which the rows that the
+    // strip's shown rows cover are presented below the client area's.
+    ScreenRendering StripRendering{platform::Canvas::kWidth, platform::Canvas::kHeight};
     // Asked when the window is made, after the form has been set up.
     virtual int StripRows() const { return 0; }
     // The height of the whole window: the client area and the strip below it.
@@ -98,6 +110,9 @@ public:
     // The same, into a picture that is kept from frame to frame, so that a backend presenting
     // many frames does not get and clear fresh memory for each.
     void ComposeScreen(std::vector<TColor>& screen) const;
+    // Where the visible controls stand on the client area, which the screen's own rendering
+    // does not draw: a backend shows these parts of ComposeScreen over it.
+    std::vector<PictureRect> VisibleControlBoxes() const;
 
     // Entry points for the backends. Each routes the event to the focused control or to the
     // form's handler, shows an error raised by the handler in the error box (ending that

@@ -78,7 +78,9 @@ cmake --build "$objects" -j"$jobs" --target velmor_web
 stage="$objects/gamedir"
 rm -rf "$stage"
 mkdir -p "$stage"
-cp "$native"/gamedir/* "$stage/"
+# The pictures at the game's own size only: the page enlarges them itself, and the larger
+# versions (NAME.2x.bmp and so on) would make the download many times longer.
+find "$native/gamedir" -maxdepth 1 -type f ! -name '*.[0-9]x.bmp' -exec cp {} "$stage/" \;
 cp "$root/data/DAZODAR.TXT" "$root/data/VELMORRES.TXT" "$root/data/solutions.txt" "$stage/"
 rm -rf "$out"
 mkdir -p "$out"

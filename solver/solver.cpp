@@ -137,6 +137,8 @@ SolveResult RunAStar(const Problem& pb, const SolveOptions& options) {
             result.Status = weighted ? SolveStatus::Found : SolveStatus::Solved;
             return result;
         }
+        // A lambda may not capture a structured binding in every compiler the build supports.
+        const auto parent = index;
         ForEachSlide(pb, node.Pos.data(), options.GameSlide, [&](int atom, int from, int dir, int to) {
             AStarPositions::Cells child = node.Pos;
             child[atom] = static_cast<std::uint8_t>(to);
@@ -146,7 +148,7 @@ SolveResult RunAStar(const Problem& pb, const SolveOptions& options) {
             positions.Reach(hash, g);
             const int h = table.Bound(child.data());
             if (h >= kUnreachable) return;
-            open.push({priority(g, h), -g, positions.Add(child, g, index, MoveOf(from, dir))});
+            open.push({priority(g, h), -g, positions.Add(child, g, parent, MoveOf(from, dir))});
         });
     }
     // An exhausted weighted search has still seen every reachable position, unless it passed

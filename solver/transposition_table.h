@@ -20,18 +20,17 @@ public:
 
     // The bound stored for a position, 0 when none is.
     int Known(std::uint64_t hash) const {
-        const std::uint64_t packed = entries_[hash & mask_].Packed;
+        const std::uint64_t packed = At(hash).Packed;
         return ((packed ^ hash) >> kBoundBits) == 0 ? static_cast<int>(packed & kBoundMask) : 0;
     }
 
     // Stores a bound for a position, over whatever stood in its entry.
     void Store(std::uint64_t hash, int bound) {
-        entries_[hash & mask_].Packed =
-            (hash & ~kBoundMask) | static_cast<std::uint64_t>(std::clamp<int>(bound, 0, kBoundMask));
+        At(hash).Packed = (hash & ~kBoundMask) | static_cast<std::uint64_t>(std::clamp<int>(bound, 0, kBoundMask));
     }
 
     // Asks the processor to fetch a position's entry, which Known will read soon.
-    void Prefetch(std::uint64_t hash) const { __builtin_prefetch(&entries_[hash & mask_]); }
+    void Prefetch(std::uint64_t hash) const { __builtin_prefetch(&At(hash)); }
 
     // Called as the search goes on, with the number of positions searched so far: about one
     // entry for every position is enough that few useful bounds are overwritten, while a smaller
@@ -59,16 +58,20 @@ private:
 
     // Moves every entry to a table of 2^bits entries. An entry keeps the high bits of its hash
     // and its place in the table the low ones, so the whole hash is known again.
+    // A position's entry. The index fits a size_t: the table is held in memory. (On the page's
+    // 32-bit WebAssembly a size_t is narrower than a hash.)
+    Entry& At(std::uint64_t hash) const { return entries_[static_cast<std::size_t>(hash & mask_)]; }
+
     void Grow(int bits) {
         static_assert(kBoundBits <= 16, "the first table's places give the hash's bound bits back");
         std::unique_ptr<Entry[], Free> old = std::move(entries_);
         const std::uint64_t oldSize = mask_ + 1;
         Resize(bits);
         for (std::uint64_t i = 0; i < oldSize; ++i) {
-            const std::uint64_t packed = old[i].Packed;
+            const std::uint64_t packed = old[static_cast<std::size_t>(i)].Packed;
             if (packed == 0) continue;
             const std::uint64_t hash = (packed & ~kBoundMask) | (i & kBoundMask);
-            entries_[hash & mask_].Packed = packed;
+            At(hash).Packed = packed;
         }
     }
 

@@ -1,6 +1,7 @@
 // The cost of putting one frame on screen in the real window at the size it opens at
-// (VELMOR_SCALE): composing the form's picture, enlarging it into the window's own surface and
-// handing that to the display server, with the server's processor time for it when
+// (VELMOR_SCALE): composing the form's picture, copying the drawing made at the window's pixels
+// (or, for the peer, enlarging the form's picture) into the window's own surface and handing
+// that to the display server, with the server's processor time for it when
 // VELMOR_SERVER_PID names the server. It needs a display; bench/present_time.sh runs it under
 // Xvfb at several sizes.
 #include <benchmark/benchmark.h>
@@ -54,8 +55,24 @@ void BM_PresentFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_PresentFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// A picture with text, edges and flat areas, as the game's; the benchmarks run from the first
-// repaint, once the window shows, and the program then ends.
+// The same frame with the screen's own rendering off, as with --classic: the form's picture
+// enlarged into the window instead of the drawing made at the window's pixels copied in.
+void BM_PresentFrameEnlarged(benchmark::State& state) {
+    ScreenRendering& rendering = benchForm->Rendering;
+    const int width = rendering.Width();
+    const int height = rendering.Height();
+    const bool swap = rendering.SwapsRedAndBlue();
+    rendering.Resize(0, 0);
+    for (auto _ : state) {
+        benchApp->Present(*benchForm);
+    }
+    // Drawn again from what it kept, for the runs that follow.
+    rendering.Resize(width, height, swap);
+}
+BENCHMARK(BM_PresentFrameEnlarged)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A picture with text, edges and flat areas, as the game's, drawn at the window's pixels as well;
+// the benchmarks run from the first repaint, once the window shows, and the program then ends.
 class BenchForm : public Form {
 public:
     using Form::Form;

@@ -7,7 +7,9 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <iostream>
 #include <limits>
 #include <optional>
@@ -227,6 +229,7 @@ void SdlApplication::Run(Form& form) {
     form_ = &form;
     CreateWindow(form);
     form.Canvas.PointVisible = [this](int x, int y) { return PointOnScreen(x, y); };
+    SizeScreenRendering(form);
     form.DispatchCreate();
     if (EndAsked()) {
         Terminate();
@@ -295,14 +298,19 @@ void SdlApplication::HandleEvent(Form& form, const SDL_Event& event) {
         case SDL_WINDOWEVENT:
             switch (event.window.event) {
                 case SDL_WINDOWEVENT_SIZE_CHANGED:
-                    // The picture fills the window at its new size; the game draws nothing.
+                    // The picture fills the window at its new size; the game draws nothing, and
+                    // the screen's own rendering draws what it kept again at that size.
                     sizeChangedAt_ = NowMs();
+                    SizeScreenRendering(form);
                     Present(form);
                     return;
                 case SDL_WINDOWEVENT_EXPOSED:
                     if (painted_ && sizeChangedAt_ && NowMs() - *sizeChangedAt_ < kResizeExposureMs) {
                         Present(form);
                         return;
+                    }
+                    if (!painted_) {
+                        ReportGivenSize();
                     }
                     painted_ = true;
                     form.DispatchPaint();
@@ -429,6 +437,56 @@ SdlApplication::Point SdlApplication::WindowToForm(int x, int y) const {
                  WindowToPicture(y, picture.Top, picture.Height, pictureHeight_)};
 }
 
+void SdlApplication::SizeScreenRendering(Form& form) {
+    SDL_Surface* target = window_ != nullptr ? SDL_GetWindowSurface(window_) : nullptr;
+    if (target == nullptr || !form.DrawAtScreenResolution || target->format->BytesPerPixel != 4) {
+        form.Rendering.Resize(0, 0);
+        form.StripRendering.Resize(0, 0);
+        return;
+    }
+    const std::uint32_t format = target->format->format;
+    const bool swap = format == SDL_PIXELFORMAT_XRGB8888 || format == SDL_PIXELFORMAT_ARGB8888;
+    if (!swap && format != SDL_PIXELFORMAT_XBGR8888 && format != SDL_PIXELFORMAT_ABGR8888) {
+        // A window of another byte order is left to the plain enlargement and SDL's conversion.
+        form.Rendering.Resize(0, 0);
+        form.StripRendering.Resize(0, 0);
+        return;
+    }
+    const PictureRect picture = FitPicture(Canvas::kWidth, pictureHeight_, target->w, target->h);
+    // The strip is drawn at the client area's scale, so that its rows continue the client
+    // area's below it.
+    form.Rendering.Resize(picture.Width, ClientRowsOn(picture), swap);
+    form.StripRendering.Resize(form.Rendering.Width(), form.Rendering.Height(), swap);
+}
+
+int SdlApplication::ClientRowsOn(const PictureRect& picture) const {
+    return static_cast<int>(static_cast<std::int64_t>(Canvas::kHeight) * picture.Height / pictureHeight_);
+}
+
+void SdlApplication::ReportGivenSize() {
+    // Asked once, at the window's first exposure, when the window manager has placed it: later
+    // changes of size are the player's own.
+    if (sizeReported_ || !requestedScale_ || window_ == nullptr) {
+        return;
+    }
+    sizeReported_ = true;
+    int width = 0;
+    int height = 0;
+    SDL_GetWindowSize(window_, &width, &height);
+    if (Size{width, height} == openingSize_) {
+        return;
+    }
+    // A player who asked for a factor learns why the window shows another.
+    const PictureRect picture = FitPicture(Canvas::kWidth, pictureHeight_, width, height);
+    char shown[32];
+    std::snprintf(shown, sizeof shown, "%.2f", static_cast<double>(picture.Width) / Canvas::kWidth);
+    char asked[32];
+    std::snprintf(asked, sizeof asked, "%g", *requestedScale_);
+    std::cerr << "velmor: the window manager made the window " << width << " x " << height << " pixels instead of the "
+              << openingSize_.Width << " x " << openingSize_.Height << " that scale " << asked
+              << " asks for; the picture is shown " << shown << " times as large" << std::endl;
+}
+
 void SdlApplication::Present(const Form& form) {
     if (window_ == nullptr) {
         return;
@@ -441,6 +499,40 @@ void SdlApplication::Present(const Form& form) {
     form.ComposeWindow(screen_);
     const int height = pictureHeight_;
     const PictureRect picture = FitPicture(Canvas::kWidth, height, target->w, target->h);
+    const ScreenRendering& rendering = form.Rendering;
+    if (rendering.Active() && rendering.Width() == picture.Width && rendering.Height() == ClientRowsOn(picture) &&
+        form.StripRendering.Width() == rendering.Width() && form.StripRendering.Height() == rendering.Height() &&
+        target->format->BytesPerPixel == 4) {
+        // Drawn at the window's own pixels already, in its byte order: the client area and the
+        // strip below it copied in, with the controls over them and black around them.
+        if (SDL_MUSTLOCK(target) && SDL_LockSurface(target) != 0) {
+            return;
+        }
+        auto* pixels = static_cast<std::uint32_t*>(target->pixels);
+        const int pitch = target->pitch / 4;
+        for (int y = 0; y < target->h; ++y) {
+            std::uint32_t* row = pixels + static_cast<std::ptrdiff_t>(y) * pitch;
+            if (y < picture.Top || y >= picture.Top + picture.Height) {
+                std::fill(row, row + target->w, 0u);
+            } else {
+                std::fill(row, row + picture.Left, 0u);
+                std::fill(row + picture.Left + picture.Width, row + target->w, 0u);
+            }
+        }
+        rendering.PresentInto(pixels, pitch, picture.Left, picture.Top, screen_, form.VisibleControlBoxes());
+        const int stripTop = picture.Top + rendering.Height();
+        const std::vector<TColor>& strip = form.StripRendering.Pixels();
+        for (int y = 0; y < picture.Top + picture.Height - stripTop; ++y) {
+            std::memcpy(pixels + static_cast<std::ptrdiff_t>(stripTop + y) * pitch + picture.Left,
+                        strip.data() + static_cast<std::ptrdiff_t>(y) * rendering.Width(),
+                        static_cast<std::size_t>(rendering.Width()) * sizeof(TColor));
+        }
+        if (SDL_MUSTLOCK(target)) {
+            SDL_UnlockSurface(target);
+        }
+        SDL_UpdateWindowSurface(window_);
+        return;
+    }
     const int pixels = Canvas::kWidth * height;
     // TColor is 0x00BBGGRR, which SDL calls XBGR8888. The enlargement treats every byte alike,
     // so the picture is brought into the window's own format first, while it is small.

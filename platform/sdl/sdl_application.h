@@ -68,6 +68,13 @@ private:
     // A pointer position on the window as a position on the form's picture.
     Point WindowToForm(int x, int y) const;
     void ApplyWindowSettings(const Form& form);
+    // Sizes the form's own renderings for the screen to the picture in the window as it is now.
+    void SizeScreenRendering(Form& form);
+    // How many of the picture's rows on screen the client area takes, the strip the rest.
+    int ClientRowsOn(const PictureRect& picture) const;
+    // Says once on the standard error stream when the window came out of another size than the
+    // factor asked for.
+    void ReportGivenSize();
     // Whether a client point is on screen, for the canvas's pixel reads.
     bool PointOnScreen(int x, int y) const;
     // Handles events until the program ends or, when given, the clock reaches `until`.
@@ -93,6 +100,7 @@ private:
     // The first repaint has been asked for; later exposures soon after a change of size only
     // show the picture again at the new size.
     bool painted_ = false;
+    bool sizeReported_ = false;
     std::optional<std::uint64_t> sizeChangedAt_;
     std::vector<SdlMediaPlayer*> players_;
     // An error box of ours took the keyboard focus from the window; the loss is still to come.

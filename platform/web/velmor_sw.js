@@ -11,10 +11,12 @@ var PAGE = 'velmor.html';
 
 self.addEventListener('install', function (event) {
   // Everything at once, or the version is not installed at all: a half-kept page would fail
-  // offline.
+  // offline. A file whose name carries its hash is the same wherever it comes from, so the
+  // browser's cache may give it (the page has just fetched it); every other file is asked for
+  // again, which its validator makes cheap when it has not changed.
   event.waitUntil(caches.open(CACHE).then(function (cache) {
     return cache.addAll(FILES.map(function (file) {
-      return new Request(file, { cache: 'reload' });
+      return new Request(file, { cache: /-[0-9a-f]{12}\.[a-z]+$/.test(file) ? 'default' : 'no-cache' });
     }));
   }));
 });

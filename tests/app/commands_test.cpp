@@ -39,9 +39,10 @@ TEST(Slide, FiveCellsDrawThirtyFramesAndFiveBoards) {
 
     EXPECT_EQ(f.DrawBoardCount - boards, 5u);
     EXPECT_EQ(f.Canvas.TextOutCount() - texts, 30 * 2 + 5 * textsPerBoard);
-    // The pauses after the atom's fifteen drawings put their frames on screen, the end of the
-    // handler the last one; a floor drawing waits for the atom's next picture.
-    EXPECT_EQ(g.app.PresentCount() - presents, 15 + 1);
+    // The pauses after the atom's fifteen drawings put their frames on screen, and so does the
+    // board after each of the first four cells, with the atom on the grid line; the end of the
+    // handler the last one. A floor drawing waits for the atom's next picture.
+    EXPECT_EQ(g.app.PresentCount() - presents, 15 + 4 + 1);
     g.app.KeyUp(kKeyRight);
     EXPECT_EQ(f.State.Steps, 1);
     EXPECT_EQ(f.State.CursorRow, 2);
@@ -67,8 +68,9 @@ TEST(Slide, LessMotionShowsEachCellsEndPictureOnly) {
         const int presents = g.app.PresentCount();
         g.app.KeyDown(kKeyRight);
         EXPECT_EQ(f.DrawBoardCount - boards, 5u);
-        // One picture for each of the five cells and the handler's end, or the fifteen frames.
-        EXPECT_EQ(g.app.PresentCount() - presents, additions ? 5 + 1 : 15 + 1) << "additions " << additions;
+        // One picture for each of the five cells and the handler's end, or the fifteen frames and
+        // the four boards with the atom on the grid line between them.
+        EXPECT_EQ(g.app.PresentCount() - presents, additions ? 5 + 1 : 15 + 4 + 1) << "additions " << additions;
         g.app.KeyUp(kKeyRight);
         EXPECT_EQ(f.State.Steps, 1);
         EXPECT_EQ(f.State.Board[2][7], 'H');
@@ -116,12 +118,12 @@ TEST(Slide, EveryFrameOnScreenShowsTheAtomWholeAndFartherOn) {
         EXPECT_EQ(width, 36) << "frame " << shown.size() << " shows the atom " << width << " pixels wide";
         shown.push_back(left);
     }
-    // 9, 18 and 27 pixels into each of the five cells, then the last cell.
+    // 9, 18 and 27 pixels into each of the five cells and then on its grid line, where the
+    // next cell begins: every quarter of a cell, never a jump of half of one.
     std::vector<int> expected;
     for (int cell = 0; cell < 5; ++cell) {
-        for (int step = 1; step <= 3; ++step) expected.push_back(212 + 36 * cell + 9 * step);
+        for (int step = 1; step <= 4; ++step) expected.push_back(212 + 36 * cell + 9 * step);
     }
-    expected.push_back(212 + 36 * 5);
     EXPECT_EQ(shown, expected);
 }
 

@@ -326,11 +326,12 @@ TEST(AnimationPauseLength, TheReadingFillsThePauseWithWholeStepsAfterThePresenta
         double presentMs;
         double delay;
     };
-    // Half the pauses put a frame on screen: each pays for half a presentation.
+    // Four frames a cell reach the screen over its six pauses: each pays for two thirds of a
+    // presentation.
     const Case cases[] = {
-        {5.0, 3.0, 2.0},   // (13 - 1.5) / 5 = 2.3 steps, cut to 2
-        {3.0, 3.0, 3.0},   // 3.83 steps, cut to 3
-        {1.0, 4.0, 11.0},  // 13 - 2
+        {5.0, 3.0, 2.0},   // (13 - 2) / 5 = 2.2 steps, cut to 2
+        {3.0, 3.0, 3.0},   // 3.67 steps, cut to 3
+        {1.0, 4.0, 10.0},  // 13 - 2.67
         {0.5, 0.0, 26.0},  // no presentation to wait for
         {1.0, 30.0, 0.0},  // the presentations alone take longer than the pauses
         {0.0, 0.0, 0.0},   // a drawing too quick to measure gives no pause

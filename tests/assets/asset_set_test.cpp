@@ -17,8 +17,10 @@
 #include "tools/assetgen/bmp_writer.h"
 #include "tools/assetgen/molecule_pictures.h"
 
+#include "platform/canvas.h"
 #include "platform/headless/headless_application.h"
 #include "platform/headless/headless_media_player.h"
+#include "platform/screen_rendering.h"
 
 namespace velmor::tools {
 namespace {
@@ -70,12 +72,29 @@ std::set<std::string> ExpectedNames() {
 RgbImage Load(const std::filesystem::path& path) { return testing::LoadPicture(path); }
 using testing::Brightness;
 
+// The larger versions of the 74 pictures, at 2, 3 and 4 times: "ab00.2x.bmp" and so on.
+std::set<std::string> ExpectedDetailNames() {
+    std::set<std::string> names;
+    for (const std::string& name : ExpectedNames()) {
+        if (name == "velmor_icon.bmp" || name == "dazodar.wav") continue;
+        for (const char* factor : {".2x", ".3x", ".4x"}) {
+            names.insert(name.substr(0, name.size() - 4) + factor + ".bmp");
+        }
+    }
+    return names;
+}
+
 TEST_F(AssetSet, HoldsExactlyTheFilesTheGameLoadsWithTheIconAndTheMusic) {
     std::set<std::string> written;
     for (const auto& entry : std::filesystem::directory_iterator(Out())) {
         written.insert(entry.path().filename().string());
     }
-    EXPECT_EQ(written, ExpectedNames());
+    std::set<std::string> expected = ExpectedNames();
+    const std::set<std::string> details = ExpectedDetailNames();
+    expected.insert(details.begin(), details.end());
+    EXPECT_EQ(written, expected);
+    const std::vector<std::string> detailList = DetailFileNames();
+    EXPECT_EQ(std::set<std::string>(detailList.begin(), detailList.end()), details);
     const std::vector<std::string> listed = AssetFileNames();
     EXPECT_EQ(std::set<std::string>(listed.begin(), listed.end()), ExpectedNames());
     EXPECT_EQ(listed.size(), 76u);
@@ -109,6 +128,78 @@ TEST_F(AssetSet, EveryPictureLoadsAtItsSizeAndFitsItsPlace) {
     const RgbImage finish = Load(Out() / "finish.bmp");
     EXPECT_LE(185 + finish.Width, 692);
     EXPECT_LE(440 + finish.Height, 533);
+}
+
+TEST_F(AssetSet, AtTwiceTheSizeTheScreenShowsWallsAndFloorAsTheirPixelsEnlarged) {
+    // A walled board of the generated sprites, drawn on the canvas and, at twice the client
+    // area's size, by the screen's own rendering, which takes the sprites' larger versions.
+    platform::Bitmap floor;
+    platform::Bitmap wall;
+    platform::Bitmap atom;
+    floor.LoadFromFile((Out() / game::SpriteFileName(0)).string());
+    wall.LoadFromFile((Out() / game::SpriteFileName(1)).string());
+    atom.LoadFromFile((Out() / game::SpriteFileName(game::SpriteNumberOf('O'))).string());
+    platform::ScreenRendering screen(platform::Canvas::kWidth, platform::Canvas::kHeight);
+    screen.Resize(2 * platform::Canvas::kWidth, 2 * platform::Canvas::kHeight);
+    platform::Canvas canvas;
+    canvas.ShowOn(&screen);
+    for (int c = 1; c <= 5; ++c) {
+        for (int r = 1; r <= 5; ++r) {
+            const bool edge = r == 1 || r == 5 || c == 1 || c == 5;
+            canvas.Draw(game::CellLeft(c), game::CellTop(r), edge ? wall : (r == 3 && c == 3 ? atom : floor));
+        }
+    }
+    const auto screenPixel = [&](int x, int y) {
+        return screen
+            .Pixels()[static_cast<std::size_t>(y) * 2 * platform::Canvas::kWidth + static_cast<std::size_t>(x)];
+    };
+    int atomDetail = 0;
+    for (int y = game::CellTop(1); y < game::CellTop(6); ++y) {
+        for (int x = game::CellLeft(1); x < game::CellLeft(6); ++x) {
+            const bool atomCell =
+                x >= game::CellLeft(3) && x < game::CellLeft(4) && y >= game::CellTop(3) && y < game::CellTop(4);
+            const platform::TColor client = *canvas.Pixel(x, y);
+            for (int j = 0; j < 2; ++j) {
+                for (int i = 0; i < 2; ++i) {
+                    const platform::TColor shown = screenPixel(2 * x + i, 2 * y + j);
+                    if (atomCell) {
+                        atomDetail += shown != client;
+                    } else {
+                        ASSERT_EQ(shown, client) << "at (" << x << ", " << y << ")";
+                    }
+                }
+            }
+        }
+    }
+    // The ball and its letter are drawn anew at the finer grid, not as blocks.
+    EXPECT_GT(atomDetail, 200);
+}
+
+TEST_F(AssetSet, EveryLargerVersionIsItsPictureAtItsFactorAndLooksLikeIt) {
+    for (const std::string& name : ExpectedNames()) {
+        if (name == "velmor_icon.bmp" || name == "dazodar.wav") continue;
+        const RgbImage picture = Load(Out() / name);
+        for (int factor = 2; factor <= 4; ++factor) {
+            const std::string larger = name.substr(0, name.size() - 4) + "." + std::to_string(factor) + "x.bmp";
+            const RgbImage detail = Load(Out() / larger);
+            ASSERT_EQ(detail.Width, picture.Width * factor) << larger;
+            ASSERT_EQ(detail.Height, picture.Height * factor) << larger;
+            // Averaged back over its blocks, the larger version is the picture itself, up to the
+            // anti-aliasing of the curves and letters drawn at the finer grid (up to 9.5 in the
+            // small letters of the molecule pictures).
+            double difference = 0;
+            for (int y = 0; y < picture.Height; ++y) {
+                for (int x = 0; x < picture.Width; ++x) {
+                    double sum = 0;
+                    for (int j = 0; j < factor; ++j) {
+                        for (int i = 0; i < factor; ++i) sum += Brightness(detail.At(x * factor + i, y * factor + j));
+                    }
+                    difference += std::abs(sum / (factor * factor) - Brightness(picture.At(x, y)));
+                }
+            }
+            EXPECT_LT(difference / (picture.Width * picture.Height), 14.0) << larger << " differs from " << name;
+        }
+    }
 }
 
 TEST_F(AssetSet, TheVictoryPicturesStandUnderTheMiddleOfTheWindow) {

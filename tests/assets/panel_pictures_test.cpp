@@ -1,5 +1,5 @@
-// The molecule pictures of the game's own levels as the side panel shows them: all at one scale,
-// each molecule under its level's name, none reaching the board or the name box.
+// The molecule pictures of the game's own levels as the side panel shows them: each as large as
+// its room allows, each molecule under its level's name, none reaching the board or the name box.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -34,7 +34,9 @@ struct Shown {
     const game::LevelEntry* Entry = nullptr;
     RgbImage Image;
     double NameMiddle = 0;  // the middle of the name's box, or of both lines' boxes together
-    int InkFirst = 0;       // the first and last window columns the molecule inks
+    int NameLeft = 0;       // the columns that box covers, [NameLeft, NameRight)
+    int NameRight = 0;
+    int InkFirst = 0;  // the first and last window columns the molecule inks
     int InkLast = 0;
     double InkMiddle() const { return (InkFirst + InkLast + 1) / 2.0; }
 };
@@ -65,6 +67,8 @@ protected:
                 right = std::max(right, entry.UpperX + fonts.TextWidth(font, entry.UpperName));
             }
             s.NameMiddle = (left + right) / 2.0;
+            s.NameLeft = left;
+            s.NameRight = right;
             std::tie(s.InkFirst, s.InkLast) = testing::InkedColumns(s.Image, entry.PictureX);
             shown_->push_back(std::move(s));
         }
@@ -104,29 +108,59 @@ TEST_F(PanelPictures, NoneReachesTheBoardOrTheNameBox) {
     }
 }
 
-TEST_F(PanelPictures, AllShareTheLargestScaleAtWhichEveryMoleculeFits) {
-    // The largest cell at which every molecule fits its room, worked out here from the molecules:
-    // level 16's seven rows in the 100 pixels above the name box decide it.
-    int largest = 1000;
-    int tallest = 0;
+// Where each picture's molecule may stand, worked out here from the names: within 2 pixels of the
+// middle of every name that shows it, or, where those lie more than 4 pixels apart, within 2
+// pixels of the middle of the columns all of those names cover. As [lowest, highest].
+std::map<int, std::pair<double, double>> Targets(const std::vector<Shown>& shown) {
+    std::map<int, std::tuple<double, double, int, int>> names;
+    for (const Shown& s : shown) {
+        auto [found, added] = names.try_emplace(s.Entry->Picture, s.NameMiddle, s.NameMiddle, s.NameLeft, s.NameRight);
+        auto& [lowest, highest, left, right] = found->second;
+        lowest = std::min(lowest, s.NameMiddle);
+        highest = std::max(highest, s.NameMiddle);
+        left = std::max(left, s.NameLeft);
+        right = std::min(right, s.NameRight);
+    }
+    std::map<int, std::pair<double, double>> targets;
+    for (const auto& [picture, n] : names) {
+        const auto& [lowest, highest, left, right] = n;
+        targets[picture] = highest - lowest <= 4 ? std::make_pair(highest - 2, lowest + 2)
+                                                 : std::make_pair((left + right) / 2.0 - 2, (left + right) / 2.0 + 2);
+    }
+    return targets;
+}
+
+TEST_F(PanelPictures, EachIsAsLargeAsItsRoomAllowsUpToTheBoardsCell) {
+    const std::map<int, std::pair<double, double>> targets = Targets(*shown_);
+    Figures() << "Molecule pictures (pixels a cell):";
     for (const auto& [use, molecule] : *molecules_) {
-        const int rows = static_cast<int>(molecule.size());
-        tallest = std::max(tallest, rows);
-        largest = std::min({largest, (kNameBoxTop - kPictureTop) / rows, (kBoardLeft - use.X) / Columns(molecule)});
+        const std::string name = game::MoleculePictureFileName(use.Picture);
+        const RgbImage image = testing::LoadPicture(dir_->Path() / name);
+        const auto rows = static_cast<int>(molecule.size());
+        ASSERT_EQ(image.Height % rows, 0) << name;
+        const int cell = image.Height / rows;
+        Figures() << " " << name << " " << cell;
+        EXPECT_LE(cell, 36) << name << " is larger than the board's cells";
+        EXPECT_GE(cell, 10) << name;
+        if (cell == 36) continue;
+        // One pixel more a cell would not fit its place: no whole-pixel start of its ink puts the
+        // ink's middle where it may stand with the ink between the picture's x and the board, or
+        // its rows would reach the name box.
+        const auto [lowest, highest] = targets.at(use.Picture);
+        const auto [first, last] = testing::InkedColumns(DrawMoleculePicture(molecule, cell + 1).Image(), 0);
+        const int width = last - first + 1;
+        bool fits = rows * (cell + 1) <= kNameBoxTop - kPictureTop;
+        bool placed = false;
+        for (int start = use.X; start + width <= kBoardLeft; ++start) {
+            placed = placed || (start + width / 2.0 >= lowest && start + width / 2.0 <= highest);
+        }
+        EXPECT_FALSE(fits && placed) << name << ": a cell of " << cell + 1 << " would fit as well";
     }
-    EXPECT_EQ(largest, (kNameBoxTop - kPictureTop) / tallest) << "the tallest molecule decides";
-    std::set<int> scales;
-    for (const Shown& s : *shown_) {
-        const auto rows = static_cast<int>(MoleculeOf(s.Entry->Picture).size());
-        EXPECT_EQ(s.Image.Height % rows, 0) << "level " << s.Entry->Level;
-        scales.insert(s.Image.Height / rows);
-    }
-    EXPECT_EQ(scales, std::set<int>{largest});
-    Figures() << "Molecule pictures: " << scales.size() << " scale(s), " << *scales.begin() << " pixels a cell\n";
+    Figures() << "\n";
 }
 
 TEST_F(PanelPictures, EachMoleculeStandsUnderTheMiddleOfItsLevelsName) {
-    // The levels that show each picture, and how far apart their names' middles lie.
+    const std::map<int, std::pair<double, double>> targets = Targets(*shown_);
     std::map<int, std::pair<double, double>> spread;
     for (const Shown& s : *shown_) {
         auto [found, added] = spread.try_emplace(s.Entry->Picture, s.NameMiddle, s.NameMiddle);
@@ -134,30 +168,29 @@ TEST_F(PanelPictures, EachMoleculeStandsUnderTheMiddleOfItsLevelsName) {
         found->second.second = std::max(found->second.second, s.NameMiddle);
     }
     Figures() << "Molecule pictures under the names (window x; offset = molecule's middle - name's middle):\n";
+    std::set<std::string> apart;
     for (const Shown& s : *shown_) {
         const int level = s.Entry->Level;
-        SCOPED_TRACE("level " + std::to_string(level) + ", " + game::MoleculePictureFileName(s.Entry->Picture));
+        const std::string name = game::MoleculePictureFileName(s.Entry->Picture);
+        SCOPED_TRACE("level " + std::to_string(level) + ", " + name);
         const double offset = s.InkMiddle() - s.NameMiddle;
-        const auto [lowest, highest] = spread.at(s.Entry->Picture);
-        Figures() << "  level " << std::setw(2) << level << "  " << game::MoleculePictureFileName(s.Entry->Picture)
-                  << "  name " << std::fixed << std::setprecision(1) << std::setw(5) << s.NameMiddle << "  molecule "
-                  << std::setw(5) << s.InkMiddle() << "  offset " << std::showpos << std::setw(5) << offset
-                  << std::noshowpos << "  inked " << s.InkFirst << " to " << s.InkLast << "  "
-                  << kBoardLeft - 1 - s.InkLast << " px from the board\n";
-        if (std::abs(offset) <= 2) {
-            continue;
-        }
-        // Only two things may keep a molecule further away, and then it stands as near as they
-        // let it: levels that share the picture with names too far apart for one place (it
-        // stands half way between them), or a molecule too wide to stand under the name without
-        // reaching left of its picture's x (its ink starts at x).
-        const bool sharedApart = highest - lowest > 4;
-        const bool tooWide = offset > 0 && s.InkFirst == s.Entry->PictureX;
-        EXPECT_TRUE(sharedApart || tooWide) << "offset " << offset;
-        if (sharedApart && !tooWide) {
-            EXPECT_LE(std::abs(s.InkMiddle() - (lowest + highest) / 2), 1.0);
+        Figures() << "  level " << std::setw(2) << level << "  " << name << "  name " << std::fixed
+                  << std::setprecision(1) << std::setw(5) << s.NameMiddle << "  molecule " << std::setw(5)
+                  << s.InkMiddle() << "  offset " << std::showpos << std::setw(5) << offset << std::noshowpos
+                  << "  inked " << s.InkFirst << " to " << s.InkLast << "  " << kBoardLeft - 1 - s.InkLast
+                  << " px from the board\n";
+        const auto [lowest, highest] = targets.at(s.Entry->Picture);
+        EXPECT_GE(s.InkMiddle(), lowest);
+        EXPECT_LE(s.InkMiddle(), highest);
+        const auto [nearest, furthest] = spread.at(s.Entry->Picture);
+        if (furthest - nearest <= 4) {
+            EXPECT_LE(std::abs(offset), 2.0);
+        } else {
+            apart.insert(name);
         }
     }
+    // Only one picture serves names too far apart for a place near both.
+    EXPECT_EQ(apart, std::set<std::string>{"for05.bmp"});
 }
 
 }  // namespace

@@ -114,14 +114,15 @@ TEST(PictureMolecules, UnusableLevelFilesAreRefusedWithTheirName) {
     EXPECT_NE(ErrorOf(dir.Path()).find("missing"), std::string::npos) << "a folder is no level file";
 }
 
-TEST(PictureMolecules, EachPlaceFitsItsCellsAndAllShareOneScale) {
+TEST(PictureMolecules, EachPlaceFitsItsCellsUpToTheBoardsCell) {
     struct Case {
         MoleculeRows Molecule;
         int X;
         int Fit;
     };
     const Case cases[] = {
-        {{"2L3"}, 47, 43},                              // (176 - 47) / 3 across
+        {{"2L3"}, 47, 36},                              // (176 - 47) / 3 = 43 across, but no larger than the board's
+        {{"2AL3"}, 37, 34},                             // 139 / 4 across
         {{"0555500", "2AAAAL3", "0444400"}, 32, 20},    // 144 / 7 across
         {{"0", "0", "0", "0", "0", "0", "A"}, 27, 14},  // 100 / 7 down, to the name box
         {{"AAAAAAAA"}, 100, 9},                         // 76 / 8 across
@@ -129,12 +130,6 @@ TEST(PictureMolecules, EachPlaceFitsItsCellsAndAllShareOneScale) {
     for (const Case& c : cases) {
         EXPECT_EQ(PictureFit(c.Molecule, c.X), c.Fit) << c.Molecule[0] << " at x " << c.X;
     }
-    auto use = [](int x) { return PanelPicture{1, 1, x}; };
-    // The scale is the smallest fit among all the pictures, up to the largest scale.
-    EXPECT_EQ(PictureScale({{use(47), cases[0].Molecule}, {use(32), cases[1].Molecule}, {use(27), cases[2].Molecule}}),
-              14);
-    EXPECT_EQ(PictureScale({{use(47), {"2L3"}}, {use(37), {"2AL3"}}}), kPictureCellMax);
-    EXPECT_EQ(PictureScale({{use(47), {"2L3"}}, {use(20), {"2AAAL3"}}}), 26);
 }
 
 TEST(PictureMolecules, APictureIsItsMoleculesCellsAfterItsBlankColumns) {
@@ -181,35 +176,45 @@ TEST(PictureMolecules, APictureIsItsMoleculesCellsAfterItsBlankColumns) {
 
 using testing::InkedColumns;
 
-TEST(PictureMolecules, AMoleculeStandsAtItsTargetWhereItsRoomAllows) {
+TEST(PictureMolecules, AMoleculeStandsCentredOnItsTargetAsLargeAsItsRoomAllows) {
     struct Case {
         MoleculeRows Molecule;
         int X;
         double Target;
-        enum { Centred, AtX, AtBoard } Where;
     };
     const Case cases[] = {
-        {{"2L3"}, 47, 88, Case::Centred},  // room to spare
-        {{"05", "2A3", "04"}, 47, 80, Case::Centred},
-        {{"2AAAAL3"}, 20, 60, Case::AtX},   // 140 pixels: its ink starts at x, its first cell's floor left of it
-        {{"2L3"}, 100, 88, Case::AtX},      // the target lies left of its x
-        {{"2L3"}, 47, 170, Case::AtBoard},  // the target lies too near the board
+        {{"2L3"}, 47, 111},                             // room to spare: the board's own cell
+        {{"05", "2A3", "04"}, 47, 80},                  // three rows
+        {{"2AAAAL3"}, 20, 60},                          // 40 pixels either side of the target: small cells
+        {{"2L3"}, 47, 160},                             // near the board: as small as the 16 pixels to it require
+        {{"0", "0", "0", "0", "0", "0", "A"}, 27, 90},  // seven rows above the name box
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Molecule[0] + " at x " + std::to_string(c.X));
-        const RgbImage image = DrawPanelPicture(PanelPicture{1, 1, c.X}, c.Molecule, 20, c.Target).Image();
+        const RgbImage image =
+            DrawPanelPicture(PanelPicture{1, 1, c.X}, c.Molecule, {c.Target - 0.5, c.Target + 0.5, c.Target}).Image();
+        const int rows = static_cast<int>(c.Molecule.size());
+        ASSERT_EQ(image.Height % rows, 0);
+        const int cell = image.Height / rows;
         EXPECT_LE(c.X + image.Width - 1, game::kMoleculePictureRight);
+        EXPECT_LE(game::kMoleculePictureTop + image.Height - 1, game::kMoleculePictureBottom);
         const auto [first, last] = InkedColumns(image, c.X);
         EXPECT_GE(first, c.X);
         EXPECT_LE(last, game::kMoleculePictureRight);
-        switch (c.Where) {
-            case Case::Centred:
-                EXPECT_LE(std::abs((first + last + 1) / 2.0 - c.Target), 1.0) << first << " to " << last;
-                break;
-            case Case::AtX: EXPECT_EQ(first, c.X); break;
-            case Case::AtBoard: EXPECT_EQ(last, game::kMoleculePictureRight); break;
+        EXPECT_LE(std::abs((first + last + 1) / 2.0 - c.Target), 0.5) << first << " to " << last;
+        // One pixel more a cell would no longer fit centred: its ink would be wider than twice the
+        // room on the narrower side of the target (half a pixel either way), or its rows would
+        // reach the name box.
+        if (cell < game::kCellSize) {
+            const auto [larger0, larger1] = InkedColumns(DrawMoleculePicture(c.Molecule, cell + 1).Image(), 0);
+            const double narrower = std::min(c.Target - c.X, game::kMoleculePictureRight + 1 - c.Target);
+            EXPECT_TRUE(larger1 - larger0 + 1 > 2 * narrower + 1 ||
+                        rows * (cell + 1) > game::kMoleculePictureBottom + 1 - game::kMoleculePictureTop)
+                << "a cell of " << cell + 1 << " would fit as well";
         }
     }
+    // A target left of the picture's x leaves no room at all.
+    EXPECT_THROW(DrawPanelPicture(PanelPicture{1, 5, 100}, {"2L3"}, {87.5, 88.5, 88}), std::runtime_error);
 }
 
 }  // namespace

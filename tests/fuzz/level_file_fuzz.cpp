@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "game/game_state.h"
 #include "game/level_file.h"
 #include "game/text_lines.h"
 #include "tests/fuzz/fuzz_files.h"

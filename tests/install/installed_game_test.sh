@@ -21,12 +21,15 @@ prefix="$work/prefix"
 cmake --install "$build" --prefix "$prefix" >"$work/install.log" 2>&1 || fail "cmake --install failed: $(cat "$work/install.log")"
 data="$prefix/share/velmor"
 [ -x "$prefix/bin/velmor" ] || fail "no program at bin/velmor"
-for f in DAZODAR.TXT VELMORRES.TXT solutions.txt dazodar.wav dazodar.bmp finish.bmp button.bmp velmor_icon.bmp ab00.bmp ab41.bmp \
-  for01.bmp for43.bmp; do
+for f in DAZODAR.TXT VELMORRES.TXT solutions.txt dazodar.wav dazodar.bmp finish.bmp button.bmp velmor_icon.bmp ab00.bmp \
+  ab41.bmp for01.bmp for43.bmp ab00.2x.bmp for43.3x.bmp finish.4x.bmp; do
   [ -f "$data/$f" ] || fail "the installed data lack $f"
 done
-bitmaps=$(find "$data" -name '*.bmp' | wc -l)
+bitmaps=$(find "$data" -name '*.bmp' ! -name '*.[0-9]x.bmp' | wc -l)
 [ "$bitmaps" -eq 75 ] || fail "the installed data hold $bitmaps bitmaps, not the game's 74 and the window icon"
+# Each of the 74 at 2, 3 and 4 times, for large screens.
+larger=$(find "$data" -name '*.[234]x.bmp' | wc -l)
+[ "$larger" -eq 222 ] || fail "the installed data hold $larger larger pictures, not the 74 at three sizes"
 cmp -s "$data/VELMORRES.TXT" "$root/data/VELMORRES.TXT" || fail "the installed score table is not the empty one"
 
 desktop="$prefix/share/applications/velmor.desktop"

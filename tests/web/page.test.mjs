@@ -382,8 +382,11 @@ test('the game directory in the page holds the desktop\'s files byte for byte', 
       })));
     const desktop = makeGameDir();
     try {
-      assert.deepEqual(Object.keys(inPage).sort(), fs.readdirSync(desktop).sort());
-      for (const name of fs.readdirSync(desktop)) {
+      // The desktop's larger versions of the pictures (NAME.2x.bmp ...) stay out of the page,
+      // which enlarges the pictures itself.
+      const files = fs.readdirSync(desktop).filter((name) => !/\.[0-9]x\.bmp$/.test(name));
+      assert.deepEqual(Object.keys(inPage).sort(), files.sort());
+      for (const name of files) {
         assert.ok(Buffer.from(inPage[name], 'base64').equals(fs.readFileSync(path.join(desktop, name))), `${name} differs`);
       }
     } finally {

@@ -2,7 +2,8 @@
 # The window on a full-HD display under a window manager whose panel takes a strip of the screen:
 # it opens at the largest size that fits the usable area (not the whole display), lies inside it,
 # and can be maximised; the picture then fills the larger window, centred, and a click on the
-# high-scores box still brings up the panel.
+# high-scores box still brings up the panel. A factor asked for that does not fit is made smaller
+# by the window manager, and the game says so once.
 #
 # usage: fit_screen_test.sh VELMOR_BINARY BUILD_DIR HEADLESS_DRIVER SCALE_PICTURE
 set -euo pipefail
@@ -24,7 +25,7 @@ gamedir="$work/game"
 bash "$root/scripts/prepare_game_dir.sh" "$build" "$gamedir" || fail "the game directory could not be prepared"
 cp -r "$gamedir" "$work/headless"
 (cd "$work/headless" && printf 'shot %s\nkey Enter\nclick 110 491 left\nshot %s\n' "$work/start.png" \
-  "$work/panel.png" | "$headless" >/dev/null) || fail "the headless driver could not take its pictures"
+  "$work/panel.png" | "$headless" --classic >/dev/null) || fail "the headless driver could not take its pictures"
 convert "$work/start.png" "$work/start.ppm"
 convert "$work/panel.png" "$work/panel.ppm"
 
@@ -34,7 +35,9 @@ start_window_manager
 read -r area_x area_y area_w area_h < <(xprop -root _NET_WORKAREA | sed -E 's/.*= *//; s/,//g' | awk '{ print $1, $2, $3, $4 }')
 [ "$area_h" -lt 1080 ] || fail "the window manager leaves the whole display usable ($area_w x $area_h); nothing to test"
 
-start_game_window "$gamedir" env -u VELMOR_SCALE SDL_AUDIODRIVER=dummy "$game"
+# The picture is compared exactly as the platform enlarges it, which the window shows with the
+# additions off; the drawing at the window's own pixels is the scale test's.
+start_game_window "$gamedir" env -u VELMOR_SCALE SDL_AUDIODRIVER=dummy "$game" --classic
 
 # The largest factor at which the picture, with the 8 x 40 pixels the game leaves for a frame,
 # fits the usable area; below 2 it is taken as it is.
@@ -76,4 +79,17 @@ differing=$(wait_for_placed_picture "$wid" "$work/panel.ppm")
 [ "$differing" = "0" ] || fail "maximised to $maximised, the click on the high-scores box did not show the panel ($differing pixels differ)"
 cp "$work/shot.png" "$shots/maximised.png"
 [ ! -s "$work/game.log" ] || fail "the game reported errors: $(cat "$work/game.log")"
+kill "$game_pid" 2>/dev/null || true
+wait "$game_pid" 2>/dev/null || true
+game_pid=""
+
+# Twice the size does not fit beside the panel: the window manager makes the window smaller than
+# asked, and the game says so, once.
+start_game_window "$gamedir" env SDL_AUDIODRIVER=dummy "$game" --scale 2
+given=$(window_size "$wid")
+[ "$given" != "1384 1066" ] || fail "the window manager let a window of 1384 x 1066 stand in $area_w x $area_h"
+xdotool windowsize "$wid" 900 700
+sleep 1
+told=$(grep -c "instead of the 1384 x 1066 that scale 2 asks for" "$work/game.log" || true)
+[ "$told" = 1 ] || fail "the game said $told times that the window came out at ${given/ / x }: $(cat "$work/game.log")"
 echo "fit screen test: passed (opened at $size in a usable area of $area_w x $area_h, maximised to $maximised)"

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # The window at every size, on a virtual display without a window manager. At --scale 1, 1.5 and 2
 # and after a resize to a size of another shape, every click area of the window is clicked where
-# it shows, and after each step the window must show exactly the game's own picture (the headless
-# driver's, after the same clicks) as the platform places and enlarges it at that size. Resizing
+# it shows, and after each step the window must show the game's own picture (the headless
+# driver's, after the same clicks): with --classic exactly as the platform places and enlarges
+# it at that size, with the additions on drawn at the window's own pixels, which differs from
+# that enlargement only along the edges of text and curves. Resizing
 # while the high-score panel is up must neither repaint (which would write the score file again)
 # nor change the picture. Without --scale the window takes the size that fits the display, and
 # VELMOR_SCALE chooses one instead.
@@ -46,23 +48,29 @@ headless_keys() {
 }
 
 # The headless run of all the steps, a picture after each.
-cp -r "$gamedir" "$work/headless"
-script="$work/headless.txt"
-printf 'shot %s\n' "$work/expected-0.png" >"$script"
-for i in "${!steps[@]}"; do
-  IFS='|' read -r _ clicks text key <<<"${steps[$i]}"
-  IFS=';' read -r -a points <<<"$clicks"
-  for point in "${points[@]}"; do
-    echo "click $point left" >>"$script"
+# The game's pictures after each step, with the additions off (classic) and on (own).
+for mode in classic own; do
+  rm -rf "$work/headless"
+  cp -r "$gamedir" "$work/headless"
+  script="$work/headless.txt"
+  printf 'shot %s\n' "$work/expected-$mode-0.png" >"$script"
+  for i in "${!steps[@]}"; do
+    IFS='|' read -r _ clicks text key <<<"${steps[$i]}"
+    IFS=';' read -r -a points <<<"$clicks"
+    for point in "${points[@]}"; do
+      echo "click $point left" >>"$script"
+    done
+    [ "$text" = "-" ] || echo "type $text" >>"$script"
+    [ "$key" = "-" ] || echo "key $(headless_keys "$key")" >>"$script"
+    echo "shot $work/expected-$mode-$((i + 1)).png" >>"$script"
   done
-  [ "$text" = "-" ] || echo "type $text" >>"$script"
-  [ "$key" = "-" ] || echo "key $(headless_keys "$key")" >>"$script"
-  echo "shot $work/expected-$((i + 1)).png" >>"$script"
+  echo state >>"$script"
+  flags=()
+  [ "$mode" = own ] || flags=(--classic)
+  state=$(cd "$work/headless" && "$headless" "${flags[@]}" <"$script") || fail "the headless driver could not play the steps"
+  grep -q '"Level":2,' <<<"$state" || fail "the headless run did not start level 2: $state"
+  grep -q '"EditText":"NoNameZ"' <<<"$state" || fail "the headless run did not take the name NoNameZ: $state"
 done
-echo state >>"$script"
-state=$(cd "$work/headless" && "$headless" <"$script") || fail "the headless driver could not play the steps"
-grep -q '"Level":2,' <<<"$state" || fail "the headless run did not start level 2: $state"
-grep -q '"EditText":"NoNameZ"' <<<"$state" || fail "the headless run did not take the name NoNameZ: $state"
 for picture in "$work"/expected-*.png; do
   convert "$picture" "${picture%.png}.ppm"
 done
@@ -80,12 +88,22 @@ start_game() {
 # with NAME naming the step, keeping both pictures.
 expect_picture() {
   local n=$1 name=$2 differing
-  differing=$(wait_for_placed_picture "$wid" "$work/expected-$n.ppm")
+  if [ "$mode" = own ]; then
+    differing=$(wait_for_drawn_picture "$wid" "$work/expected-$mode-$n.ppm")
+    [ "$differing" -le "$drawn_distance_most" ] && return 0
+    cp "$work/shot.png" "$shots/$label-failed-$n.png"
+    convert "$work/placed.ppm" "$shots/$label-expected-$n.png"
+    fail "at $label ($(window_size "$wid")): $name: the window is $differing/1000 away from the game's picture; see $shots"
+  fi
+  differing=$(wait_for_placed_picture "$wid" "$work/expected-$mode-$n.ppm")
   [ "$differing" = "0" ] && return 0
   cp "$work/shot.png" "$shots/$label-failed-$n.png"
   convert "$work/placed.ppm" "$shots/$label-expected-$n.png"
   fail "at $label ($(window_size "$wid")): $name: $differing pixels differ from the game's picture; see $shots"
 }
+# How far the window's own drawing may lie from the enlarged picture (root mean square, in
+# thousandths); a missing or misplaced text, box or panel lies much further.
+drawn_distance_most=25
 
 # Resizes the window as a player's drag would and waits until it has the new size.
 resize_to() {
@@ -135,23 +153,28 @@ resize_while_panel_up() {
   [ "$(stat -c %i "$work/run/VELMORRES.TXT")" = "$inode" ] || fail "a resize repainted the window: the score file was written"
 }
 
-for scale in 1 1.5 2; do
-  label="scale $scale"
-  start_game "$game" --scale "$scale"
-  expected=$(awk -v s="$scale" 'BEGIN { printf "%d %d", 692 * s + 0.5, 533 * s + 0.5 }')
-  size=$(window_size "$wid")
-  [ "$size" = "$expected" ] || fail "with --scale $scale the window is $size, not $expected"
-  play_steps
+for mode in classic own; do
+  flags=()
+  [ "$mode" = own ] || flags=(--classic)
+  for scale in 1 1.5 2; do
+    label="$mode, scale $scale"
+    start_game "$game" "${flags[@]}" --scale "$scale"
+    expected=$(awk -v s="$scale" 'BEGIN { printf "%d %d", 692 * s + 0.5, 533 * s + 0.5 }')
+    size=$(window_size "$wid")
+    [ "$size" = "$expected" ] || fail "with --scale $scale the window is $size, not $expected"
+    play_steps
+    close_game "$wm_close" "$wid" "$game_pid"
+  done
+
+  # A window resized to another shape: the picture fills its height, centred between black bands,
+  # and every click area works there; a resize while the panel is up changes nothing.
+  label="$mode, resized to 1100 x 700"
+  start_game "$game" "${flags[@]}" --scale 1.5
+  resize_to 1100 700
+  resize_after=4 play_steps
   close_game "$wm_close" "$wid" "$game_pid"
 done
-
-# A window resized to another shape: the picture fills its height, centred between black bands,
-# and every click area works there; a resize while the panel is up changes nothing.
-label="resized to 1100 x 700"
-start_game "$game" --scale 1.5
-resize_to 1100 700
-resize_after=4 play_steps
-close_game "$wm_close" "$wid" "$game_pid"
+mode=classic
 
 # Without the flag: on 1600 x 1200, with room for a frame, factors up to 2.18 fit, and the whole
 # factor 2 is taken.

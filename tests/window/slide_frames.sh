@@ -2,7 +2,9 @@
 # What a player sees of a slide: in the real window under Xvfb an atom slides ten cells while a
 # grabber reads the board's row from the X server as fast as it answers (the server holds the only
 # picture a screen would show, and each of the game's presentations replaces it whole). Every
-# picture that stood there must show the atom, once, at a place that never goes back.
+# picture that stood there must show the atom, once, at a place that never goes back, and each
+# picture must show it 9 pixels, a quarter of a cell, further than the one before: the pictures
+# with the atom on the grid line reach the screen too.
 #
 # usage: slide_frames.sh VELMOR_BINARY BUILD_DIR GRABBER
 set -euo pipefail
@@ -67,7 +69,10 @@ wait "$grabber_pid" || fail "the grabber failed: $(cat "$work/grabber.err")"
 # about 600 pixels of its cell; an empty row differs nowhere.
 : >"$shots/analysis.txt"
 previous_left=-1
+previous_ms=""
 pictures=0
+steps=()
+intervals=()
 while read -r name at_ms; do
   [ "$name" = "grabs" ] && continue
   frame="$shots/$name"
@@ -82,17 +87,37 @@ while read -r name at_ms; do
   left=$(sed -E 's/^[0-9]+x[0-9]+\+([0-9]+)\+[0-9]+$/\1/' <<<"$box")
   [ "$box_width" -le 36 ] || fail "the picture at $at_ms ms shows more than one atom ($box); see $shots"
   [ "$left" -ge "$previous_left" ] || fail "the atom went back from x $previous_left to $left at $at_ms ms; see $shots"
+  if [ "$previous_left" -ge 0 ]; then
+    steps+=($((left - previous_left)))
+    intervals+=("$(awk -v now="$at_ms" -v before="$previous_ms" 'BEGIN { printf "%.1f", now - before }')")
+  fi
   previous_left=$left
+  previous_ms=$at_ms
   pictures=$((pictures + 1))
 done <"$shots/frames.txt"
 grabs=$(awk '$1 == "grabs" { print $2 }' "$shots/frames.txt")
 echo "$pictures pictures in $grabs grabs" >>"$shots/analysis.txt"
 
+echo "steps on screen (px): ${steps[*]}" >>"$shots/analysis.txt"
+echo "time between pictures (ms): ${intervals[*]}" >>"$shots/analysis.txt"
+# Every step is a quarter of a cell. A loaded machine may keep the grabber from seeing a picture
+# now and then, which shows as one step of half a cell; the atom jumping half a cell at every
+# cell, as it does when the grid line never reaches the screen, shows as ten.
+long_steps=0
+for step in "${steps[@]}"; do
+  case $step in
+    9) ;;
+    18) long_steps=$((long_steps + 1)) ;;
+    *) fail "the atom moved $step pixels from one picture to the next (steps: ${steps[*]}); see $shots" ;;
+  esac
+done
+[ "$long_steps" -le 2 ] || fail "the atom jumped half a cell $long_steps times (steps: ${steps[*]}); see $shots"
+
 # The slide ends at column 12, x 572 to 607 of the window: 360 pixels on.
 [ "$previous_left" -ge 355 ] || fail "the last picture shows the atom at x $previous_left of the row, not at its end"
-# The atom's 30 steps and its start and end are 32 pictures; a loaded machine may keep the
-# grabber from seeing some, but not most.
-[ "$pictures" -ge 16 ] || fail "only $pictures pictures were seen in $grabs grabs; see $shots"
+# The atom's 40 steps and its start are 41 pictures; a loaded machine may keep the grabber from
+# seeing some, but not most.
+[ "$pictures" -ge 20 ] || fail "only $pictures pictures were seen in $grabs grabs; see $shots"
 convert "$shots"/frame-*.ppm -append "$shots/strip.png"
 rm -f "$shots"/frame-*.ppm
 [ ! -s "$work/game.log" ] || fail "the game reported errors: $(cat "$work/game.log")"

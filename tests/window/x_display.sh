@@ -153,6 +153,29 @@ wait_for_placed_picture() {
   echo "$differing"
 }
 
+# For a window that draws at its own pixels (the additions on): waits until window WID shows the
+# game's picture PICTURE (a PPM) drawn at the window's size, which differs from the picture
+# enlarged only along the edges of text and curves, and prints how far it is from that
+# enlargement as the root mean square of the differences, in thousandths of the full range, with
+# both softened over a few pixels so that the glyphs' own shapes count for little and what stands
+# where counts.
+wait_for_drawn_picture() {
+  local wid=$1 picture=$2 width height distance=""
+  read -r width height <<<"$(window_size "$wid")"
+  "$scale_picture" "$picture" "$work/placed.ppm" "$width" "$height" ||
+    fail "could not place the game's picture in $width x $height"
+  for _ in $(seq 40); do
+    import -window "$wid" "png:$work/shot.png" || fail "could not take a screenshot"
+    convert "$work/shot.png" -blur 0x2 "$work/shot-soft.ppm"
+    convert "$work/placed.ppm" -blur 0x2 "$work/placed-soft.ppm"
+    distance=$(compare -metric RMSE "$work/shot-soft.ppm" "$work/placed-soft.ppm" null: 2>&1 || true)
+    distance=$(sed -E 's/.*\(([0-9.e-]+)\).*/\1/' <<<"$distance" | awk '{ printf "%d", $1 * 1000 }')
+    [ "$distance" -le "${drawn_distance_most:-25}" ] && break
+    sleep 0.25
+  done
+  echo "$distance"
+}
+
 # Clicks the form's pixel (X, Y) where window WID shows it.
 click_on_picture() {
   local wid=$1 width height point

@@ -32,8 +32,9 @@ void AddStop(cairo_pattern_t* pattern, double offset, const Rgb& c, double alpha
     cairo_pattern_add_color_stop_rgba(pattern, offset, c.R, c.G, c.B, alpha);
 }
 
-Canvas::Canvas(int width, int height, const Rgb& background)
-    : Surface(cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height)), Context(cairo_create(Surface.get())) {
+Canvas::Canvas(int width, int height, const Rgb& background, int factor)
+    : Surface(cairo_image_surface_create(CAIRO_FORMAT_RGB24, width * factor, height * factor)),
+      Context(cairo_create(Surface.get())) {
     if (cairo_surface_status(Surface.get()) != CAIRO_STATUS_SUCCESS ||
         cairo_status(Context.get()) != CAIRO_STATUS_SUCCESS) {
         throw std::runtime_error("cannot create a drawing surface of " + std::to_string(width) + " x " +
@@ -41,6 +42,7 @@ Canvas::Canvas(int width, int height, const Rgb& background)
     }
     SetColour(Cr(), background);
     cairo_paint(Cr());
+    cairo_scale(Cr(), factor, factor);
 }
 
 void Canvas::WritePng(const std::string& path) const {

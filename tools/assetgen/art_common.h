@@ -49,7 +49,10 @@ struct Canvas {
     SurfacePtr Surface;
     ContextPtr Context;
 
-    Canvas(int width, int height, const Rgb& background);
+    // `factor` makes the picture that many times larger each way with everything drawn on it
+    // scaled alike: the drawing stays in the game's own pixels, and the larger versions that a
+    // large screen shows come from the same code.
+    Canvas(int width, int height, const Rgb& background, int factor = 1);
     cairo_t* Cr() const { return Context.get(); }
     RgbImage Image() const { return ImageFromSurface(Surface.get()); }
     // Writes a PNG copy, for previews; throws std::runtime_error naming the file on failure.

@@ -11,6 +11,7 @@
 #include "game/layout.h"
 #include "game/level_file.h"
 #include "game/text_lines.h"
+#include "platform/bitmap.h"
 #include "tools/assetgen/molecule_pictures.h"
 #include "tools/assetgen/music.h"
 #include "tools/assetgen/panel_art.h"
@@ -66,6 +67,16 @@ std::vector<std::string> AssetFileNames() {
     return names;
 }
 
+std::vector<std::string> DetailFileNames() {
+    std::vector<std::string> names;
+    for (const std::string& name : AssetFileNames()) {
+        if (name == game::kIconFileName || !name.ends_with(".bmp")) continue;
+        for (int factor = 2; factor <= kLargestFactor; ++factor)
+            names.push_back(platform::DetailFileName(name, factor));
+    }
+    return names;
+}
+
 void GenerateAssets(const AssetOptions& options) {
     const auto molecules = ReadPictureMolecules(options.LevelFile.string());
     CreateFolder(options.OutDir);
@@ -73,24 +84,32 @@ void GenerateAssets(const AssetOptions& options) {
         CreateFolder(options.PreviewDir);
     }
 
-    for (int n = 0; n < game::kSpriteFileCount; ++n) {
-        Save(MakeCellSprite(n), game::SpriteFileName(n), options);
-    }
-    const int pictureScale = PictureScale(molecules);
-    std::map<int, double> targets;
+    std::map<int, PictureTarget> targets;
     {
         // The names are measured with the fonts the game draws them in; the library is let go
         // before the process's font caches are.
         platform::FontLibrary fonts;
         targets = PictureTargets(fonts);
     }
-    for (const auto& [use, molecule] : molecules) {
-        Save(DrawPanelPicture(use, molecule, pictureScale, targets.at(use.Picture)),
-             game::MoleculePictureFileName(use.Picture), options);
+    // Each picture at the game's own size, then its larger versions from the same drawing; only
+    // the former get previews.
+    for (int factor = 1; factor <= kLargestFactor; ++factor) {
+        AssetOptions written = options;
+        if (factor > 1) written.PreviewDir.clear();
+        const auto name = [factor](const std::string& file) {
+            return factor == 1 ? file : platform::DetailFileName(file, factor);
+        };
+        for (int n = 0; n < game::kSpriteFileCount; ++n) {
+            Save(MakeCellSprite(n, true, factor), name(game::SpriteFileName(n)), written);
+        }
+        for (const auto& [use, molecule] : molecules) {
+            Save(DrawPanelPicture(use, molecule, targets.at(use.Picture), factor),
+                 name(game::MoleculePictureFileName(use.Picture)), written);
+        }
+        Save(MakeChooserButtons(factor), name(game::kButtonFileName), written);
+        Save(MakeTitlePicture(factor), name(game::kTitleFileName), written);
+        Save(MakeFinishPicture(factor), name(game::kFinishFileName), written);
     }
-    Save(MakeChooserButtons(), game::kButtonFileName, options);
-    Save(MakeTitlePicture(), game::kTitleFileName, options);
-    Save(MakeFinishPicture(), game::kFinishFileName, options);
     Save(MakeWindowIcon(), game::kIconFileName, options);
     if (!options.PreviewDir.empty()) {
         DrawBoardPreview(options.LevelFile, 1).WritePng((options.PreviewDir / "board_level01.png").string());

@@ -14,8 +14,12 @@ struct AssetOptions {
     std::filesystem::path PreviewDir;
 };
 
-// Every file the set holds: 74 bitmaps the game loads, the icon and the music.
+// The 74 bitmaps the game loads, the icon and the music.
 std::vector<std::string> AssetFileNames();
+// The larger versions of the 74 bitmaps (see platform::DetailFileName), at the factors from 2 up
+// to kLargestFactor, which a screen that shows the picture larger draws from.
+inline constexpr int kLargestFactor = 4;
+std::vector<std::string> DetailFileNames();
 
 // Writes every file of the set. Throws std::runtime_error with a message that names the file
 // and the problem; the molecules are read before anything is written, so a bad level file

@@ -134,19 +134,11 @@ int PictureFit(const MoleculeRows& molecule, int x) {
     if (rows == 0 || cols == 0) {
         return 0;
     }
-    return std::min((game::kMoleculePictureRight + 1 - x) / cols,
-                    (game::kMoleculePictureBottom + 1 - game::kMoleculePictureTop) / rows);
+    return std::min({(game::kMoleculePictureRight + 1 - x) / cols,
+                     (game::kMoleculePictureBottom + 1 - game::kMoleculePictureTop) / rows, kPictureCellMax});
 }
 
-int PictureScale(const std::vector<std::pair<PanelPicture, MoleculeRows>>& pictures) {
-    int scale = kPictureCellMax;
-    for (const auto& [use, molecule] : pictures) {
-        scale = std::min(scale, PictureFit(molecule, use.X));
-    }
-    return scale;
-}
-
-Canvas DrawMoleculePicture(const MoleculeRows& molecule, int cell, int left, int width) {
+Canvas DrawMoleculePicture(const MoleculeRows& molecule, int cell, int left, int width, int factor) {
     const int rows = Rows(molecule);
     const int cols = Columns(molecule);
     if (rows == 0 || cols == 0) {
@@ -157,7 +149,7 @@ Canvas DrawMoleculePicture(const MoleculeRows& molecule, int cell, int left, int
                                  " pixels are too small to draw a molecule of " + std::to_string(cols) + " x " +
                                  std::to_string(rows) + " cells");
     }
-    Canvas canvas(width > 0 ? width : std::max(1, left + cols * cell), rows * cell, Rgb{});
+    Canvas canvas(width > 0 ? width : std::max(1, left + cols * cell), rows * cell, Rgb{}, factor);
     for (int r = 0; r < rows; ++r) {
         const std::string& row = molecule[static_cast<std::size_t>(r)];
         for (int c = 0; c < static_cast<int>(row.size()); ++c) {
@@ -182,7 +174,7 @@ platform::FontSpec NameFont() {
     return font;
 }
 
-double NameMiddle(const game::LevelEntry& entry, platform::FontLibrary& fonts) {
+std::pair<int, int> NameSpan(const game::LevelEntry& entry, platform::FontLibrary& fonts) {
     const platform::FontSpec font = NameFont();
     int left = entry.LowerX;
     int right = entry.LowerX + fonts.TextWidth(font, entry.LowerName);
@@ -190,52 +182,87 @@ double NameMiddle(const game::LevelEntry& entry, platform::FontLibrary& fonts) {
         left = std::min(left, entry.UpperX);
         right = std::max(right, entry.UpperX + fonts.TextWidth(font, entry.UpperName));
     }
+    return {left, right};
+}
+
+double NameMiddle(const game::LevelEntry& entry, platform::FontLibrary& fonts) {
+    const auto [left, right] = NameSpan(entry, fonts);
     return (left + right) / 2.0;
 }
 
-std::map<int, double> PictureTargets(platform::FontLibrary& fonts) {
-    std::map<int, std::pair<double, double>> spans;
+std::map<int, PictureTarget> PictureTargets(platform::FontLibrary& fonts) {
+    struct Names {
+        double LowestMiddle = 0;
+        double HighestMiddle = 0;
+        std::pair<int, int> Shared;
+    };
+    std::map<int, Names> names;
     for (const game::LevelEntry& entry : game::LevelEntries()) {
-        const double middle = NameMiddle(entry, fonts);
-        const auto [found, added] = spans.try_emplace(entry.Picture, middle, middle);
+        const std::pair<int, int> span = NameSpan(entry, fonts);
+        const double middle = (span.first + span.second) / 2.0;
+        const auto [found, added] = names.try_emplace(entry.Picture, Names{middle, middle, span});
         if (!added) {
-            found->second.first = std::min(found->second.first, middle);
-            found->second.second = std::max(found->second.second, middle);
+            Names& n = found->second;
+            n.LowestMiddle = std::min(n.LowestMiddle, middle);
+            n.HighestMiddle = std::max(n.HighestMiddle, middle);
+            n.Shared = {std::max(n.Shared.first, span.first), std::min(n.Shared.second, span.second)};
         }
     }
-    std::map<int, double> targets;
-    for (const auto& [picture, span] : spans) {
-        targets[picture] = (span.first + span.second) / 2;
+    std::map<int, PictureTarget> targets;
+    for (const auto& [picture, n] : names) {
+        // A picture that two names of quite different width share cannot stand under the middle
+        // of both; under the columns both names cover it reads as belonging to either.
+        if (n.HighestMiddle - n.LowestMiddle <= 2 * kNameSlack || n.Shared.first >= n.Shared.second) {
+            targets[picture] = PictureTarget{n.HighestMiddle - kNameSlack, n.LowestMiddle + kNameSlack,
+                                             (n.LowestMiddle + n.HighestMiddle) / 2};
+        } else {
+            const double middle = (n.Shared.first + n.Shared.second) / 2.0;
+            targets[picture] = PictureTarget{middle - kNameSlack, middle + kNameSlack, middle};
+        }
     }
     return targets;
 }
 
-Canvas DrawPanelPicture(const PanelPicture& use, const MoleculeRows& molecule, int scale, double target) {
-    const int cell = std::min(scale, PictureFit(molecule, use.X));
-    if (cell < 4) {
-        throw std::runtime_error(game::MoleculePictureFileName(use.Picture) + ": a molecule of " +
-                                 std::to_string(Columns(molecule)) + " x " + std::to_string(Rows(molecule)) +
-                                 " cells does not fit between x " + std::to_string(use.X) + " and the board");
-    }
-    // Where the molecule's ink begins and ends within its own cells: the balls leave a margin of
-    // floor inside the outer cells, and that margin may lie left of the picture's x.
-    const RgbImage plain = DrawMoleculePicture(molecule, cell).Image();
-    int first = plain.Width;
-    int last = -1;
-    for (int x = 0; x < plain.Width; ++x) {
-        for (int y = 0; y < plain.Height; ++y) {
-            if (plain.At(x, y) != 0) {
-                first = std::min(first, x);
-                last = std::max(last, x);
+Canvas DrawPanelPicture(const PanelPicture& use, const MoleculeRows& molecule, const PictureTarget& target,
+                        int factor) {
+    const int room = game::kMoleculePictureRight + 1 - use.X;
+    for (int cell = PictureFit(molecule, use.X); cell >= 4; --cell) {
+        // Where the molecule's ink begins and ends within its own cells: the balls leave a margin
+        // of floor inside the outer cells, and that margin may lie left of the picture's x.
+        const RgbImage plain = DrawMoleculePicture(molecule, cell).Image();
+        int first = plain.Width;
+        int last = -1;
+        for (int x = 0; x < plain.Width; ++x) {
+            for (int y = 0; y < plain.Height; ++y) {
+                if (plain.At(x, y) != 0) {
+                    first = std::min(first, x);
+                    last = std::max(last, x);
+                }
             }
         }
+        // The shifts that put the ink's middle within the target, the nearest to its best first.
+        const double inkMiddle = (first + last + 1) / 2.0;
+        const double ideal = target.Best - use.X - inkMiddle;
+        std::vector<int> shifts;
+        for (int left = static_cast<int>(std::floor(target.Low - use.X - inkMiddle)) - 1;
+             left <= static_cast<int>(std::ceil(target.High - use.X - inkMiddle)) + 1; ++left) {
+            const double middle = use.X + left + inkMiddle;
+            if (middle >= target.Low && middle <= target.High && left + first >= 0 && left + last <= room - 1) {
+                shifts.push_back(left);
+            }
+        }
+        if (shifts.empty()) {
+            continue;
+        }
+        const int left = *std::min_element(shifts.begin(), shifts.end(),
+                                           [ideal](int a, int b) { return std::abs(a - ideal) < std::abs(b - ideal); });
+        const int width = std::min(room, left + plain.Width);
+        return DrawMoleculePicture(molecule, cell, left, width, factor);
     }
-    const int room = game::kMoleculePictureRight + 1 - use.X;
-    const double inkMiddle = (first + last + 1) / 2.0;
-    const int wanted = static_cast<int>(std::lround(target - use.X - inkMiddle));
-    const int left = std::clamp(wanted, -first, room - 1 - last);
-    const int width = std::min(room, left + plain.Width);
-    return DrawMoleculePicture(molecule, cell, left, width);
+    throw std::runtime_error(game::MoleculePictureFileName(use.Picture) + ": a molecule of " +
+                             std::to_string(Columns(molecule)) + " x " + std::to_string(Rows(molecule)) +
+                             " cells cannot stand under its name between x " + std::to_string(use.X) +
+                             " and the board");
 }
 
 }  // namespace velmor::tools

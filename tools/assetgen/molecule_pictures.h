@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "game/layout.h"
 #include "game/level_table.h"
 #include "platform/font_library.h"
 #include "tools/assetgen/art_common.h"
@@ -19,19 +20,30 @@ struct PanelPicture {
     int Picture;
     int X;
 };
-// The molecule pictures share one scale, so that they compare as the molecules do: the largest
-// cell, up to kPictureCellMax pixels, at which every picture fits its place.
-inline constexpr int kPictureCellMax = 28;
+// The player studies the molecule all through a level, so each picture is as large as its room
+// allows, up to the board's own cell.
+inline constexpr int kPictureCellMax = game::kCellSize;
 
 // The side panel draws the level names in this font, 10 points of "Courier new".
 platform::FontSpec NameFont();
-// The middle of a level's name as the side panel draws it: half way across the box of its line,
-// or of its two lines together, measured with the platform's own fonts.
+// The columns a level's name covers as the side panel draws it, [first, last + 1): the box of
+// its line, or of its two lines together, measured with the platform's own fonts.
+std::pair<int, int> NameSpan(const game::LevelEntry& entry, platform::FontLibrary& fonts);
 double NameMiddle(const game::LevelEntry& entry, platform::FontLibrary& fonts);
-// For each picture number, where its molecule's middle belongs: under the middle of the name of
-// the level that shows it, or, for a picture that several levels show, half way between the two
-// of their names' middles that lie furthest apart.
-std::map<int, double> PictureTargets(platform::FontLibrary& fonts);
+// Where a molecule's middle (a window x) may stand: from Low to High, as near Best as the pixel
+// grid allows.
+struct PictureTarget {
+    double Low = 0;
+    double High = 0;
+    double Best = 0;
+};
+// For each picture number, where its molecule's middle belongs: within kNameSlack of the middle
+// of the name of every level that shows it, best half way between the two that lie furthest
+// apart. Where they lie further apart than twice that (for05.bmp under "5.PROPENE" and
+// "30.PROPYLENE"), no place is near both, and the molecule stands under the middle of what the
+// names share, the columns that every one of them covers.
+inline constexpr double kNameSlack = 2.0;
+std::map<int, PictureTarget> PictureTargets(platform::FontLibrary& fonts);
 
 // The 44 levels in order.
 std::vector<PanelPicture> PanelPictures();
@@ -48,19 +60,20 @@ using MoleculeRows = std::vector<std::string>;
 std::vector<std::pair<PanelPicture, MoleculeRows>> ReadPictureMolecules(const std::string& levelFile);
 
 // The largest cell a molecule's picture can have at its place: in the room from its x up to
-// the board, and from y 340 down to the name box.
+// the board, and from y 340 down to the name box, up to kPictureCellMax.
 int PictureFit(const MoleculeRows& molecule, int x);
-// The one cell size for all the pictures: the largest at which every one fits its place.
-int PictureScale(const std::vector<std::pair<PanelPicture, MoleculeRows>>& pictures);
 
 // The molecule drawn in the board's style, `cell` pixels a cell, on black, its first cell starting
 // at column `left` of a picture `width` pixels wide (0: just wide enough for it). A negative `left`
 // cuts off part of the first cells, which is only ever the floor beside their balls.
-Canvas DrawMoleculePicture(const MoleculeRows& molecule, int cell, int left = 0, int width = 0);
+// `factor` draws the same picture that many times larger.
+Canvas DrawMoleculePicture(const MoleculeRows& molecule, int cell, int left = 0, int width = 0, int factor = 1);
 
-// The picture of a level's molecule for its place on the panel, at the common scale: its inked
-// part's middle as near `target` (a window x) as the room from the picture's x up to the board
-// allows.
-Canvas DrawPanelPicture(const PanelPicture& use, const MoleculeRows& molecule, int scale, double target);
+// The picture of a level's molecule for its place on the panel: the largest cell at which its
+// inked part's middle can stand within `target` while the ink stays between the picture's x and
+// the board and the rows above the name box; throws std::runtime_error naming the file when even
+// the smallest cannot.
+Canvas DrawPanelPicture(const PanelPicture& use, const MoleculeRows& molecule, const PictureTarget& target,
+                        int factor = 1);
 
 }  // namespace velmor::tools

@@ -68,6 +68,89 @@ void DrawTwinkle(cairo_t* cr, double cx, double cy, double r, double alpha) {
     cairo_fill(cr);
 }
 
+// A glass flask with a wide body and a narrow neck, its top at y `top`, `height` tall, centred on
+// cx: a glowing liquid in its lower half with bubbles rising, and three balls in the board's
+// colours of hydrogen, oxygen and carbon floating up out of its mouth.
+void DrawFlask(cairo_t* cr, double cx, double top, double height) {
+    const double neckHalf = height * 0.09;
+    const double neckBottom = top + height * 0.34;
+    const double bodyHalf = height * 0.42;
+    const double bottom = top + height;
+    const double corner = height * 0.1;
+    auto flaskPath = [&] {
+        cairo_new_path(cr);
+        cairo_move_to(cr, cx - neckHalf, top);
+        cairo_line_to(cr, cx - neckHalf, neckBottom);
+        cairo_line_to(cr, cx - bodyHalf, bottom - corner);
+        cairo_curve_to(cr, cx - bodyHalf - corner * 0.2, bottom, cx - bodyHalf + corner * 0.6, bottom,
+                       cx - bodyHalf + corner, bottom);
+        cairo_line_to(cr, cx + bodyHalf - corner, bottom);
+        cairo_curve_to(cr, cx + bodyHalf - corner * 0.6, bottom, cx + bodyHalf + corner * 0.2, bottom, cx + bodyHalf,
+                       bottom - corner);
+        cairo_line_to(cr, cx + neckHalf, neckBottom);
+        cairo_line_to(cr, cx + neckHalf, top);
+        cairo_close_path(cr);
+    };
+    // The glass, faintly filled, so that the dark glow behind shows through.
+    flaskPath();
+    SetColour(cr, Rgb8(150, 200, 255), 0.12);
+    cairo_fill(cr);
+
+    // The liquid: a bright green over the lower part of the body, lit from above.
+    const double surface = top + height * 0.58;
+    cairo_save(cr);
+    flaskPath();
+    cairo_clip(cr);
+    cairo_rectangle(cr, cx - bodyHalf - corner, surface, 2 * (bodyHalf + corner), bottom - surface + 1);
+    PatternPtr liquid(cairo_pattern_create_linear(0, surface, 0, bottom));
+    AddStop(liquid.get(), 0.0, Rgb8(150, 255, 170));
+    AddStop(liquid.get(), 0.35, Rgb8(40, 200, 110));
+    AddStop(liquid.get(), 1.0, Rgb8(10, 110, 70));
+    cairo_set_source(cr, liquid.get());
+    cairo_fill(cr);
+    // Bubbles in the liquid, smaller towards the surface.
+    constexpr std::array<std::array<double, 3>, 7> kBubbles = {{
+        {-0.42, 0.93, 0.045},
+        {-0.18, 0.84, 0.035},
+        {0.05, 0.95, 0.05},
+        {0.22, 0.8, 0.03},
+        {0.4, 0.9, 0.04},
+        {-0.3, 0.7, 0.025},
+        {0.1, 0.68, 0.022},
+    }};
+    for (const auto& b : kBubbles) {
+        cairo_new_path(cr);
+        cairo_arc(cr, cx + b[0] * bodyHalf, top + b[1] * height, b[2] * height, 0, 2 * kPi);
+        SetColour(cr, Rgb8(220, 255, 230), 0.55);
+        cairo_set_line_width(cr, 1.4);
+        cairo_stroke(cr);
+    }
+    cairo_restore(cr);
+
+    // The glass's edge and a highlight down its left side.
+    flaskPath();
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    cairo_set_line_width(cr, 4);
+    SetColour(cr, Rgb8(200, 225, 255), 0.9);
+    cairo_stroke(cr);
+    cairo_move_to(cr, cx - neckHalf * 0.45, top + height * 0.06);
+    cairo_line_to(cr, cx - neckHalf * 0.45, neckBottom);
+    cairo_line_to(cr, cx - bodyHalf * 0.72, bottom - corner * 1.6);
+    cairo_set_line_width(cr, 2.5);
+    SetColour(cr, Rgb8(255, 255, 255), 0.5);
+    cairo_stroke(cr);
+    // The rim of the mouth.
+    cairo_rectangle(cr, cx - neckHalf * 1.35, top - 3, neckHalf * 2.7, 6);
+    SetColour(cr, Rgb8(200, 225, 255), 0.95);
+    cairo_fill(cr);
+
+    // Three balls rise from the mouth, drawn as the board draws its atoms.
+    const double r = height * 0.075;
+    DrawShadedBall(cr, cx + height * 0.24, top - height * 0.02, r, ElementStyleOf("O"), "O", r * 1.1);
+    DrawShadedBall(cr, cx - height * 0.26, top + height * 0.06, r * 0.8, ElementStyleOf("H"), "H", r * 0.9);
+    DrawShadedBall(cr, cx - height * 0.05, top - height * 0.13, r * 0.9, ElementStyleOf("C"), "C", r);
+}
+
 // Large golden lettering: a dark glow, a thick outline, a vertical gold gradient and a thin
 // highlight, centred on (cx, cy).
 void DrawGoldText(cairo_t* cr, const std::string& text, double cx, double cy, double size, bool italic) {
@@ -102,15 +185,15 @@ void DrawGoldText(cairo_t* cr, const std::string& text, double cx, double cy, do
 
 }  // namespace
 
-Canvas MakeChooserButtons() {
-    Canvas canvas(kButtonWidth, kButtonHeight, Rgb{});
+Canvas MakeChooserButtons(int factor) {
+    Canvas canvas(kButtonWidth, kButtonHeight, Rgb{}, factor);
     DrawArrowButton(canvas.Cr(), 0, -1);
     DrawArrowButton(canvas.Cr(), 16, +1);
     return canvas;
 }
 
-Canvas MakeTitlePicture() {
-    Canvas canvas(kTitleWidth, kTitleHeight, Rgb{});
+Canvas MakeTitlePicture(int factor) {
+    Canvas canvas(kTitleWidth, kTitleHeight, Rgb{}, factor);
     cairo_t* cr = canvas.Cr();
     const double cx = kTitleWidth / 2.0;
 
@@ -142,18 +225,9 @@ Canvas MakeTitlePicture() {
 
     DrawGoldText(cr, "Velmor", cx, 150, 142, false);
 
-    // Under the name, ethanol (the molecule of level 6) as the board shows it, at the board's size.
-    const std::array<std::string_view, 3> molecule = {"05500", "2AAL3", "04400"};
-    const double left = cx - game::kCellSize * static_cast<double>(molecule[0].size()) / 2;
-    const double top = 246;
-    for (std::size_t r = 0; r < molecule.size(); ++r) {
-        for (std::size_t c = 0; c < molecule[r].size(); ++c) {
-            if (const game::AtomKind* kind = game::FindAtomKind(static_cast<std::uint8_t>(molecule[r][c]))) {
-                DrawAtom(cr, *kind, left + game::kCellSize * static_cast<double>(c),
-                         top + game::kCellSize * static_cast<double>(r), game::kCellSize);
-            }
-        }
-    }
+    // Under the name, a flask in which something has just been made: the picture follows every
+    // level, so it shows no one level's molecule.
+    DrawFlask(cr, cx, 236, 150);
 
     constexpr std::array<std::array<double, 3>, 6> kTwinkles = {{
         {88, 70, 16},
@@ -169,8 +243,8 @@ Canvas MakeTitlePicture() {
     return canvas;
 }
 
-Canvas MakeFinishPicture() {
-    Canvas canvas(kFinishWidth, kFinishHeight, Rgb{});
+Canvas MakeFinishPicture(int factor) {
+    Canvas canvas(kFinishWidth, kFinishHeight, Rgb{}, factor);
     cairo_t* cr = canvas.Cr();
     const double cx = kFinishWidth / 2.0;
     DrawGoldText(cr, "Well done!", cx, 44, 46, true);

@@ -6,7 +6,7 @@
 
 namespace velmor::tools {
 
-// Their sizes; where the game draws them is in game/layout.h.
+// The pictures' sizes at the game's own pixels (a factor makes larger versions); where the game draws them is in game/layout.h.
 inline constexpr int kButtonWidth = 15;
 inline constexpr int kButtonHeight = 31;  // the upper button's 15 rows, one dark row, the lower 15
 inline constexpr int kTitleWidth = 644;
@@ -18,12 +18,12 @@ inline constexpr int kFinishHeight = 90;
 inline constexpr int kIconSize = 32;
 
 // button.bmp: an up arrow over y 0..14 and a down arrow over y 16..30.
-Canvas MakeChooserButtons();
-// dazodar.bmp: the game's name, large, over a glow, and under it one of the game's molecules in
-// the board's own sprites.
-Canvas MakeTitlePicture();
+Canvas MakeChooserButtons(int factor = 1);
+// dazodar.bmp: the game's name, large, over a glow, and under it a flask with atoms rising from
+// it, which fits the victory after any level.
+Canvas MakeTitlePicture(int factor = 1);
 // finish.bmp: the congratulation under the title.
-Canvas MakeFinishPicture();
+Canvas MakeFinishPicture(int factor = 1);
 // velmor_icon.bmp: the window icon.
 Canvas MakeWindowIcon();
 

@@ -371,9 +371,9 @@ bool DrawCellCode(cairo_t* cr, std::uint8_t code, double x, double y, double siz
     return true;
 }
 
-Canvas MakeCellSprite(int number, bool lettered) {
+Canvas MakeCellSprite(int number, bool lettered, int factor) {
     const std::uint8_t code = game::CodeOfSprite(number);
-    Canvas canvas(game::kCellSize, game::kCellSize, Rgb{});
+    Canvas canvas(game::kCellSize, game::kCellSize, Rgb{}, factor);
     if (code == 0 || !DrawCellCode(canvas.Cr(), code, 0, 0, game::kCellSize, lettered)) {
         throw std::runtime_error("sprite ab" + std::to_string(number) + ": no atom kind for its code");
     }

@@ -57,7 +57,7 @@ void DrawAtom(cairo_t* cr, const game::AtomKind& kind, double x, double y, doubl
 // for a code without a sprite.
 bool DrawCellCode(cairo_t* cr, std::uint8_t code, double x, double y, double size, bool lettered = true);
 
-// Sprite file number 0..41 (ab00.bmp ..ab41.bmp) as a 36 x 36 picture.
-Canvas MakeCellSprite(int number, bool lettered = true);
+// Sprite file number 0..41 (ab00.bmp ..ab41.bmp) as a 36 x 36 picture (times `factor`).
+Canvas MakeCellSprite(int number, bool lettered = true, int factor = 1);
 
 }  // namespace velmor::tools
