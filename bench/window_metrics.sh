@@ -7,8 +7,8 @@
 # two taking turns, so that both see the same machine.
 #
 # usage: bench/window_metrics.sh [PEER_COMMAND [ARGS...]]
-#   for example: bench/window_metrics.sh /usr/games/sgt-net
-#   (a GTK puzzle from Debian's packages: apt-get install sgt-puzzles)
+#   for example: bench/window_metrics.sh /usr/bin/xclock
+#   (any other small program with a window of its own; xclock comes with Debian's x11-apps)
 # Environment: VELMOR_BIN (default build/app/velmor), ROUNDS (default 5), SCREEN (default 1024x768,
 # where the game's window opens at 1.37 times its picture; VELMOR_SCALE=1 keeps it at 692 x 533).
 #
@@ -33,7 +33,7 @@ for tool in Xvfb xdotool xdpyinfo; do
   command -v "$tool" >/dev/null || fail "$tool is missing: run scripts/setup.sh"
 done
 if [ ${#peer[@]} -gt 0 ] && ! command -v "${peer[0]}" >/dev/null; then
-  fail "${peer[0]} is missing; a GTK puzzle from Debian's packages is installed with: apt-get install sgt-puzzles"
+  fail "${peer[0]} is missing; install the package that holds it (xclock: apt-get install x11-apps)"
 fi
 
 # The game plays in a prepared game directory, as the run command starts it.

@@ -325,23 +325,34 @@ protected:
 
 TEST_F(FinishedSetTest, DetoursAndLengthOfTheLastLevels) {
     Add(34, 30, 10);      // before the last ten: no detours asked
-    Add(35, 15, 10);      // 5 detours: too few
-    Add(36, 16, 10);      // 6: enough
-    Add(37, -1, 10, 17);  // not proven, but at least 7 detours
-    Add(40, 39, 20);      // one move short of the last five's length
-    Add(41, -1, 20, 40);  // not proven, but at least 40 moves
+    Add(35, 17, 10);      // 7 detours: too few
+    Add(36, 18, 10);      // 8: enough
+    Add(37, -1, 10, 19);  // not proven, but at least 9 detours
+    Add(40, 41, 30);      // one move longer than the last ten may be
+    Add(41, 40, 30);      // as long as they may be
+    Add(20, 20, 20);      // the first round up to level 20: no detours asked
+    Add(21, 22, 20);      // the first round after level 20: 2 detours, too few
+    Add(22, 23, 20);      // 3: enough
+    Add(26, 20, 20);      // the second round before the last ten: none asked
     Judge();
     const auto& levels = report_.Levels;
     EXPECT_EQ(Verdict(levels[0].Rules, "detours"), nullptr);
     EXPECT_FALSE(Verdict(levels[1].Rules, "detours")->Ok);
-    EXPECT_NE(Verdict(levels[1].Rules, "detours")->Problems[0].find("5 detours"), std::string::npos);
+    EXPECT_NE(Verdict(levels[1].Rules, "detours")->Problems[0].find("7 detours"), std::string::npos);
     EXPECT_TRUE(Verdict(levels[2].Rules, "detours")->Ok);
     EXPECT_TRUE(Verdict(levels[3].Rules, "detours")->Ok);
     EXPECT_FALSE(Verdict(levels[3].Rules, "proven")->Ok);
-    EXPECT_EQ(Verdict(levels[3].Rules, "length"), nullptr);
+    EXPECT_EQ(Verdict(levels[0].Rules, "length"), nullptr);
     EXPECT_FALSE(Verdict(levels[4].Rules, "length")->Ok);
     EXPECT_TRUE(Verdict(levels[5].Rules, "length")->Ok);
     EXPECT_TRUE(Verdict(levels[2].Rules, "proven")->Ok);
+    EXPECT_EQ(Verdict(levels[6].Rules, "detours"), nullptr);
+    EXPECT_FALSE(Verdict(levels[7].Rules, "detours")->Ok);
+    EXPECT_NE(Verdict(levels[7].Rules, "detours")->Problems[0].find("after level 20 needs 3"), std::string::npos)
+        << Verdict(levels[7].Rules, "detours")->Problems[0];
+    EXPECT_TRUE(Verdict(levels[8].Rules, "detours")->Ok);
+    EXPECT_EQ(Verdict(levels[9].Rules, "detours"), nullptr);
+    EXPECT_EQ(Verdict(levels[7].Rules, "plans"), nullptr);  // the designer's limits: the last ten only
     EXPECT_FALSE(Passes(report_));
 
     // Without --all-rules the same verdicts are given but not enforced.
@@ -365,7 +376,7 @@ TEST_F(FinishedSetTest, DistinctMovesOfTheSearchesOrTheStoredSolution) {
     EXPECT_TRUE(Verdict(report_.Levels[0].Rules, "distinct_moves")->Ok);
 }
 
-TEST_F(FinishedSetTest, TheCurveInEachRoundAndTheHardestLevel) {
+TEST_F(FinishedSetTest, TheCurveInEachRound) {
     Add(1, 10, 10);
     Add(2, 8, 8);  // two below: allowed
     Add(3, 12, 12);
@@ -377,16 +388,11 @@ TEST_F(FinishedSetTest, TheCurveInEachRoundAndTheHardestLevel) {
     ASSERT_NE(curve, nullptr);
     ASSERT_EQ(curve->Problems.size(), 1u) << Joined(curve->Problems);
     EXPECT_NE(curve->Problems[0].find("level 4 takes 9 moves"), std::string::npos) << curve->Problems[0];
-    EXPECT_EQ(Verdict(report_.Rules, "hardest"), nullptr);  // the last five are not all there
 
     report_ = FileReport();
-    for (int n = 40; n <= 44; ++n) Add(n, 45 + n - 40, 30);  // 45 to 49
+    for (int n = 40; n <= 44; ++n) Add(n, 35 + n - 40, 30);  // 35 to 39
     Judge();
     EXPECT_TRUE(Verdict(report_.Rules, "curve")->Ok);
-    EXPECT_FALSE(Verdict(report_.Rules, "hardest")->Ok);
-    report_.Levels.back().Result.Moves.resize(50, report_.Levels.back().Result.Moves[0]);
-    Judge();
-    EXPECT_TRUE(Verdict(report_.Rules, "hardest")->Ok);
 }
 
 TEST_F(FinishedSetTest, MirroredAndAlikeBoards) {

@@ -23,7 +23,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 def reached(out, level):
     """Whether a design of the level in `out` reaches the plan's goal."""
     plan = PLAN[level]
-    goal = kit.Goal("%d-%d" % plan["moves"], plan["detours"])
+    goal = kit.Goal("%d-%d" % plan["moves"], plan["detours"], design=plan["design"])
     return any(goal.of(kit.read_design(path)) == 0
                for path in glob.glob(os.path.join(out, f"level{level:02d}-*.json")))
 
@@ -60,6 +60,8 @@ def main():
                    "--seed", str(seed), "--out", args.out]
         if args.unlike:
             command += ["--unlike", args.unlike]
+        if plan["design"]:
+            command += ["--design"]
         with open(os.path.join(args.out, f"level{level:02d}.log"), "a") as log:
             subprocess.run(command, stdout=log, stderr=log)
         print(f"level {level} {kind} seed {seed}: {'goal reached' if reached(args.out, level) else 'not yet'}",

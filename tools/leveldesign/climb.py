@@ -122,9 +122,9 @@ def proven(report):
 class Climb:
     def __init__(self, args):
         self.args = args
-        self.solver = kit.Solver(args.solver)
+        self.solver = kit.Solver(args.solver, plan_positions=args.plan_positions)
         self.rng = random.Random(args.seed * 1009 + args.level)
-        self.goal = kit.Goal(args.moves, args.detours, args.distinct)
+        self.goal = kit.Goal(args.moves, args.detours, args.distinct, args.design)
         found = [lv for lv in self.solver.read(args.levels) if lv["level"] == args.level]
         if not found:
             raise SystemExit(f"climb.py: {args.levels} holds no level {args.level}")
@@ -293,6 +293,9 @@ def main():
     ap.add_argument("--start", help="a design written by this script to go on from")
     ap.add_argument("--start-from-file", action="store_true", help="go on from level N's board in the level file")
     ap.add_argument("--unlike", help="a level file whose other boards this one must not resemble")
+    ap.add_argument("--design", action="store_true", help="want the last levels' figures too: few plans, no long "
+                    "walks or turn-taking, more than one place for the molecule")
+    ap.add_argument("--plan-positions", type=int, help="the solver's limit for counting a candidate's plans")
     ap.add_argument("--polish", action="store_true", help="once the goal is reached, go on raising the detours")
     ap.add_argument("--out", required=True)
     return Climb(ap.parse_args()).run()

@@ -53,9 +53,12 @@ class Solver:
     """velmor-solve, run on levels written to a scratch file; every run returns its JSON objects:
     one for each level, and with --check or --against one for the file."""
 
-    def __init__(self, path, timeout=3600):
+    def __init__(self, path, timeout=3600, plan_positions=None):
         self.path = path
         self.timeout = timeout
+        # The solver's limit for counting a level's plans, when the default is not wanted: a
+        # climb that counts only cheaply steers towards boards whose plans count quickly.
+        self.plan_args = ["--plan-positions", str(plan_positions)] if plan_positions else []
         if not os.access(path, os.X_OK):
             raise SolverError(f"{path}: no such program")
 
@@ -116,7 +119,8 @@ class Solver:
         """One level searched and judged as level `number` of the game, with --check and the rules
         of a finished set of levels reported (not enforced): its JSON object."""
         stored = {number: against} if against is not None else None
-        levels, _ = self.run([level], ["--check", "--threads", "1", "--nodes", str(nodes)], number, stored)
+        levels, _ = self.run([level], ["--check", "--threads", "1", "--nodes", str(nodes)] + self.plan_args, number,
+                             stored)
         return levels[0]
 
     def slides(self, levels, first, runs=False):
@@ -161,7 +165,10 @@ def measures(report):
     simple bound, detours, share of distinct moves, positions searched and its moves."""
     return {"optimum": report["optimum"], "simple_bound": report["simple_bound"], "detours": report["detours"],
             "distinct_share": report["distinct_share"], "positions": report["positions"],
-            "lower_bound": report["lower_bound"], "moves": report["moves"]}
+            "lower_bound": report["lower_bound"], "moves": report["moves"],
+            "placements": report["placements"], "plans": report.get("plans"),
+            "plans_more_than_limit": report.get("plans_more_than_limit"),
+            "solo_walk": report.get("solo_walk"), "alternation": report.get("alternation")}
 
 
 def read_design(path):
@@ -180,23 +187,46 @@ def write_design(path, design):
     os.replace(path + ".tmp", path)
 
 
+# What the last levels keep beyond their length and detours (the solver's figures of a level's
+# solutions): few plans, no long walk of one atom, no long turn-taking of two, and more than one
+# place to build the molecule in.
+DESIGN_LIMITS = {"plans": 4, "solo_walk": 5, "alternation": 6, "placements": 2}
+
+
 class Goal:
     """What is wanted of a level, and how far a judged level is from it: the moves it lacks or has
     too many, the detours it lacks and the distinct moves it lacks, added up. `moves` is the
-    wanted optimum or a range "LOW-HIGH"."""
+    wanted optimum or a range "LOW-HIGH". With `design`, the figures of DESIGN_LIMITS count as
+    well: each plan, walked move and turn beyond its limit one more, a plan count that is not
+    known (more than the solver counts) as many as the limit allows, and one place for the
+    molecule one more."""
 
-    def __init__(self, moves, detours=0, distinct=0.7):
+    def __init__(self, moves, detours=0, distinct=0.7, design=False):
         low, _, high = str(moves).partition("-")
         self.low = int(low)
         self.high = int(high) if high else self.low
         self.detours = detours
         self.distinct = distinct
+        self.design = design
 
     def distance(self, optimum, detours, distinct_share):
         d = max(0, self.low - optimum) + max(0, optimum - self.high) + max(0, self.detours - detours)
         d += max(0, math.ceil(self.distinct * optimum - 1e-9) - round(distinct_share * optimum))
         return d
 
+    def design_distance(self, measured):
+        limits = DESIGN_LIMITS
+        plans = measured.get("plans")
+        if plans is None or measured.get("plans_more_than_limit"):
+            d = 2 * limits["plans"]
+        else:
+            d = max(0, plans - limits["plans"])
+        d += max(0, (measured.get("solo_walk") or 0) - limits["solo_walk"])
+        d += max(0, (measured.get("alternation") or 0) - limits["alternation"])
+        d += max(0, limits["placements"] - (measured.get("placements") or 0))
+        return d
+
     def of(self, measured):
         """The distance of a judged level (the solver's report, or a design with its measures)."""
-        return self.distance(measured["optimum"], measured["detours"], measured["distinct_share"])
+        d = self.distance(measured["optimum"], measured["detours"], measured["distinct_share"])
+        return d + (self.design_distance(measured) if self.design else 0)

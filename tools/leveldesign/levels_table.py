@@ -5,13 +5,22 @@ report of velmor-solve (one object a line) and the choice record that names each
 usage: levels_table.py REPORT.json [chosen.txt]
 where REPORT.json is written by
     velmor-solve data/DAZODAR.TXT --all-rules --against data/solutions.txt --json > REPORT.json
-Every number comes from the report: the optimum, the simple bound, the detours and the share of
-distinct moves of the stored optimal solution.
+Every number comes from the report: the optimum, the simple bound, the detours, the share of
+distinct moves of the stored optimal solution, the plans among the optimal solutions, the
+longest solo walk and alternation of the stored solution, and the places the molecule fits in.
 """
 import json
 import sys
 
 import levelkit as kit
+
+
+def plan_text(lv):
+    """The plans as the table gives them: the count, "more than N" beyond the solver's limit, or
+    that the count gave up after its positions."""
+    if lv["plans"] is None:
+        return f"not counted ({lv['plan_positions'] - 1} positions)" if lv["plan_positions"] else "not counted"
+    return f"more than {lv['plans']}" if lv["plans_more_than_limit"] else str(lv["plans"])
 
 
 def main():
@@ -33,8 +42,9 @@ def main():
             words = line.split()
             if words and not line.startswith("#"):
                 kinds[int(words[0])] = words[1]
-    print("| Level | Name | Board | Atoms | Kind of board | Optimum | Simple bound | Detours | Distinct moves |")
-    print("|---|---|---|---|---|---|---|---|---|")
+    print("| Level | Name | Board | Atoms | Kind of board | Optimum | Simple bound | Detours | Distinct moves "
+          "| Plans | Solo walk | Alternation | Placements |")
+    print("|---|---|---|---|---|---|---|---|---|---|---|---|---|")
     rating = {}
     for lv in levels:
         n = lv["level"]
@@ -43,8 +53,10 @@ def main():
         optimum = lv["optimum"] if lv["proven"] else f"not proven (at least {lv['lower_bound']})"
         detours = lv["detours"] if lv["detours"] is not None else f"at least {lv['detours_at_least']}"
         rating[n] = lv["optimum"] if lv["proven"] else lv["lower_bound"]
+        plans = plan_text(lv)
         print(f"| {n} | {lv['name']} | {lv['rows']} x {lv['columns']} | {lv['atoms']} | {kinds.get(n, '')} | "
-              f"{optimum} | {lv['simple_bound']} | {detours} | {round(100 * share)} % |")
+              f"{optimum} | {lv['simple_bound']} | {detours} | {round(100 * share)} % | {plans} | "
+              f"{lv['solo_walk']} | {lv['alternation']} | {lv['placements']} |")
     print()
     print("```")
     for first, last in kit.ROUNDS:

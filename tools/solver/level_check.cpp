@@ -451,28 +451,27 @@ void JudgeLevel(const CheckMode& mode, LevelReport& level) {
                                      Share(kDistinctMovesLeast));
         }
     }
+    // Enough detours: the last ten levels many, and the end of the first round a few, so that
+    // no level late in a round is only a walk.
     const int detourFrom = game::kNamedLevelCount - kLastLevelsDetoursFrom + 1;
-    if (level.Number >= detourFrom && level.Number <= game::kNamedLevelCount) {
+    const bool lastTen = level.Number >= detourFrom && level.Number <= game::kNamedLevelCount;
+    const bool lateInRoundOne = RoundStart(level.Number) == 1 && level.Number > kRoundOneDetoursAfter;
+    if (lastTen || lateInRoundOne) {
         const std::size_t detours = rules.Judge("detours", mode.AllRules);
+        const int wanted = lastTen ? kLastLevelsDetoursLeast : kRoundOneDetoursLeast;
         const std::optional<int> least = level.DetoursAtLeast();
-        if (!least || *least < kLastLevelsDetoursLeast) {
+        if (!least || *least < wanted) {
             rules.Fail(detours, (level.Detours() ? std::to_string(*level.Detours()) + " detours"
                                  : least         ? "at least " + std::to_string(*least) + " detours proven"
                                                  : std::string("no detours known")) +
-                                    ", but each of the last " + std::to_string(kLastLevelsDetoursFrom) +
-                                    " levels needs " + std::to_string(kLastLevelsDetoursLeast));
+                                    ", but " +
+                                    (lastTen ? "each of the last " + std::to_string(kLastLevelsDetoursFrom) + " levels"
+                                             : "each level of the first round after level " +
+                                                   std::to_string(kRoundOneDetoursAfter)) +
+                                    " needs " + std::to_string(wanted));
         }
     }
-    const int lengthFrom = game::kNamedLevelCount - kLastLevelsLengthFrom + 1;
-    if (level.Number >= lengthFrom && level.Number <= game::kNamedLevelCount) {
-        const std::size_t length = rules.Judge("length", mode.AllRules);
-        const int least = std::max(r.LowerBound, level.Optimum().value_or(0));
-        if (least < kLastLevelsLengthLeast) {
-            rules.Fail(length, std::to_string(least) + " moves, but each of the last " +
-                                   std::to_string(kLastLevelsLengthFrom) + " levels needs " +
-                                   std::to_string(kLastLevelsLengthLeast));
-        }
-    }
+    if (lastTen) JudgeLastLevelDesign(mode.AllRules, level);
 }
 
 }  // namespace
@@ -514,23 +513,6 @@ void JudgeLevels(const LevelFileContents& file, const CheckMode& mode, FileRepor
         if (moves > longest) {
             longest = moves;
             longestLevel = level.Number;
-        }
-    }
-    // The hardest level, once the file holds all of the last ones.
-    const int lengthFrom = game::kNamedLevelCount - kLastLevelsLengthFrom + 1;
-    int lastOnes = 0;
-    int hardest = 0;
-    for (const LevelReport& level : report.Levels) {
-        if (level.Number < lengthFrom || level.Number > game::kNamedLevelCount) continue;
-        ++lastOnes;
-        hardest = std::max({hardest, level.Optimum().value_or(0), level.Searched ? level.Result.LowerBound : 0});
-    }
-    if (lastOnes == kLastLevelsLengthFrom) {
-        const std::size_t verdict = rules.Judge("hardest", mode.AllRules);
-        if (hardest < kHardestLevelLeast) {
-            rules.Fail(verdict, "the longest of the last " + std::to_string(kLastLevelsLengthFrom) + " levels takes " +
-                                    std::to_string(hardest) + " moves, fewer than " +
-                                    std::to_string(kHardestLevelLeast));
         }
     }
     // The boards of the whole file, whichever levels were searched.

@@ -89,10 +89,9 @@ double InteriorShare(const game::LevelLayout& a, const game::LevelLayout& b);
 inline constexpr double kDistinctMovesLeast = 0.70;  // of an optimal solution's moves
 inline constexpr double kInteriorShareMost = 0.75;   // between any two boards
 inline constexpr int kLastLevelsDetoursFrom = 10;    // the last ten levels
-inline constexpr int kLastLevelsDetoursLeast = 6;    // have at least six detours each
-inline constexpr int kLastLevelsLengthFrom = 5;      // the last five levels
-inline constexpr int kLastLevelsLengthLeast = 40;    // are at least forty moves long
-inline constexpr int kHardestLevelLeast = 50;        // and the longest at least fifty
+inline constexpr int kLastLevelsDetoursLeast = 8;    // have at least eight detours each
+inline constexpr int kRoundOneDetoursAfter = 20;     // the first round's levels after level 20
+inline constexpr int kRoundOneDetoursLeast = 3;      // have at least three
 inline constexpr int kCurveDropMost = 2;             // below the longest level before, in a round
 
 // The rounds of levels: a round begins at every level that shows the first level's molecule

@@ -11,6 +11,7 @@
 #include "game/level_file.h"
 #include "game/slide.h"
 #include "solver/solver.h"
+#include "tools/solver/design_report.h"
 
 namespace velmor::tools {
 
@@ -40,6 +41,10 @@ struct LevelReport {
     const std::vector<game::Move>* StoredMoves = nullptr;
     std::optional<int> StoredBound;
     std::vector<RuleVerdict> Rules;
+    // The designer's figures: the plans among the optimal solutions (for a proven level) and the
+    // shape of the solution the measures are taken from (the stored one when there is one).
+    std::optional<PlanCount> Plans;
+    std::optional<SolutionShape> Shape;
 
     // The optimum, when the search proved it.
     std::optional<int> Optimum() const {
@@ -88,5 +93,22 @@ struct FileReport {
     std::uint64_t Nodes = 0;
     double Seconds = 0.0;
 };
+
+// Works out a searched level's designer's figures (LevelReport::Plans and Shape): the plans
+// when the search proved the optimum, the shape of the stored solution when there is one that
+// wins, else of the search's.
+void AddDesignFigures(LevelReport& level, const PlanCountOptions& options = {});
+
+// The limits of the last ten levels' designer's figures: short, with few plans, no long walk
+// of one atom, no long turn-taking of two, and more than one place to build the molecule in.
+inline constexpr int kLastLevelsMovesMost = 40;
+inline constexpr int kLastLevelsPlansMost = 4;
+inline constexpr int kLastLevelsSoloWalkMost = 5;
+inline constexpr int kLastLevelsAlternationMost = 6;
+inline constexpr int kLastLevelsPlacementsLeast = 2;
+
+// Judges one of the last ten levels by those limits, adding the verdicts to its Rules, each
+// enforced when `enforced`.
+void JudgeLastLevelDesign(bool enforced, LevelReport& level);
 
 }  // namespace velmor::tools

@@ -63,6 +63,7 @@ FileReport SurveyLevels(const std::string& path, const LevelFileContents& file, 
         for (std::size_t i = next++; i < order.size(); i = next++) {
             LevelReport& level = report.Levels[order[i]];
             level.Result = solver::SolveLevel(*level.Layout, options.Solve);
+            AddDesignFigures(level, options.Plans);
         }
     };
     std::vector<std::thread> pool;

@@ -14,9 +14,10 @@ namespace velmor::tools {
 
 struct SurveyOptions {
     solver::SolveOptions Solve;
-    unsigned Threads = 1;  // levels searched at the same time
-    int OnlyLevel = 0;     // the game's number of the one level to look at; 0 for every level
-    int FirstNumber = 1;   // the game's number of the file's first level
+    PlanCountOptions Plans;  // the count of a proven level's plans
+    unsigned Threads = 1;    // levels searched at the same time
+    int OnlyLevel = 0;       // the game's number of the one level to look at; 0 for every level
+    int FirstNumber = 1;     // the game's number of the file's first level
     // The stored solutions to compare with (--against), or none.
     const solver::StoredSolutions* Stored = nullptr;
 };

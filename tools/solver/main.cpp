@@ -15,6 +15,7 @@
 #include "tools/solver/level_check.h"
 #include "tools/solver/level_survey.h"
 #include "tools/solver/report_json.h"
+#include "tools/solver/waivers.h"
 
 namespace {
 
@@ -24,7 +25,7 @@ namespace solver = velmor::solver;
 void Usage() {
     std::cerr << "usage: velmor-solve [FILE] [--level N] [--check] [--all-rules] [--astar] [--weight W] [--nodes N]\n"
                  "                    [--threads N] [--solutions OUT] [--against FILE] [--bound] [--detours] [--json]\n"
-                 "                    [--first N] [--slides] [--runs]\n"
+                 "                    [--first N] [--slides] [--runs] [--plan-positions N] [--waive RULE:N,...]\n"
                  "  FILE           the level file (default DAZODAR.TXT in the current directory)\n"
                  "  --level N      solve level N only\n"
                  "  --check        check every level's limits and solve all; exit 1 on any problem\n"
@@ -44,6 +45,9 @@ void Usage() {
                  "                 floor cell of each level, its atoms standing still (for building\n"
                  "                 levels backwards); with --runs also the runs between floor cells\n"
                  "  --nodes N      give up on a level after N nodes (default 50000000; 0 for no limit)\n"
+                 "  --plan-positions N  give up counting a level's plans after N positions (default 4000000)\n"
+                 "  --waive RULE:N,...  report RULE on levels N,... without enforcing it; a waiver the\n"
+                 "                 levels do not need fails the run\n"
                  "  --threads N    levels solved at the same time (default: one per core)\n"
                  "  --solutions OUT  write each level's optimal moves to OUT\n";
 }
@@ -59,6 +63,7 @@ struct Arguments {
     bool Detours = false;
     bool Json = false;
     SurveyOptions Survey;
+    std::vector<Waiver> Waivers;
 };
 
 bool ParseNumber(const char* text, unsigned long long& out) {
@@ -113,6 +118,13 @@ std::optional<Arguments> ParseArguments(int argc, char** argv, int& status) {
             ++i;
         } else if (arg == "--level" && hasValue && ParseNumber(argv[i + 1], n) && n >= 1 && n <= 255) {
             args.Survey.OnlyLevel = static_cast<int>(n);
+            ++i;
+        } else if (std::optional<std::vector<Waiver>> waivers;
+                   arg == "--waive" && hasValue && (waivers = ParseWaivers(argv[i + 1]))) {
+            args.Waivers.insert(args.Waivers.end(), waivers->begin(), waivers->end());
+            ++i;
+        } else if (arg == "--plan-positions" && hasValue && ParseNumber(argv[i + 1], n) && n >= 1) {
+            args.Survey.Plans.PositionLimit = n;
             ++i;
         } else if (arg == "--nodes" && hasValue && ParseNumber(argv[i + 1], n)) {
             options.NodeLimit = n;
@@ -299,6 +311,7 @@ int main(int argc, char** argv) {
     }
     FileReport report = SurveyLevels(args.Path, file, args.Survey);
     JudgeLevels(file, args.Mode, report, stored.Problems);
+    ApplyWaivers(args.Waivers, report);
 
     int searched = 0;
     for (const LevelReport& level : report.Levels) {

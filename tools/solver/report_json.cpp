@@ -118,6 +118,14 @@ std::string LevelJson(const LevelReport& level) {
     }
     out["positions"] = r.Nodes;
     out["seconds"] = r.Seconds;
+    // The designer's figures; null where they are not known (a level not proven, a count that
+    // passed its limit of positions).
+    const bool counted = level.Plans && level.Plans->Counted;
+    out["plans"] = counted ? json(level.Plans->Plans) : json(nullptr);
+    out["plans_more_than_limit"] = counted && level.Plans->MoreThanLimit;
+    out["plan_positions"] = level.Plans ? json(level.Plans->Positions) : json(nullptr);
+    out["solo_walk"] = level.Shape ? json(level.Shape->LongestSoloWalk) : json(nullptr);
+    out["alternation"] = level.Shape ? json(level.Shape->LongestAlternation) : json(nullptr);
     AddRules(out, level.Rules);
     return Line(out);
 }
