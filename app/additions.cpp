@@ -126,7 +126,10 @@ void TGameForm::NoteLevelStart(const LevelLeft& left) {
         return;
     }
     switch (left.What) {
-        case LevelLeft::Kind::Fresh: History.Begin(State); break;
+        case LevelLeft::Kind::Fresh:
+            History.Begin(State);
+            hintUsed_ = false;
+            break;
         case LevelLeft::Kind::Restart: History.RecordRestart(left.Position); break;
         // The board is as it was; what could be done again stays so.
         case LevelLeft::Kind::AtStart: break;
@@ -164,7 +167,7 @@ void TGameForm::NoteVictory() {
     if (!Additions) {
         return;
     }
-    scores::RecordSolution(SavedProgress, State.Level, History.Path());
+    scores::RecordSolution(SavedProgress, State.Level, History.Path(), hintUsed_);
     NoteParAfterVictory();
     // At once, as the high scores are: a game closed during the victory keeps it.
     SaveProgress();

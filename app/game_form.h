@@ -171,6 +171,9 @@ private:
     std::shared_ptr<HintWorker> hintWorker_;
     // After a win: the result against the par, shown in the strip until the next level start.
     std::string parMessage_;
+    // A hint has been asked for since the level in play was started from another level; a win
+    // now is marked as won after a hint.
+    bool hintUsed_ = false;
     void NoteParAfterVictory();
 
     // The level list and the help (app/screens.cpp).

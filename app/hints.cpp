@@ -78,6 +78,7 @@ void TGameForm::AskHint() {
         budget.Positions = HintPositions;
         Hint = HintOnShow{};
         Hint.Stage = 1;
+        hintUsed_ = true;
         Hint.Board = State.Board;
         Hint.Question = hintWorker_->Runner->Ask(solver::LayoutOfState(start), State, budget);
     } else if (Hint.Stage == 1) {

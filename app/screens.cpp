@@ -23,6 +23,7 @@ draw::LevelListView ListView(const game::GameState& state, const scores::Progres
         if (const auto solved = progress.Solved.find(level); solved != progress.Solved.end()) {
             row.Solved = true;
             row.Best = static_cast<int>(solved->second.size());
+            row.Hinted = progress.Hinted.count(level) > 0;
         }
         if (const auto known = par.find(level); known != par.end()) {
             row.Par = known->second;

@@ -43,8 +43,8 @@ std::string LevelRowText(const LevelListRow& row) {
     char text[96];
     const std::string best = row.Best > 0 ? "best " + std::to_string(row.Best) : "";
     const std::string par = row.Par > 0 ? "par " + std::to_string(row.Par) : "";
-    std::snprintf(text, sizeof text, "%c%-24.24s %-8s %-6s", row.Solved ? '*' : ' ', row.Name.c_str(), best.c_str(),
-                  par.c_str());
+    std::snprintf(text, sizeof text, "%c%-24.24s %-8s %-6s", row.Solved ? (row.Hinted ? '+' : '*') : ' ',
+                  row.Name.c_str(), best.c_str(), par.c_str());
     return text;
 }
 
@@ -59,7 +59,7 @@ void DrawLevelList(platform::Canvas& canvas, const LevelListView& view) {
     canvas.TextOut(kListLeft, 14, title);
     UseListFont(canvas, 10, false);
     canvas.Font.Color = platform::clAqua;
-    canvas.TextOut(kListLeft + 150, 22, "* solved  best: your fewest moves  par: the fewest possible");
+    canvas.TextOut(kListLeft + 150, 22, "* solved  + after a hint  best: yours  par: the fewest possible");
 
     for (const LevelListRow& row : view.Rows) {
         if (PageOf(row.Level) != PageOf(view.Chosen)) continue;
@@ -95,6 +95,7 @@ const std::vector<std::string>& HelpLines() {
         "  PgUp, PgDn, Space      choose a level, start the chosen level",
         "  L                      the list of levels and your progress",
         "  H                      the best results of the level",
+        "  I, F2                  a hint: the moves to go, then the move, then it is played",
         "  F1, ?                  this help",
         "  Esc                    quit (the game is saved as it stands)",
         "Mouse",
@@ -105,7 +106,6 @@ const std::vector<std::string>& HelpLines() {
         "The panel",
         "  Step: the moves on the board. Level: the level to start next.",
         "  Below: the name and the picture of the molecule to build, and your name.",
-        "",
         "Any key or a click closes this help.",
     };
     return lines;

@@ -16,8 +16,9 @@ struct LevelListRow {
     int Level = 0;
     std::string Name;  // as the side panel names it, or "Level N" beyond the named levels
     bool Solved = false;
-    int Best = 0;  // the player's fewest moves; 0 when unsolved
-    int Par = 0;   // the fewest moves possible; 0 when not known
+    bool Hinted = false;  // the best was won after a hint
+    int Best = 0;         // the player's fewest moves; 0 when unsolved
+    int Par = 0;          // the fewest moves possible; 0 when not known
     bool InPlay = false;
 };
 

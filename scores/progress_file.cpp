@@ -109,6 +109,12 @@ std::optional<std::string> ParseLine(const std::string& line, const std::string&
             moves.push_back(*move);
         }
         p.Solved[*level] = std::move(moves);
+    } else if (key == "hinted" && !words.empty()) {
+        for (const std::string& word : words) {
+            const auto level = Number(word, 1, kLevelMax);
+            if (!level) return "names no level on " + where + ": \"" + line + "\"";
+            p.Hinted.insert(*level);
+        }
     } else {
         return "has a line it cannot read (" + where + "): \"" + line.substr(0, 40) + "\"";
     }
@@ -214,6 +220,11 @@ std::string ProgressText(const Progress& p) {
         for (const game::Move& move : moves) solved += " " + game::FormatMove(move);
         line(solved);
     }
+    if (!p.Hinted.empty()) {
+        std::string hinted = "hinted";
+        for (const int level : p.Hinted) hinted += " " + std::to_string(level);
+        line(hinted);
+    }
     line("end");
     return text;
 }
@@ -230,10 +241,16 @@ ProgressParse ParseProgress(std::string_view text) {
     return parse;
 }
 
-void RecordSolution(Progress& progress, int level, const std::vector<game::Move>& moves) {
+void RecordSolution(Progress& progress, int level, const std::vector<game::Move>& moves, bool hinted) {
     const auto known = progress.Solved.find(level);
-    if (known == progress.Solved.end() || known->second.size() > moves.size()) {
-        progress.Solved[level] = moves;
+    const bool better = known == progress.Solved.end() || known->second.size() > moves.size() ||
+                        (known->second.size() == moves.size() && !hinted && progress.Hinted.count(level) > 0);
+    if (!better) return;
+    progress.Solved[level] = moves;
+    if (hinted) {
+        progress.Hinted.insert(level);
+    } else {
+        progress.Hinted.erase(level);
     }
 }
 
@@ -309,7 +326,9 @@ ProgressOutcome SaveProgressOnce(const std::string& path, const Progress& mine, 
         outcome.Message = kept.Message;
         if (kept.KeptAs.empty()) return outcome;
     } else if (!found.Missing) {
-        for (const auto& [level, moves] : found.Read.Solved) RecordSolution(outcome.Now, level, moves);
+        for (const auto& [level, moves] : found.Read.Solved) {
+            RecordSolution(outcome.Now, level, moves, found.Read.Hinted.count(level) > 0);
+        }
     }
     const std::string text = ProgressText(outcome.Now);
     StringSource bytes(text);

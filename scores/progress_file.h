@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -37,6 +38,9 @@ struct Progress {
     bool Won = false;
     // Every solved level and the player's best solution of it, the fewest moves, replayable.
     std::map<int, std::vector<game::Move>> Solved;
+    // The solved levels whose best solution was won after the player had asked for a hint. A file
+    // without any holds no line for them, as files did before there were hints.
+    std::set<int> Hinted;
 
     friend bool operator==(const Progress&, const Progress&) = default;
 };
@@ -52,8 +56,10 @@ struct ProgressParse {
 };
 ProgressParse ParseProgress(std::string_view text);
 
-// Records a solution of a level: it becomes the level's best when the level had none or a longer one.
-void RecordSolution(Progress& progress, int level, const std::vector<game::Move>& moves);
+// Records a solution of a level, `hinted` when it was won after a hint: it becomes the level's
+// best when the level had none or a longer one, or one as long that was won after a hint while
+// this one was not.
+void RecordSolution(Progress& progress, int level, const std::vector<game::Move>& moves, bool hinted = false);
 
 // The level file's mark: a checksum of its bytes, in 16 hexadecimal digits; none when it cannot
 // be read.

@@ -8,6 +8,7 @@
 #include <thread>
 #include <vector>
 
+#include "draw/level_list.h"
 #include "game/history.h"
 #include "solver/hint.h"
 #include "tests/app/game_dir.h"
@@ -166,6 +167,31 @@ TEST(Hint, NoneOnASolvedLevelNorInTheClassicGame) {
         EXPECT_FALSE(g.app.DeliverThreadPosts(100ms));
         EXPECT_EQ(g.form->State.Board, before.Board);
         EXPECT_EQ(g.form->State.Steps, before.Steps);
+    }
+}
+
+TEST(Hint, AWinAfterAHintIsMarkedSoInTheProgressAndOnTheList) {
+    for (const bool hinted : {true, false}) {
+        SCOPED_TRACE(hinted ? "after a hint" : "on one's own");
+        Game g(0, kLevelLines, true);
+        g.CommitName();
+        SelectTheOxygenOfLevel2(g);
+        if (hinted) {
+            AskAndAwait(g);
+            g.app.Key(game::kKeyI);
+            g.app.Key(game::kKeyI);  // plays the one move that builds the molecule
+        } else {
+            g.app.Key(game::kKeyUp);
+        }
+        ASSERT_EQ(g.form->State.Solved, 1);
+        EXPECT_EQ(g.form->SavedProgress.Hinted.count(2) > 0, hinted);
+        // The record of the high scores is the Parts' own whatever helped.
+        ASSERT_EQ(g.form->State.ScoreTable.size(), 1U);
+        EXPECT_EQ(g.form->State.ScoreTable[0], "NoName        1");
+        draw::LevelListRow row;
+        row.Solved = true;
+        row.Hinted = g.form->SavedProgress.Hinted.count(2) > 0;
+        EXPECT_EQ(draw::LevelRowText(row).front(), hinted ? '+' : '*');
     }
 }
 

@@ -61,7 +61,9 @@ TEST(ProgressText, ReadsBackAsWritten) {
     Progress none = Sample();
     none.Steps.clear();
     none.Done = 0;
-    for (const Progress& p : {empty, Sample(), won, none}) {
+    Progress hinted = Sample();
+    hinted.Hinted = {1, 2};
+    for (const Progress& p : {empty, Sample(), won, none, hinted}) {
         const ProgressParse parse = ParseProgress(ProgressText(p));
         ASSERT_EQ(parse.Problem, std::nullopt) << ProgressText(p);
         EXPECT_EQ(parse.Read, p) << ProgressText(p);
@@ -104,6 +106,7 @@ TEST(ProgressText, WhatIsWrongIsNamed) {
         {replaced("solved 2 r4c2U", "solved 2 r4c2X"), "\"r4c2X\", which is no move"},
         {replaced("name ", "nom "), "cannot read (line 3)"},
         {good + "solved 4\r\n", "lines after its end"},
+        {replaced("end", "hinted 2 two\r\nend"), "names no level on line"},
     };
     for (const Case& c : cases) {
         const ProgressParse parse = ParseProgress(c.text);
@@ -119,6 +122,33 @@ TEST(ProgressText, TheBestSolutionIsTheShortest) {
     EXPECT_EQ(p.Solved[5].size(), 2u);
     RecordSolution(p, 5, Moves({"r4c4U"}));
     EXPECT_EQ(p.Solved[5], Moves({"r4c4U"}));
+}
+
+TEST(ProgressText, AWinAfterAHintIsMarkedUntilTheLevelIsWonAsWellWithout) {
+    struct Step {
+        std::vector<game::Move> moves;
+        bool hinted;
+        std::size_t best;
+        bool marked;
+    };
+    const std::vector<Step> steps = {
+        {Moves({"r2c2R", "r3c3L"}), true, 2, true},            // the first win, after a hint
+        {Moves({"r2c2R", "r3c3L", "r4c4U"}), false, 2, true},  // a longer one on one's own changes nothing
+        {Moves({"r3c3L", "r2c2R"}), false, 2, false},          // as short on one's own takes the mark away
+        {Moves({"r4c4U"}), true, 1, true},                     // shorter after a hint is the best again
+        {Moves({"r2c2L"}), true, 1, true},
+    };
+    Progress p;
+    for (const Step& step : steps) {
+        RecordSolution(p, 5, step.moves, step.hinted);
+        EXPECT_EQ(p.Solved[5].size(), step.best);
+        EXPECT_EQ(p.Hinted.count(5) > 0, step.marked) << game::FormatMove(step.moves.front());
+    }
+    // A progress without any mark is written as files were before there were hints.
+    Progress plain = Sample();
+    EXPECT_EQ(ProgressText(plain).find("hinted"), std::string::npos);
+    plain.Hinted = {2};
+    EXPECT_NE(ProgressText(plain).find("\r\nhinted 2\r\nend\r\n"), std::string::npos);
 }
 
 TEST(ProgressFile, AMissingFileIsAFreshStart) {
