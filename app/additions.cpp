@@ -73,6 +73,8 @@ void TGameForm::DrawStripControls() {
     if (const auto par = Par.find(State.Level); par != Par.end()) {
         view.Par = par->second;
     }
+    view.CanHint = CanAskHint();
+    view.Message = StripMessage();
     draw::DrawStrip(Strip, view);
 }
 
@@ -91,6 +93,8 @@ bool TGameForm::AdditionKeyDown(std::uint16_t key, platform::ShiftState shift) {
         OpenLevelList();
     } else if (key == game::kKeyF1) {
         OpenHelp();
+    } else if ((key == game::kKeyI && !shift.Ctrl && !shift.Alt) || key == game::kKeyF2) {
+        AskHint();
     } else {
         return false;
     }
@@ -102,6 +106,7 @@ void TGameForm::NoteMove(const game::Move& move, game::CellPos stop) {
         return;
     }
     History.RecordMove(move, stop);
+    DropHint();
     ScheduleProgressSave();
     DrawStripControls();
 }
@@ -126,6 +131,8 @@ void TGameForm::NoteLevelStart(const LevelLeft& left) {
         // The board is as it was; what could be done again stays so.
         case LevelLeft::Kind::AtStart: break;
     }
+    DropHint();
+    parMessage_.clear();
     ScheduleProgressSave();
     DrawStripControls();
 }
@@ -133,6 +140,7 @@ void TGameForm::NoteLevelStart(const LevelLeft& left) {
 void TGameForm::UndoMove() {
     // The solved level's count is its result; taking a move back would change it.
     if (State.Solved == 0 && History.Undo(State)) {
+        DropHint();
         ShowHistoryPosition();
         ScheduleProgressSave();
     }
@@ -140,6 +148,7 @@ void TGameForm::UndoMove() {
 
 void TGameForm::RedoMove() {
     if (State.Solved == 0 && History.Redo(State)) {
+        DropHint();
         ShowHistoryPosition();
         ScheduleProgressSave();
     }
@@ -156,6 +165,7 @@ void TGameForm::NoteVictory() {
         return;
     }
     scores::RecordSolution(SavedProgress, State.Level, History.Path());
+    NoteParAfterVictory();
     // At once, as the high scores are: a game closed during the victory keeps it.
     SaveProgress();
     DrawStripControls();

@@ -5,11 +5,13 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "draw/cursor_marker.h"
 #include "draw/pictures.h"
+#include "draw/strip.h"
 #include "game/game_state.h"
 #include "game/history.h"
 #include "game/layout.h"
@@ -55,6 +57,27 @@ public:
     // The proven fewest moves of each level whose optimum the stored solutions prove for this
     // level file; empty when they do not belong to it (additions only).
     std::map<int, int> Par;
+
+    // The hint asked for on the board as it stands (additions only, and only where the game is
+    // built with its solver). Any change of the position drops it.
+    struct HintOnShow {
+        // How far the player has asked: 0 nothing, 1 the count, 2 the move to make as well.
+        int Stage = 0;
+        // What the hint found; none while it is still being worked out off the event thread.
+        std::optional<draw::HintView> Answer;
+        // The question that was asked and the board it was asked for; an answer to any other
+        // question, or for any other board, is never shown.
+        std::uint64_t Question = 0;
+        game::BoardGrid Board{};
+    };
+    HintOnShow Hint;
+    // How long one hint may search: seconds and positions, 0 for no limit.
+    double HintSeconds = 5.0;
+    std::uint64_t HintPositions = 0;
+    // Whether a hint can be asked for now: on the board of an unsolved level.
+    bool CanAskHint() const;
+    // The line under the strip's buttons, as the strip shows it now.
+    std::string StripMessage() const;
 
     // The controls.
     platform::EditBox Edit1;
@@ -136,6 +159,19 @@ private:
     void ShowHistoryPosition();
     // The won level's best solution joins the progress, which is saved at once.
     void NoteVictory();
+
+    // Hints (app/hints.cpp). I and F2 ask for the next step of the hint on the board.
+    void AskHint();
+    // The position has changed: the hint on show, and any still being worked out, are dropped.
+    void DropHint();
+    // The answer to question `question`, on the event thread.
+    void TakeHintAnswer(std::uint64_t question, const draw::HintView& answer);
+    // What the worker thread needs; made at the first hint.
+    struct HintWorker;
+    std::shared_ptr<HintWorker> hintWorker_;
+    // After a win: the result against the par, shown in the strip until the next level start.
+    std::string parMessage_;
+    void NoteParAfterVictory();
 
     // The level list and the help (app/screens.cpp).
     void OpenLevelList();

@@ -22,6 +22,26 @@ void Application::UnregisterTimer(Timer* timer) {
     timers_.erase(std::remove(timers_.begin(), timers_.end(), timer), timers_.end());
 }
 
+void Application::PostFromAnyThread(std::function<void()> event) {
+    {
+        std::lock_guard<std::mutex> lock(threadPostsMutex_);
+        threadPosts_.push_back(std::move(event));
+    }
+    WakeLoop();
+}
+
+bool Application::TakeThreadPosts() {
+    std::deque<std::function<void()>> taken;
+    {
+        std::lock_guard<std::mutex> lock(threadPostsMutex_);
+        taken.swap(threadPosts_);
+    }
+    for (std::function<void()>& event : taken) {
+        posted_.push_back({std::move(event), true});
+    }
+    return !taken.empty();
+}
+
 void Application::RunPosted(Form& form) {
     // An event may post further events; they run in the same pass, after those already waiting.
     while (!posted_.empty() && !terminated_) {

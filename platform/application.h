@@ -6,6 +6,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -71,12 +72,24 @@ public:
     // events, but puts nothing on the display, so that it never costs a picture.
     void PostUndrawn(std::function<void()> work) { posted_.push_back({std::move(work), false}); }
 
+    // The same from any thread (a worker's answer): the event waits under a lock of its own until
+    // the loop takes it on the event thread, where it runs in turn with the others. The loop is
+    // woken for it, so that an idle program needs no polling to see it.
+    void PostFromAnyThread(std::function<void()> event);
+
     // Timers register themselves so that the loop can deliver their ticks.
     void RegisterTimer(Timer* timer);
     void UnregisterTimer(Timer* timer);
     const std::vector<Timer*>& Timers() const { return timers_; }
 
 protected:
+    // Called on the posting thread after an event from another thread has been queued; a backend
+    // whose loop sleeps wakes it here. It must be safe to call from any thread.
+    virtual void WakeLoop() {}
+    // Moves the events that other threads have posted to the end of the loop's own queue; returns
+    // whether there were any.
+    bool TakeThreadPosts();
+
     // Runs the posted events, each as a handler of the form, until none is left or the program ends.
     void RunPosted(Form& form);
     // Delivers every timer tick due at or before `now`, in order of due time.
@@ -87,6 +100,8 @@ protected:
         bool Draws = true;
     };
     std::deque<PostedEvent> posted_;
+    std::mutex threadPostsMutex_;
+    std::deque<std::function<void()>> threadPosts_;
     std::vector<Timer*> timers_;
     bool terminated_ = false;
     std::string clipboard_;

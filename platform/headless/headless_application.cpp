@@ -205,6 +205,25 @@ void HeadlessApplication::Wait(std::uint64_t milliseconds) {
     AdvanceTo(now_ + milliseconds);
 }
 
+void HeadlessApplication::WakeLoop() {
+    // Taking the lock first means a waiter that has just found the queue empty is already waiting
+    // when it is told.
+    std::lock_guard<std::mutex> lock(threadPostsMutex_);
+    threadPosted_.notify_all();
+}
+
+bool HeadlessApplication::DeliverThreadPosts(std::chrono::milliseconds patience) {
+    {
+        std::unique_lock<std::mutex> lock(threadPostsMutex_);
+        threadPosted_.wait_for(lock, patience, [this] { return !threadPosts_.empty(); });
+    }
+    if (!TakeThreadPosts()) {
+        return false;
+    }
+    AfterEvent();
+    return true;
+}
+
 void HeadlessApplication::AfterEvent() {
     if (!Live()) {
         return;

@@ -1,6 +1,8 @@
 // The headless backend: the same form on a virtual clock, with injected events and a silent player.
 #pragma once
 
+#include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -68,6 +70,13 @@ public:
     // Advances the virtual clock; timer ticks and ends of playback fall due in order.
     void Wait(std::uint64_t milliseconds);
 
+    // Delivers what other threads have posted (PostFromAnyThread): waits, in real time and at most
+    // `patience`, until at least one such event is there, then runs every one there is and what
+    // falls due with them, without moving the virtual clock. Returns whether any came. Such events
+    // run only here, so that a script or a test sees them at one chosen moment, never between two
+    // of its other steps.
+    bool DeliverThreadPosts(std::chrono::milliseconds patience);
+
     // How close in time and place two presses must be to make a double click.
     static constexpr std::uint64_t kDoubleClickMs = 500;
     static constexpr int kDoubleClickDistance = 4;
@@ -83,6 +92,9 @@ public:
     // Players register themselves so that their ends of playback fall due on the virtual clock.
     void AddPlayer(HeadlessMediaPlayer* player);
     void RemovePlayer(HeadlessMediaPlayer* player);
+
+protected:
+    void WakeLoop() override;
 
 private:
     // Runs the posted events and everything due up to the current time.
@@ -101,6 +113,8 @@ private:
     std::vector<TColor> screen_;
     MediaPlayer* player_ = nullptr;
     std::vector<HeadlessMediaPlayer*> players_;
+    // Told, under the queue's lock, when another thread has posted.
+    std::condition_variable threadPosted_;
     // The last press, for counting multiple clicks.
     struct LastPress {
         MouseButton Button = MouseButton::Left;

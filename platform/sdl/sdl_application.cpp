@@ -116,6 +116,16 @@ SdlApplication::SdlApplication(std::optional<double> scale) : requestedScale_(sc
     }
     SetEndWakesEvents(true);
     ChannelFinishedEventType();
+    wakeEventType_ = SDL_RegisterEvents(1);
+    if (wakeEventType_ == static_cast<std::uint32_t>(-1)) {
+        wakeEventType_ = SDL_USEREVENT;
+    }
+}
+
+void SdlApplication::WakeLoop() {
+    SDL_Event event{};
+    event.type = wakeEventType_;
+    SDL_PushEvent(&event);
 }
 
 SdlApplication::~SdlApplication() {
@@ -262,6 +272,9 @@ void SdlApplication::Loop(Form& form, std::optional<std::uint64_t> until) {
             Terminate();
             break;
         }
+        // What other threads have posted is taken here only, between handlers, never inside a
+        // handler's pause, so that an answer never lands in the middle of a slide.
+        TakeThreadPosts();
         RunPosted(form);
         FireDueTimers(form, NowMs());
         RunPosted(form);

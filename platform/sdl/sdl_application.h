@@ -52,6 +52,10 @@ public:
     void AddPlayer(SdlMediaPlayer* player);
     void RemovePlayer(SdlMediaPlayer* player);
 
+protected:
+    // Wakes the loop with an event of our own kind; SDL's queue takes events from any thread.
+    void WakeLoop() override;
+
 private:
     void CreateWindow(const Form& form);
     struct Point {
@@ -103,6 +107,8 @@ private:
     bool sizeReported_ = false;
     std::optional<std::uint64_t> sizeChangedAt_;
     std::vector<SdlMediaPlayer*> players_;
+    // The kind of event that only wakes the loop for what other threads have posted.
+    std::uint32_t wakeEventType_ = 0;
     // An error box of ours took the keyboard focus from the window; the loss is still to come.
     bool ownBoxTookFocus_ = false;
     // The window lost the focus to an error box of ours, not to another program.

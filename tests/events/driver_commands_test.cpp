@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 #include "platform/headless/headless_application.h"
 #include "tests/events/started_form.h"
@@ -56,6 +57,8 @@ TEST(DriverCommands, ParsesEveryCommand) {
         {"  state  ", CommandKind::State},
         {"state\r", CommandKind::State},
         {"move 3 4", CommandKind::Move},
+        {"await", CommandKind::Await},
+        {"await 500", CommandKind::Await},
     };
     for (const Case& c : cases) {
         ParsedLine parsed = ParseCommandLine(c.line);
@@ -70,6 +73,8 @@ TEST(DriverCommands, ArgumentsAreRead) {
     EXPECT_EQ(mouse.Y, -3);
     EXPECT_EQ(mouse.Button, MouseButton::Right);
     EXPECT_EQ(std::get<Command>(ParseCommandLine("wait 5400")).Milliseconds, 5400u);
+    EXPECT_EQ(std::get<Command>(ParseCommandLine("await 1500")).Milliseconds, 1500u);
+    EXPECT_EQ(std::get<Command>(ParseCommandLine("await")).Milliseconds, kAwaitDefaultMs);
     EXPECT_EQ(std::get<Command>(ParseCommandLine("key PgDn")).VirtualKey, 34);
     // The text is the rest of the line after one blank, its own blanks kept.
     EXPECT_EQ(std::get<Command>(ParseCommandLine("type  two  blanks ")).Text, " two  blanks ");
@@ -104,7 +109,9 @@ TEST(DriverCommands, BadLinesAreErrors) {
                              "deactivate program",
                              "move 1",
                              "move 1 2 left",
-                             "move a 2"}) {
+                             "move a 2",
+                             "await soon",
+                             "await 1 2"}) {
         EXPECT_TRUE(std::holds_alternative<ParseError>(ParseCommandLine(line))) << line;
     }
 }
@@ -121,6 +128,15 @@ protected:
     std::ostringstream err;
     int states = 0;
 };
+
+TEST_F(DriverScriptTest, AwaitDeliversWhatAnotherThreadPostedOrFailsNamingTheLine) {
+    std::thread worker([&] { app.PostFromAnyThread([&] { form.Log.push_back("answer"); }); });
+    worker.join();
+    EXPECT_EQ(Run("await 5000\nawait 10\nstate\n"), kExitFailure);
+    EXPECT_EQ(form.Log, (std::vector<std::string>{"answer"}));
+    EXPECT_EQ(err.str(), "velmor-headless: line 2: no answer came within 10 ms: await 10\n");
+    EXPECT_EQ(out.str(), "");
+}
 
 TEST_F(DriverScriptTest, CarriesOutCommandsInOrder) {
     EXPECT_EQ(Run("# start\nkey Left\n\nclick 10 20 left\nwait 250\nstate\npaint\nstate\ndeactivate window\n"

@@ -1,7 +1,9 @@
 // The headless backend's event delivery: posted events between handlers, injected input, the end.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <stdexcept>
+#include <thread>
 
 #include "platform/headless/headless_application.h"
 #include "tests/events/started_form.h"
@@ -52,6 +54,42 @@ TEST_F(HeadlessApplicationTest, EventPostedByAPostedEventAlsoRuns) {
     };
     app.KeyDown(13);
     EXPECT_EQ(form.Log, (Log{"down 13", "outer", "inner"}));
+}
+
+TEST_F(HeadlessApplicationTest, EventsFromAnotherThreadWaitForTheirDeliveryAndRunOnTheEventThread) {
+    const std::thread::id eventThread = std::this_thread::get_id();
+    std::thread::id ranOn;
+    std::thread worker([&] {
+        app.PostFromAnyThread([&] {
+            ranOn = std::this_thread::get_id();
+            form.Log.push_back("from worker");
+        });
+        app.PostFromAnyThread([&] { form.Log.push_back("second"); });
+    });
+    worker.join();
+    // Other steps of a script neither run them nor move them: they wait for the delivery.
+    app.Key(37);
+    app.Wait(1000);
+    EXPECT_EQ(form.Log, (Log{"down 37", "up 37"}));
+    const std::uint64_t before = app.NowMs();
+    EXPECT_TRUE(app.DeliverThreadPosts(std::chrono::seconds(5)));
+    EXPECT_EQ(form.Log, (Log{"down 37", "up 37", "from worker", "second"}));
+    EXPECT_EQ(ranOn, eventThread);
+    EXPECT_EQ(app.NowMs(), before);
+    // Each runs once.
+    EXPECT_FALSE(app.DeliverThreadPosts(std::chrono::milliseconds(1)));
+    EXPECT_EQ(form.Log.size(), 4U);
+}
+
+TEST_F(HeadlessApplicationTest, DeliveryWaitsForAnEventThatAnotherThreadPostsLater) {
+    std::thread worker([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        app.PostFromAnyThread([&] { form.Log.push_back("late"); });
+    });
+    const bool came = app.DeliverThreadPosts(std::chrono::seconds(10));
+    worker.join();
+    EXPECT_TRUE(came);
+    EXPECT_EQ(form.Log, (Log{"late"}));
 }
 
 struct TypedCase {

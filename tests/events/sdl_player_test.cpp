@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <SDL.h>
@@ -62,6 +63,26 @@ protected:
 };
 
 using Notes = std::vector<std::pair<int, NotifyValue>>;
+
+// The loop that delivers the player's reports also delivers what other threads post.
+TEST_F(SdlPlayerTest, AnEventPostedFromAnotherThreadRunsOnceOnTheLoopsThread) {
+    const std::thread::id loopThread = std::this_thread::get_id();
+    int runs = 0;
+    std::thread::id ranOn;
+    std::thread worker([&] {
+        app->PostFromAnyThread([&] {
+            ++runs;
+            ranOn = std::this_thread::get_id();
+        });
+    });
+    worker.join();
+    for (int waited = 0; runs == 0 && waited < 5000; waited += 20) {
+        app->RunFor(*form, 20);
+    }
+    app->RunFor(*form, 40);
+    EXPECT_EQ(runs, 1);
+    EXPECT_EQ(ranOn, loopThread);
+}
 
 TEST_F(SdlPlayerTest, EndOfPlaybackIsReportedOnceThroughTheLoop) {
     player->Open();

@@ -1,6 +1,7 @@
 // The driver's loop: read a line, parse it, carry it out, stop when the program ends.
 #include "tools/headless/driver.h"
 
+#include <chrono>
 #include <variant>
 
 #include "common/key_codes.h"
@@ -68,6 +69,14 @@ int RunScript(std::istream& in, std::ostream& out, std::ostream& err, platform::
             case CommandKind::Click: app.Click(command.X, command.Y, command.Button, shift); break;
             case CommandKind::Move: app.Move(command.X, command.Y); break;
             case CommandKind::Wait: app.Wait(command.Milliseconds); break;
+            case CommandKind::Await:
+                // The virtual clock stands still meanwhile: the answer arrives as the next event.
+                if (!app.DeliverThreadPosts(std::chrono::milliseconds(command.Milliseconds))) {
+                    err << "velmor-headless: line " << lineNumber << ": no answer came within " << command.Milliseconds
+                        << " ms: " << line << std::endl;
+                    return kExitFailure;
+                }
+                break;
             case CommandKind::Paint: app.Paint(); break;
             case CommandKind::Activate: app.Activate(); break;
             case CommandKind::Deactivate: app.Deactivate(); break;

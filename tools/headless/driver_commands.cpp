@@ -285,6 +285,18 @@ ParsedLine ParseCommandLine(std::string_view line) {
         command.Milliseconds = *ms;
         return command;
     }
+    if (word == "await") {
+        std::optional<std::uint64_t> ms = kAwaitDefaultMs;
+        if (args.size() == 1) {
+            ms = ParseNumber<std::uint64_t>(args[0]);
+        }
+        if (!ms || args.size() > 1) {
+            return Usage(word, "await [MILLISECONDS]");
+        }
+        command.Kind = CommandKind::Await;
+        command.Milliseconds = *ms;
+        return command;
+    }
     return ParseError{"unknown command '" + std::string(word) + "'"};
 }
 

@@ -22,6 +22,7 @@ enum class CommandKind {
     Click,             // click X Y B
     Move,              // move X Y
     Wait,              // wait MS
+    Await,             // await [MS]: the answer of work done off the event thread (a hint)
     Paint,             // paint
     Activate,          // activate
     Deactivate,        // deactivate
@@ -39,7 +40,7 @@ struct Command {
     int X = 0;                     // press, release, click, move
     int Y = 0;
     platform::MouseButton Button = platform::MouseButton::Left;
-    std::uint64_t Milliseconds = 0;  // wait
+    std::uint64_t Milliseconds = 0;  // wait, await
 };
 
 // What one line of a script holds: a command, nothing (blank or "#" comment), or an error
@@ -51,6 +52,9 @@ struct ParseError {
 using ParsedLine = std::variant<Command, NothingToDo, ParseError>;
 
 ParsedLine ParseCommandLine(std::string_view line);
+
+// How long, in real time, `await` waits for an answer when the line gives no time.
+inline constexpr std::uint64_t kAwaitDefaultMs = 60'000;
 
 // A key as the driver names it: a virtual-key code in decimal (two digits or more, "08" for
 // code 8), a key name (Enter, Esc, Space, PgUp, ...; any case), or a single letter or digit,

@@ -91,6 +91,23 @@ std::string StateJson(const app::TGameForm& form, const platform::HeadlessApplic
     using Screen = app::TGameForm::AdditionScreen;
     j["Screen"] = form.Screen == Screen::LevelList ? "levels" : form.Screen == Screen::Help ? "help" : "board";
     j["ListChosen"] = form.ListChosen;
+    // The hint on show: how far it has been asked, and what it found once it has come.
+    j["HintStage"] = form.Hint.Stage;
+    if (form.Hint.Answer) {
+        using Kind = draw::HintView::Kind;
+        const draw::HintView& hint = *form.Hint.Answer;
+        j["HintStatus"] = hint.What == Kind::Proven      ? "proven"
+                          : hint.What == Kind::NotProven ? "not proven"
+                          : hint.What == Kind::NoWay     ? "no way"
+                                                         : "not this level";
+        j["HintMoves"] = hint.Moves;
+        j["HintMove"] = hint.First ? game::FormatMove(*hint.First) : "";
+    } else {
+        j["HintStatus"] = form.Hint.Stage > 0 ? "thinking" : "";
+        j["HintMoves"] = 0;
+        j["HintMove"] = "";
+    }
+    j["StripMessage"] = form.StripMessage();
     j["Focus"] = form.FocusedControl() == &form.Edit1 ? "edit" : "window";
     j["EditText"] = platform::Cp1251ToUtf8(form.Edit1.Text());
     // Positions count Windows-1251 characters, one byte each, as the box holds them.
