@@ -16,17 +16,6 @@
 namespace velmor::scores {
 namespace {
 
-constexpr char kCtrlZ = 26;
-
-// Saves write a Ctrl-Z after the last line, so that a journal of a rewrite in place can follow it
-// where no reader looks.
-ReplaceOptions ProgressReplaceOptions(std::chrono::milliseconds lockPatience) {
-    ReplaceOptions options;
-    options.EndOfText = std::string(1, kCtrlZ);
-    options.LockPatience = lockPatience;
-    return options;
-}
-
 // Collects a small file whole; a file past the limit is cut there and told as too large.
 class TextSink : public ContentSink {
 public:
@@ -283,7 +272,7 @@ ProgressOutcome LoadProgressFile(const std::string& path, const std::string& lev
                                  std::chrono::milliseconds lockPatience) {
     ProgressOutcome outcome;
     outcome.Now.LevelSet = levelSet;
-    SafeReplace replace(path, ProgressReplaceOptions(lockPatience));
+    SafeReplace replace(path, CtrlZTextOptions(lockPatience));
     if (const ReplaceReport begun = replace.Begin(); !begun.Done()) {
         outcome.Busy = begun.Busy();
         outcome.Message = begun.Busy() ? BusyMessage(path)
@@ -310,7 +299,7 @@ ProgressOutcome SaveProgressOnce(const std::string& path, const Progress& mine, 
     raced = false;
     ProgressOutcome outcome;
     outcome.Now = mine;
-    SafeReplace replace(path, ProgressReplaceOptions(lockPatience));
+    SafeReplace replace(path, CtrlZTextOptions(lockPatience));
     if (const ReplaceReport begun = replace.Begin(); !begun.Done()) {
         outcome.Busy = begun.Busy();
         outcome.Message = begun.Busy() ? BusyMessage(path)

@@ -818,4 +818,11 @@ void RemoveStaleReplaceFiles(const std::string& path) { RemoveStaleTempFiles(pat
 
 void SetFileSystemCalls(FileSystemCalls* calls) { installedCalls = calls; }
 
+ReplaceOptions CtrlZTextOptions(std::chrono::milliseconds lockPatience) {
+    ReplaceOptions options;
+    options.EndOfText = std::string(1, '\x1a');
+    options.LockPatience = lockPatience;
+    return options;
+}
+
 }  // namespace velmor::scores

@@ -81,6 +81,10 @@ struct ReplaceOptions {
     std::optional<struct timespec> ModificationTime{};
 };
 
+// The options of a text file whose readers stop at a Ctrl-Z (byte 26), as the game's score and
+// progress files do, so that a journal of a rewrite in place can follow the mark.
+ReplaceOptions CtrlZTextOptions(std::chrono::milliseconds lockPatience);
+
 // What a replace, or its start, came to.
 struct ReplaceReport {
     enum class Status {

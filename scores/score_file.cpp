@@ -74,14 +74,6 @@ SaveOutcome Busy(const std::string& path, const std::string& holder) {
                            ". They are kept, and the game tries again."};
 }
 
-// How the high-score file is replaced: its readers stop at Ctrl-Z, so a journal may follow one.
-ReplaceOptions ScoreReplaceOptions(std::chrono::milliseconds lockPatience) {
-    ReplaceOptions options;
-    options.EndOfText = std::string(1, kCtrlZ);
-    options.LockPatience = lockPatience;
-    return options;
-}
-
 // The bytes of a file of these lines, each followed by CR LF, handed out piece by piece, so that
 // a save never holds the whole text of a long file in memory beside its lines. A first line that
 // itself begins with a byte-order mark gets one before it, since a reader skips the first.
@@ -382,7 +374,7 @@ SaveOutcome FailedSave(game::GameState& state, const std::string& path, const st
 SaveOutcome SaveOnce(game::GameState& state, const std::string& path, std::chrono::milliseconds lockPatience,
                      bool& raced) {
     raced = false;
-    SafeReplace replace(path, ScoreReplaceOptions(lockPatience));
+    SafeReplace replace(path, CtrlZTextOptions(lockPatience));
     if (const ReplaceReport begun = replace.Begin(); !begun.Done()) {
         return FailedSave(state, begun.Busy() ? Busy(path, "") : Failure(path, "it " + begun.Problem));
     }
@@ -501,7 +493,7 @@ std::string ScoreFileText(const std::vector<std::string>& lines) {
 }
 
 game::TextFileReport ReadScoreFile(game::GameState& state, const std::string& path) {
-    const ReplaceOptions options = ScoreReplaceOptions(kSaveLockPatience);
+    const ReplaceOptions options = CtrlZTextOptions(kSaveLockPatience);
     FileLines file = ReadLines([&](ContentSink& sink) { return ReadReplacedFile(path, options, sink); });
     state.ScoreLines = std::move(file.Lines);
     if (file.Report.Refused()) {
