@@ -216,24 +216,10 @@ void ScreenRendering::TextOut(int x, int y, int width, int height, const FontSpe
     Add(std::move(call));
 }
 
-void ScreenRendering::Rectangle(int left, int top, int right, int bottom, TColor pen, TColor brush) {
+void ScreenRendering::AddShape(bool ellipse, int left, int top, int right, int bottom, TColor pen, TColor brush) {
     if (!Active()) return;
     Call call;
-    call.What = Call::Kind::Rectangle;
-    call.X0 = left;
-    call.Y0 = top;
-    call.X1 = right;
-    call.Y1 = bottom;
-    call.Pen = Plain(pen);
-    call.Brush = Plain(brush);
-    call.Touched = call.Covered = Box{left, top, right, bottom};
-    Add(std::move(call));
-}
-
-void ScreenRendering::Ellipse(int left, int top, int right, int bottom, TColor pen, TColor brush) {
-    if (!Active()) return;
-    Call call;
-    call.What = Call::Kind::Ellipse;
+    call.What = ellipse ? Call::Kind::Ellipse : Call::Kind::Rectangle;
     call.X0 = left;
     call.Y0 = top;
     call.X1 = right;
@@ -241,7 +227,17 @@ void ScreenRendering::Ellipse(int left, int top, int right, int bottom, TColor p
     call.Pen = Plain(pen);
     call.Brush = Plain(brush);
     call.Touched = Box{left, top, right, bottom};
+    // A rectangle paints its whole box; an ellipse leaves the box's corners as they were.
+    if (!ellipse) call.Covered = call.Touched;
     Add(std::move(call));
+}
+
+void ScreenRendering::Rectangle(int left, int top, int right, int bottom, TColor pen, TColor brush) {
+    AddShape(false, left, top, right, bottom, pen, brush);
+}
+
+void ScreenRendering::Ellipse(int left, int top, int right, int bottom, TColor pen, TColor brush) {
+    AddShape(true, left, top, right, bottom, pen, brush);
 }
 
 void ScreenRendering::Line(int x0, int y0, int x1, int y1, TColor pen) {

@@ -115,6 +115,8 @@ private:
     };
     // Keeps a call for a later change of size and draws it now.
     void Add(Call call);
+    // Keeps a rectangle's call, or an ellipse's, outlined with `pen` and filled with `brush`.
+    void AddShape(bool ellipse, int left, int top, int right, int bottom, TColor pen, TColor brush);
     void Render(const Call& call);
     void Fill(std::int64_t left, std::int64_t top, std::int64_t right, std::int64_t bottom, TColor color);
     // The screen's rectangle of the client rectangle [left, right) x [top, bottom).
