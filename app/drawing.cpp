@@ -54,7 +54,10 @@ void TGameForm::DrawVictoryScreen() { draw::DrawVictoryScreen(Canvas, Pictures);
 void TGameForm::AnimationPause() {
     // The frame just drawn goes on screen first; the pause then keeps it there for a while.
     Flush();
-    draw::AnimationPause(Canvas, State.DelayCount);
+    // A picture held back for an even pace reaches the screen from within the pause, when its
+    // time has come.
+    PauseBegins();
+    draw::AnimationPause(Canvas, State.DelayCount, [this] { ShowDueFrame(); });
 }
 
 void TGameForm::hwTimerGetCounter() {

@@ -24,6 +24,12 @@ void TGameForm::SlideAtom() {
     // every cell outside it reads as wall.
     assert((path.Length == 0 || game::BoardCell(State, path.Stop().Row, path.Stop().Col) == game::kFloor) &&
            "a slide stays inside the level");
+    // The cells' pictures come after one pause or two of the animation's; the screen gets them
+    // at even intervals, every position of the atom once, so that it moves at an even speed.
+    const bool reduced = ReducedMotion && Additions;
+    if (!reduced && path.Length > 0) {
+        BeginEvenPictures(draw::kPicturesPerCell, draw::kPausesPerCell);
+    }
     for (int k = 1; k <= path.Length; ++k) {
         const game::CellPos cell = path.At(k - 1);
         const game::CellPos next = path.At(k);
@@ -31,7 +37,6 @@ void TGameForm::SlideAtom() {
         State.Board[cell.Row][cell.Col] = game::kFloor;
         State.VictoryBanner = false;
 
-        const bool reduced = ReducedMotion && Additions;
         if (!reduced) {
             AnimateSlideStep(atom, cell, path.Dir);
         }
@@ -50,6 +55,7 @@ void TGameForm::SlideAtom() {
             Flush();
         }
     }
+    EndEvenPictures();
     DrawCursorMarker(State.CursorRow, State.CursorCol, platform::clYellow);
     if (counted) {
         NoteMove(game::Move{from, path.Dir}, path.Stop());

@@ -5,9 +5,11 @@
 # frame, the program's processor time and the server's (server_cpu_ms); on a busy machine the
 # wall-clock time stretches, and the two processor times added up are what a frame costs.
 #
-# BM_PresentFrame shows the drawing made at the window's own pixels, BM_PresentFrameEnlarged the
-# form's picture enlarged (--classic), side by side in the same run. 1.876 is a full HD screen's
-# height and 4.05 a 4K screen's (3840 x 2160).
+# BM_PresentFrame shows the drawing made at the window's own pixels with every pixel changed (a
+# level's start), BM_PresentSlideFrame the same with one cell changed (each picture of a slide, a
+# move of the cursor), of which only that part is copied in and handed on, and
+# BM_PresentFrameEnlarged the form's picture enlarged (--classic), side by side in the same run.
+# 1.876 is a full HD screen's height and 4.05 a 4K screen's (3840 x 2160).
 #
 # usage: bench/present_time.sh [FACTOR...]    (default: 1 1.5 1.876 2 2.026 3 4.05)
 # Environment: VELMOR_PRESENT_BENCH (default build/bench/platform/velmor_present_bench), and

@@ -39,12 +39,13 @@ double DelayCountOf(std::int64_t reading) {
 
 void DrawPauseMark(platform::Canvas& canvas) { canvas.TextOut(kMarkX, kMarkY, kMark); }
 
-void AnimationPause(platform::Canvas& canvas, double delayCount) {
+void AnimationPause(platform::Canvas& canvas, double delayCount, const std::function<void()>& afterEachMark) {
     canvas.Font.Color = platform::clBlack;
     canvas.Brush.Color = platform::clBlack;
     for (std::int32_t k = 0; static_cast<double>(k) < delayCount;) {
         ++k;
         DrawPauseMark(canvas);
+        if (afterEachMark) afterEachMark();
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 
 #include "game/slide.h"
 #include "platform/canvas.h"
@@ -17,7 +18,9 @@ inline constexpr double kPauseMs = 13.0;
 // A cell of a slide puts four frames on screen: the three after the atom's drawings and the
 // board with the atom on the grid line; a floor drawing waits for the atom's next picture. Each
 // of the six pauses thus spends on average two thirds of a presentation on showing its frame.
-inline constexpr double kPresentsPerPause = 4.0 / 6.0;
+inline constexpr int kPicturesPerCell = 4;
+inline constexpr int kPausesPerCell = 6;
+inline constexpr double kPresentsPerPause = static_cast<double>(kPicturesPerCell) / kPausesPerCell;
 
 // The counter reading for a pause whose one drawing takes stepMs and whose frame takes
 // presentMs to reach the screen: enough whole steps to fill kPauseMs after the pause's share
@@ -34,8 +37,9 @@ double DelayCountOf(std::int64_t reading);
 void DrawPauseMark(platform::Canvas& canvas);
 
 // The pause itself: delayCount black marks on the black window, which cost time and leave
-// nothing to see. Leaves the font and the brush black.
-void AnimationPause(platform::Canvas& canvas, double delayCount);
+// nothing to see. Leaves the font and the brush black. `afterEachMark`, when given, runs after
+// every mark: the window shows a picture held back for an even pace there, once its time comes.
+void AnimationPause(platform::Canvas& canvas, double delayCount, const std::function<void()>& afterEachMark = {});
 
 // One drawing of a slide's animation: a cell code at a pixel position. A frame that only erases
 // the atom's previous picture (floor) is not worth showing on its own.

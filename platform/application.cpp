@@ -4,8 +4,10 @@
 #include <time.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <system_error>
+#include <thread>
 
 #include "platform/form.h"
 #include "platform/timer.h"
@@ -80,6 +82,16 @@ std::string Application::CurrentDirectory() {
     std::error_code error;
     std::filesystem::path path = std::filesystem::current_path(error);
     return error ? std::string() : path.string();
+}
+
+double Application::PreciseNowMs() const {
+    using Clock = std::chrono::steady_clock;
+    return std::chrono::duration<double, std::milli>(Clock::now().time_since_epoch()).count();
+}
+
+void Application::WaitUntilMs(double ms) {
+    const double wait = ms - PreciseNowMs();
+    if (wait > 0) std::this_thread::sleep_for(std::chrono::duration<double, std::milli>(wait));
 }
 
 double Application::DrawingTimeMs(const std::function<void()>& draw, int runs) {

@@ -34,6 +34,17 @@ public:
     virtual std::uint64_t NowMs() const = 0;
     // Puts the form's screen (canvas and controls) on the display.
     virtual void Present(const Form& form) = 0;
+    // Presenting in two steps, for a form that paces its pictures: PrepareFrame puts the
+    // picture into the window's own pixels, and ShowPreparedFrame hands it to the screen later,
+    // so that what is drawn meanwhile does not reach it. A backend that cannot part the two
+    // (ShowsPreparedFrames false) shows the picture at once.
+    virtual bool ShowsPreparedFrames() const { return false; }
+    virtual void PrepareFrame(const Form& form) { Present(form); }
+    virtual void ShowPreparedFrame() {}
+    // A steady clock in milliseconds with their fractions, for the pace of pictures, and a wait
+    // until it reads `ms`.
+    virtual double PreciseNowMs() const;
+    virtual void WaitUntilMs(double ms);
     // Shows an error in the standard error box.
     virtual void ShowError(const std::string& text) = 0;
     virtual std::unique_ptr<MediaPlayer> CreateMediaPlayer() = 0;

@@ -52,7 +52,40 @@ void Form::Flush() {
         frameHeld_ = false;
         return;
     }
+    if (pacer_.Running()) {
+        ShowWaitingFrame();
+        app_.PrepareFrame(*this);
+        frameWaiting_ = true;
+        frameDue_ = pacer_.Due(app_.PreciseNowMs());
+        return;
+    }
     app_.Present(*this);
+}
+
+void Form::BeginEvenPictures(int pictures, int pauses) {
+    if (app_.ShowsPreparedFrames()) pacer_.Begin(pictures, pauses);
+}
+
+void Form::EndEvenPictures() {
+    if (!pacer_.Running()) return;
+    // What was drawn since the last picture is the run's last: it too waits for its time.
+    Flush();
+    if (frameWaiting_) app_.WaitUntilMs(frameDue_);
+    ShowWaitingFrame();
+    pacer_.End();
+}
+
+void Form::PauseBegins() { pacer_.PauseBegins(app_.PreciseNowMs()); }
+
+void Form::ShowDueFrame() {
+    if (frameWaiting_ && app_.PreciseNowMs() >= frameDue_) ShowWaitingFrame();
+}
+
+void Form::ShowWaitingFrame() {
+    if (!frameWaiting_) return;
+    frameWaiting_ = false;
+    app_.ShowPreparedFrame();
+    pacer_.Shown(app_.PreciseNowMs());
 }
 
 std::vector<TColor> Form::ComposeScreen() const {
@@ -97,6 +130,9 @@ void Form::RunGuarded(const std::function<void()>& handler, bool present) {
     }
     // A handler that ended the program leaves nothing more to show. Whatever it held back is
     // shown now: a handler's last picture is always whole.
+    // A paced run that the handler left unfinished ends here, its waiting picture shown.
+    ShowWaitingFrame();
+    pacer_.End();
     if (!present) return;
     frameHeld_ = false;
     if (!app_.Terminated()) app_.Present(*this);

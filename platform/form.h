@@ -8,6 +8,7 @@
 
 #include "platform/canvas.h"
 #include "platform/colors.h"
+#include "platform/frame_pacer.h"
 #include "platform/screen_rendering.h"
 #include "platform/window_scale.h"
 
@@ -105,6 +106,18 @@ public:
     // not affected.
     void HoldFrame() { frameHeld_ = true; }
 
+    // Evenly paced pictures: from BeginEvenPictures to EndEvenPictures, in a handler that makes
+    // `pictures` pictures over every `pauses` pauses of drawing work (each begun by
+    // PauseBegins), each flushed picture is put in the window at once but handed to the screen
+    // only when its time has come (ShowDueFrame, which the pauses call as they go), an even
+    // interval after the one before. EndEvenPictures shows what was drawn last at its time too.
+    // Every picture reaches the screen, in order; what is drawn and when stays as it is. A
+    // backend that cannot part putting a picture in place from showing it shows each at once.
+    void BeginEvenPictures(int pictures, int pauses);
+    void EndEvenPictures();
+    void PauseBegins();
+    void ShowDueFrame();
+
     // The client area as it shows on screen: the canvas with the visible controls above it.
     std::vector<TColor> ComposeScreen() const;
     // The same, into a picture that is kept from frame to frame, so that a backend presenting
@@ -147,6 +160,8 @@ public:
 
 private:
     void RunGuarded(const std::function<void()>& handler, bool present = true);
+    // The paced picture put in place and not yet shown goes on screen now.
+    void ShowWaitingFrame();
     // Moves the focus and tells the controls that lose and gain it.
     void MoveFocus(EditBox* control, bool byMouse);
 
@@ -155,6 +170,9 @@ private:
     EditBox* focused_ = nullptr;
     EditBox* mouseCapture_ = nullptr;
     bool frameHeld_ = false;
+    FramePacer pacer_;
+    bool frameWaiting_ = false;
+    double frameDue_ = 0.0;
 };
 
 }  // namespace velmor::platform

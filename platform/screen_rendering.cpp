@@ -156,9 +156,11 @@ void ScreenRendering::Resize(int width, int height, bool swapRedAndBlue) {
     scaled_.clear();
     reads_.clear();
     pixels_.assign(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_), 0);
+    changed_ = Box{0, 0, width_, height_};
+    // The frame is kept in the client's pixels, so that it stays where it was at every size, and
+    // at the client's own size too, where the canvas is the picture.
     if (!Active()) {
         calls_.clear();
-        frame_.reset();
         return;
     }
     // The calls are drawn again at the new size; a rendering that was off kept none, and shows
@@ -173,12 +175,12 @@ void ScreenRendering::Resize(int width, int height, bool swapRedAndBlue) {
 // the products within 64 bits and the results within an int.
 int ScreenRendering::Column(std::int64_t x) const {
     x = std::clamp<std::int64_t>(x, -1, std::int64_t{clientWidth_} + 1);
-    return static_cast<int>(FloorDiv(x * width_, clientWidth_));
+    return Active() ? static_cast<int>(FloorDiv(x * width_, clientWidth_)) : static_cast<int>(x);
 }
 
 int ScreenRendering::Row(std::int64_t y) const {
     y = std::clamp<std::int64_t>(y, -1, std::int64_t{clientHeight_} + 1);
-    return static_cast<int>(FloorDiv(y * height_, clientHeight_));
+    return Active() ? static_cast<int>(FloorDiv(y * height_, clientHeight_)) : static_cast<int>(y);
 }
 
 ScreenRendering::Box ScreenRendering::Mapped(std::int64_t left, std::int64_t top, std::int64_t right,
@@ -198,7 +200,10 @@ void ScreenRendering::Fill(std::int64_t left, std::int64_t top, std::int64_t rig
 
 void ScreenRendering::TextOut(int x, int y, int width, int height, const FontSpec& font, TColor brush,
                               const std::string& text) {
-    if (!Active()) return;
+    // A glyph may reach a little beyond its advance, to either side and below.
+    const std::int64_t reach = height / 3 + 1;
+    const Box touched{x - reach, y - reach, std::int64_t{x} + width + reach, std::int64_t{y} + height + reach};
+    if (Off(touched)) return;
     Call call;
     call.What = Call::Kind::Text;
     call.X0 = x;
@@ -210,14 +215,12 @@ void ScreenRendering::TextOut(int x, int y, int width, int height, const FontSpe
     call.Font.Pixels = 0;
     call.Text = text;
     call.Covered = Box{x, y, std::int64_t{x} + width, std::int64_t{y} + height};
-    // A glyph may reach a little beyond its advance, to either side and below.
-    const std::int64_t reach = height / 3 + 1;
-    call.Touched = Box{x - reach, y - reach, std::int64_t{x} + width + reach, std::int64_t{y} + height + reach};
+    call.Touched = touched;
     Add(std::move(call));
 }
 
 void ScreenRendering::AddShape(bool ellipse, int left, int top, int right, int bottom, TColor pen, TColor brush) {
-    if (!Active()) return;
+    if (Off(Box{std::min(left, right), std::min(top, bottom), std::max(left, right), std::max(top, bottom)})) return;
     Call call;
     call.What = ellipse ? Call::Kind::Ellipse : Call::Kind::Rectangle;
     call.X0 = left;
@@ -241,7 +244,10 @@ void ScreenRendering::Ellipse(int left, int top, int right, int bottom, TColor p
 }
 
 void ScreenRendering::Line(int x0, int y0, int x1, int y1, TColor pen) {
-    if (!Active()) return;
+    if (Off(Box{std::min(x0, x1), std::min(y0, y1), std::int64_t{std::max(x0, x1)} + 1,
+                std::int64_t{std::max(y0, y1)} + 1})) {
+        return;
+    }
     Call call;
     call.What = Call::Kind::Line;
     call.X0 = x0;
@@ -255,7 +261,7 @@ void ScreenRendering::Line(int x0, int y0, int x1, int y1, TColor pen) {
 }
 
 void ScreenRendering::Draw(int x, int y, const Bitmap& bitmap) {
-    if (!Active() || bitmap.Empty()) return;
+    if (bitmap.Empty() || Off(Box{x, y, std::int64_t{x} + bitmap.Width(), std::int64_t{y} + bitmap.Height()})) return;
     Call call;
     call.What = Call::Kind::Picture;
     call.X0 = x;
@@ -276,7 +282,7 @@ void ScreenRendering::NoteRead(int x, int y, TColor color) {
 }
 
 void ScreenRendering::SetPixel(int x, int y, TColor color) {
-    if (!Active()) return;
+    if (Off(Box{x, y, std::int64_t{x} + 1, std::int64_t{y} + 1})) return;
     Call call;
     call.What = Call::Kind::Pixel;
     call.X0 = x;
@@ -284,6 +290,46 @@ void ScreenRendering::SetPixel(int x, int y, TColor color) {
     call.Pen = Plain(color);
     call.Touched = call.Covered = Box{x, y, std::int64_t{x} + 1, std::int64_t{y} + 1};
     Add(std::move(call));
+}
+
+bool ScreenRendering::Off(const Box& touched) {
+    if (Active()) return false;
+    TakeFrameAwayUnder(touched);
+    return true;
+}
+
+void ScreenRendering::TakeFrameAwayUnder(const Box& touched) {
+    if (frame_ && !touched.Empty() && touched.Left < frame_->Right && frame_->Left < touched.Right &&
+        touched.Top < frame_->Bottom && frame_->Top < touched.Bottom) {
+        NoteChanged(Box{frame_->Left, frame_->Top, frame_->Right, frame_->Bottom});
+        frame_.reset();
+    }
+}
+
+void ScreenRendering::NoteChanged(const Box& client) {
+    if (!Active()) return;
+    Box box = Mapped(client.Left, client.Top, client.Right, client.Bottom);
+    box.Left = std::max<std::int64_t>(box.Left, 0);
+    box.Top = std::max<std::int64_t>(box.Top, 0);
+    box.Right = std::min<std::int64_t>(box.Right, width_);
+    box.Bottom = std::min<std::int64_t>(box.Bottom, height_);
+    if (box.Empty()) return;
+    if (changed_.Empty()) {
+        changed_ = box;
+        return;
+    }
+    changed_.Left = std::min(changed_.Left, box.Left);
+    changed_.Top = std::min(changed_.Top, box.Top);
+    changed_.Right = std::max(changed_.Right, box.Right);
+    changed_.Bottom = std::max(changed_.Bottom, box.Bottom);
+}
+
+PictureRect ScreenRendering::TakeChanged() const {
+    const PictureRect changed{static_cast<int>(changed_.Left), static_cast<int>(changed_.Top),
+                              static_cast<int>(changed_.Right - changed_.Left),
+                              static_cast<int>(changed_.Bottom - changed_.Top)};
+    changed_ = Box{};
+    return changed;
 }
 
 void ScreenRendering::Add(Call call) {
@@ -301,9 +347,9 @@ void ScreenRendering::Add(Call call) {
     };
     call.Touched = clip(call.Touched);
     call.Covered = clip(call.Covered);
-    if (frame_ && call.What != Call::Kind::Read && !call.Touched.Empty() && call.Touched.Left < frame_->Right &&
-        frame_->Left < call.Touched.Right && call.Touched.Top < frame_->Bottom && frame_->Top < call.Touched.Bottom) {
-        frame_.reset();
+    if (call.What != Call::Kind::Read) {
+        TakeFrameAwayUnder(call.Touched);
+        NoteChanged(call.Touched);
     }
     if (call.What != Call::Kind::Read && call.Touched.Empty()) return;
     if (call.What == Call::Kind::Read) {
@@ -378,16 +424,21 @@ std::vector<TColor> ScreenRendering::ScaledPicture(const Bitmap& bitmap, int wid
 }
 
 void ScreenRendering::ShowFrame(const Frame& frame) {
-    if (Active()) frame_ = frame;
+    if (frame_) NoteChanged(Box{frame_->Left, frame_->Top, frame_->Right, frame_->Bottom});
+    frame_ = frame;
+    NoteChanged(Box{frame.Left, frame.Top, frame.Right, frame.Bottom});
 }
 
 void ScreenRendering::DrawFrameInto(std::uint32_t* target, int pitch, int left, int top) const {
-    if (!frame_ || !Active()) return;
+    if (!frame_) return;
+    // Off, the rendering's picture is the client's own, in the form's colour order.
+    const int width = Active() ? width_ : clientWidth_;
+    const int height = Active() ? height_ : clientHeight_;
     const Box box = Mapped(frame_->Left, frame_->Top, frame_->Right, frame_->Bottom);
-    const TColor light = Screen(frame_->Light);
-    const TColor dark = Screen(frame_->Dark);
+    const TColor light = Active() ? Screen(frame_->Light) : Plain(frame_->Light);
+    const TColor dark = Active() ? Screen(frame_->Dark) : Plain(frame_->Dark);
     // A client pixel's width on the screen, at least one of its pixels.
-    const double unit = std::max(1.0, static_cast<double>(width_) / clientWidth_);
+    const double unit = std::max(1.0, static_cast<double>(width) / clientWidth_);
     const double line = std::round(unit);
     const double band = std::max(2.0, std::round(2 * unit));
     const double cx = static_cast<double>(box.Left + box.Right) / 2.0;
@@ -399,8 +450,8 @@ void ScreenRendering::DrawFrameInto(std::uint32_t* target, int pitch, int left, 
     const double ringLine = std::max(1.0, std::round(unit / 2));
     const double ringBand = std::max(2.0, std::round(1.5 * unit));
     const Box clear = Mapped(frame_->ClearLeft, frame_->ClearTop, frame_->ClearRight, frame_->ClearBottom);
-    for (std::int64_t y = std::max<std::int64_t>(box.Top, 0); y < std::min<std::int64_t>(box.Bottom, height_); ++y) {
-        for (std::int64_t x = std::max<std::int64_t>(box.Left, 0); x < std::min<std::int64_t>(box.Right, width_); ++x) {
+    for (std::int64_t y = std::max<std::int64_t>(box.Top, 0); y < std::min<std::int64_t>(box.Bottom, height); ++y) {
+        for (std::int64_t x = std::max<std::int64_t>(box.Left, 0); x < std::min<std::int64_t>(box.Right, width); ++x) {
             // Depth from the box's edge, and for the ring from its outer circle.
             const auto depth =
                 static_cast<double>(std::min({x - box.Left, box.Right - 1 - x, y - box.Top, box.Bottom - 1 - y}));
@@ -431,10 +482,23 @@ void ScreenRendering::DrawFrameInto(std::uint32_t* target, int pitch, int left, 
 
 void ScreenRendering::PresentInto(std::uint32_t* target, int pitch, int left, int top,
                                   const std::vector<TColor>& client, const std::vector<PictureRect>& boxes) const {
-    for (int y = 0; y < height_; ++y) {
-        std::memcpy(target + static_cast<std::ptrdiff_t>(top + y) * pitch + left,
-                    pixels_.data() + static_cast<std::ptrdiff_t>(y) * width_,
-                    static_cast<std::size_t>(width_) * sizeof(TColor));
+    PresentPartsInto(target, pitch, left, top, client, boxes, {PictureRect{0, 0, width_, height_}});
+}
+
+void ScreenRendering::PresentPartsInto(std::uint32_t* target, int pitch, int left, int top,
+                                       const std::vector<TColor>& client, const std::vector<PictureRect>& boxes,
+                                       const std::vector<PictureRect>& parts) const {
+    for (const PictureRect& part : parts) {
+        const int x0 = std::clamp(part.Left, 0, width_);
+        const int x1 = std::clamp(part.Left + part.Width, 0, width_);
+        const int y0 = std::clamp(part.Top, 0, height_);
+        const int y1 = std::clamp(part.Top + part.Height, 0, height_);
+        if (x0 >= x1) continue;
+        for (int y = y0; y < y1; ++y) {
+            std::memcpy(target + static_cast<std::ptrdiff_t>(top + y) * pitch + left + x0,
+                        pixels_.data() + static_cast<std::ptrdiff_t>(y) * width_ + x0,
+                        static_cast<std::size_t>(x1 - x0) * sizeof(TColor));
+        }
     }
     DrawFrameInto(target, pitch, left, top);
     for (const PictureRect& control : boxes) {

@@ -67,6 +67,15 @@ public:
     // above the canvas, which draw only at the client's pixels.
     void PresentInto(std::uint32_t* target, int pitch, int left, int top, const std::vector<TColor>& client,
                      const std::vector<PictureRect>& boxes) const;
+    // The same for a target that still holds an earlier frame: only `parts` of the rendering (in
+    // its own pixels) are copied in, with the frame and the controls over them.
+    void PresentPartsInto(std::uint32_t* target, int pitch, int left, int top, const std::vector<TColor>& client,
+                          const std::vector<PictureRect>& boxes, const std::vector<PictureRect>& parts) const;
+    // The part of the picture, in the rendering's own pixels, that drawing, a new size or the
+    // frame has changed since the last call, which starts anew; empty when nothing has. A
+    // backend whose window keeps its last frame copies in and hands on only this part (with the
+    // controls' boxes, which it composes every time).
+    PictureRect TakeChanged() const;
 
     // A frame around a box of the client area that shows only on the screen, drawn over the
     // rendering when it is presented and never into its pixels, so that nothing the program
@@ -91,6 +100,9 @@ public:
     void ShowFrame(const Frame& frame);
     const std::optional<Frame>& ShownFrame() const { return frame_; }
     // Draws the frame into a picture of the rendering's size, placed at (left, top) of `target`.
+    // The frame is kept while the rendering is off as well, at the client's own size: then it is
+    // drawn at one pixel per client pixel in the form's colour order, into the composed client
+    // picture, which is the picture on screen there.
     void DrawFrameInto(std::uint32_t* target, int pitch, int left, int top) const;
 
     // How many calls are kept for drawing again (for tests of the pruning).
@@ -115,6 +127,12 @@ private:
     };
     // Keeps a call for a later change of size and draws it now.
     void Add(Call call);
+    // For a call while the rendering is off: true then, after the frame has gone if the call
+    // reaches into it, as it goes at every size.
+    bool Off(const Box& touched);
+    void TakeFrameAwayUnder(const Box& touched);
+    // Adds the screen's pixels under the client box to what TakeChanged tells.
+    void NoteChanged(const Box& client);
     // Keeps a rectangle's call, or an ellipse's, outlined with `pen` and filled with `brush`.
     void AddShape(bool ellipse, int left, int top, int right, int bottom, TColor pen, TColor brush);
     void Render(const Call& call);
@@ -132,6 +150,8 @@ private:
     std::vector<TColor> pixels_;
     std::vector<Call> calls_;
     std::optional<Frame> frame_;
+    // What has changed since TakeChanged last asked, in the rendering's pixels.
+    mutable Box changed_;
     // The blocks kept by NoteRead, by client point: the last two colours read there, newest
     // first, each with the screen's block at that read.
     struct KeptBlock {

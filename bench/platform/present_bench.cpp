@@ -39,9 +39,18 @@ double ServerCpuMs() {
     return total;
 }
 
-void BM_PresentFrame(benchmark::State& state) {
+// Each frame the program draws something new first (outside the timing), as the game does before
+// it presents: `part` of the picture, in the client's pixels.
+void PresentAfterDrawing(benchmark::State& state, const PictureRect& part) {
     const double serverBefore = ServerCpuMs();
+    bool blue = false;
     for (auto _ : state) {
+        state.PauseTiming();
+        blue = !blue;
+        benchForm->Canvas.Brush.Color = blue ? clBlue : clNavy;
+        benchForm->Canvas.Pen.Color = benchForm->Canvas.Brush.Color;
+        benchForm->Canvas.Rectangle(part.Left, part.Top, part.Left + part.Width, part.Top + part.Height);
+        state.ResumeTiming();
         benchApp->Present(*benchForm);
     }
     // The server's share of each presentation: on an idle machine the frame's time is the
@@ -53,7 +62,18 @@ void BM_PresentFrame(benchmark::State& state) {
     const Size size = ScaledSize(Canvas::kWidth, Canvas::kHeight, scale);
     state.SetLabel(std::to_string(size.Width) + " x " + std::to_string(size.Height));
 }
+
+// Every pixel of the picture changed, as when a level starts: the whole rendering copied in and
+// handed to the server.
+void BM_PresentFrame(benchmark::State& state) {
+    PresentAfterDrawing(state, PictureRect{0, 0, Canvas::kWidth, Canvas::kHeight});
+}
 BENCHMARK(BM_PresentFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// One cell of the board changed, as in each picture of a slide or a move of the cursor: only
+// that part copied in and handed on.
+void BM_PresentSlideFrame(benchmark::State& state) { PresentAfterDrawing(state, PictureRect{248, 42, 36, 36}); }
+BENCHMARK(BM_PresentSlideFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The same frame with the screen's own rendering off, as with --classic: the form's picture
 // enlarged into the window instead of the drawing made at the window's pixels copied in.
@@ -63,9 +83,7 @@ void BM_PresentFrameEnlarged(benchmark::State& state) {
     const int height = rendering.Height();
     const bool swap = rendering.SwapsRedAndBlue();
     rendering.Resize(0, 0);
-    for (auto _ : state) {
-        benchApp->Present(*benchForm);
-    }
+    PresentAfterDrawing(state, PictureRect{0, 0, Canvas::kWidth, Canvas::kHeight});
     // Drawn again from what it kept, for the runs that follow.
     rendering.Resize(width, height, swap);
 }

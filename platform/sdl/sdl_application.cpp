@@ -318,6 +318,8 @@ void SdlApplication::HandleEvent(Form& form, const SDL_Event& event) {
                     Present(form);
                     return;
                 case SDL_WINDOWEVENT_EXPOSED:
+                    // The display server lost what the window showed: the next frame goes whole.
+                    wholeNext_ = true;
                     if (painted_ && sizeChangedAt_ && NowMs() - *sizeChangedAt_ < kResizeExposureMs) {
                         Present(form);
                         return;
@@ -501,6 +503,25 @@ void SdlApplication::ReportGivenSize() {
 }
 
 void SdlApplication::Present(const Form& form) {
+    PrepareFrame(form);
+    ShowPreparedFrame();
+}
+
+void SdlApplication::ShowPreparedFrame() {
+    if (!prepared_ || window_ == nullptr) {
+        return;
+    }
+    prepared_ = false;
+    if (preparedRects_.empty()) {
+        SDL_UpdateWindowSurface(window_);
+    } else {
+        SDL_UpdateWindowSurfaceRects(window_, preparedRects_.data(), static_cast<int>(preparedRects_.size()));
+    }
+}
+
+void SdlApplication::PrepareFrame(const Form& form) {
+    // A frame prepared and not yet shown goes first: every picture reaches the screen.
+    ShowPreparedFrame();
     if (window_ == nullptr) {
         return;
     }
@@ -513,6 +534,15 @@ void SdlApplication::Present(const Form& form) {
     const int height = pictureHeight_;
     const PictureRect picture = FitPicture(Canvas::kWidth, height, target->w, target->h);
     const ScreenRendering& rendering = form.Rendering;
+    // The window's surface keeps the last frame, so that only what changed since is copied in and
+    // handed to the display server; a new surface, a new place of the picture or an exposure
+    // takes the whole.
+    const Kept kept{target,       target->pixels, target->w,     target->h,
+                    picture.Left, picture.Top,    picture.Width, picture.Height};
+    const bool whole = wholeNext_ || !(kept == kept_);
+    kept_ = kept;
+    wholeNext_ = false;
+    preparedRects_.clear();
     if (rendering.Active() && rendering.Width() == picture.Width && rendering.Height() == ClientRowsOn(picture) &&
         form.StripRendering.Width() == rendering.Width() && form.StripRendering.Height() == rendering.Height() &&
         target->format->BytesPerPixel == 4) {
@@ -523,29 +553,76 @@ void SdlApplication::Present(const Form& form) {
         }
         auto* pixels = static_cast<std::uint32_t*>(target->pixels);
         const int pitch = target->pitch / 4;
-        for (int y = 0; y < target->h; ++y) {
-            std::uint32_t* row = pixels + static_cast<std::ptrdiff_t>(y) * pitch;
-            if (y < picture.Top || y >= picture.Top + picture.Height) {
-                std::fill(row, row + target->w, 0u);
-            } else {
-                std::fill(row, row + picture.Left, 0u);
-                std::fill(row + picture.Left + picture.Width, row + target->w, 0u);
+        const PictureRect changed = rendering.TakeChanged();
+        const PictureRect stripChanged = form.StripRendering.TakeChanged();
+        const std::vector<PictureRect> controls = form.VisibleControlBoxes();
+        const int stripTop = picture.Top + rendering.Height();
+        const int stripRows = picture.Top + picture.Height - stripTop;
+        const std::vector<TColor>& strip = form.StripRendering.Pixels();
+        const auto copyStrip = [&](int x0, int x1, int y0, int y1) {
+            for (int y = std::max(y0, 0); y < std::min(y1, stripRows); ++y) {
+                std::memcpy(pixels + static_cast<std::ptrdiff_t>(stripTop + y) * pitch + picture.Left + x0,
+                            strip.data() + static_cast<std::ptrdiff_t>(y) * rendering.Width() + x0,
+                            static_cast<std::size_t>(x1 - x0) * sizeof(TColor));
+            }
+        };
+        if (whole) {
+            for (int y = 0; y < target->h; ++y) {
+                std::uint32_t* row = pixels + static_cast<std::ptrdiff_t>(y) * pitch;
+                if (y < picture.Top || y >= picture.Top + picture.Height) {
+                    std::fill(row, row + target->w, 0u);
+                } else {
+                    std::fill(row, row + picture.Left, 0u);
+                    std::fill(row + picture.Left + picture.Width, row + target->w, 0u);
+                }
+            }
+            rendering.PresentInto(pixels, pitch, picture.Left, picture.Top, screen_, controls);
+            copyStrip(0, rendering.Width(), 0, stripRows);
+        } else {
+            // The changed part, and the controls' boxes of this frame and of the last (a control
+            // that went leaves the rendering to show again).
+            std::vector<PictureRect> parts;
+            if (changed.Width > 0 && changed.Height > 0) parts.push_back(changed);
+            std::vector<PictureRect> boxes = controls;
+            boxes.insert(boxes.end(), shownControls_.begin(), shownControls_.end());
+            for (const PictureRect& box : boxes) {
+                const int left = rendering.Column(box.Left);
+                const int top = rendering.Row(box.Top);
+                parts.push_back(PictureRect{left, top, rendering.Column(box.Left + box.Width) - left,
+                                            rendering.Row(box.Top + box.Height) - top});
+            }
+            rendering.PresentPartsInto(pixels, pitch, picture.Left, picture.Top, screen_, controls, parts);
+            for (const PictureRect& part : parts) {
+                preparedRects_.push_back(
+                    SDL_Rect{picture.Left + part.Left, picture.Top + part.Top, part.Width, part.Height});
+            }
+            if (stripChanged.Width > 0 && stripChanged.Top < stripRows) {
+                copyStrip(stripChanged.Left, stripChanged.Left + stripChanged.Width, stripChanged.Top,
+                          stripChanged.Top + stripChanged.Height);
+                preparedRects_.push_back(SDL_Rect{picture.Left + stripChanged.Left, stripTop + stripChanged.Top,
+                                                  stripChanged.Width,
+                                                  std::min(stripChanged.Height, stripRows - stripChanged.Top)});
+            }
+            // Nothing changed: the screen already shows this frame.
+            if (preparedRects_.empty()) {
+                if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
+                return;
             }
         }
-        rendering.PresentInto(pixels, pitch, picture.Left, picture.Top, screen_, form.VisibleControlBoxes());
-        const int stripTop = picture.Top + rendering.Height();
-        const std::vector<TColor>& strip = form.StripRendering.Pixels();
-        for (int y = 0; y < picture.Top + picture.Height - stripTop; ++y) {
-            std::memcpy(pixels + static_cast<std::ptrdiff_t>(stripTop + y) * pitch + picture.Left,
-                        strip.data() + static_cast<std::ptrdiff_t>(y) * rendering.Width(),
-                        static_cast<std::size_t>(rendering.Width()) * sizeof(TColor));
-        }
+        shownControls_ = controls;
         if (SDL_MUSTLOCK(target)) {
             SDL_UnlockSurface(target);
         }
-        SDL_UpdateWindowSurface(window_);
+        prepared_ = true;
         return;
     }
+    // Enlarged from the client's pixels: the frame that shows only on the screen goes into the
+    // composed picture first, which at the client's own size is the picture on screen.
+    if (!rendering.Active()) {
+        rendering.DrawFrameInto(screen_.data(), Canvas::kWidth, 0, 0);
+    }
+    shownControls_.clear();
+    wholeNext_ = true;
     const int pixels = Canvas::kWidth * height;
     // TColor is 0x00BBGGRR, which SDL calls XBGR8888. The enlargement treats every byte alike,
     // so the picture is brought into the window's own format first, while it is small.
@@ -577,15 +654,15 @@ void SdlApplication::Present(const Form& form) {
         // system's blit converts it.
         std::vector<std::uint32_t> enlarged(static_cast<std::size_t>(target->w) * static_cast<std::size_t>(target->h));
         scaler_.Draw(source, Canvas::kWidth, height, enlarged.data(), target->w, target->w, target->h, picture);
-        SDL_Surface* whole = SDL_CreateRGBSurfaceWithFormatFrom(enlarged.data(), target->w, target->h, 32,
-                                                                target->w * 4, SDL_PIXELFORMAT_XBGR8888);
-        if (whole == nullptr) {
+        SDL_Surface* entire = SDL_CreateRGBSurfaceWithFormatFrom(enlarged.data(), target->w, target->h, 32,
+                                                                 target->w * 4, SDL_PIXELFORMAT_XBGR8888);
+        if (entire == nullptr) {
             return;
         }
-        SDL_BlitSurface(whole, nullptr, target, nullptr);
-        SDL_FreeSurface(whole);
+        SDL_BlitSurface(entire, nullptr, target, nullptr);
+        SDL_FreeSurface(entire);
     }
-    SDL_UpdateWindowSurface(window_);
+    prepared_ = true;
 }
 
 void SdlApplication::ShowError(const std::string& text) {
@@ -643,6 +720,8 @@ double SdlApplication::PresentTimeMs(const Form& form) {
     using Clock = std::chrono::steady_clock;
     double fastest = std::numeric_limits<double>::max();
     for (int i = 0; i < kPresents; ++i) {
+        // A whole frame, as at the start of a level, not the copy of nothing changed.
+        wholeNext_ = true;
         const Clock::time_point start = Clock::now();
         Present(form);
         fastest = std::min(fastest, std::chrono::duration<double, std::milli>(Clock::now() - start).count());

@@ -14,6 +14,7 @@
 
 struct SDL_Window;
 union SDL_Event;
+struct SDL_Rect;
 
 namespace velmor::platform {
 
@@ -37,6 +38,9 @@ public:
 
     std::uint64_t NowMs() const override;
     void Present(const Form& form) override;
+    bool ShowsPreparedFrames() const override { return true; }
+    void PrepareFrame(const Form& form) override;
+    void ShowPreparedFrame() override;
     void ShowError(const std::string& text) override;
     std::unique_ptr<MediaPlayer> CreateMediaPlayer() override;
     double PresentTimeMs(const Form& form) override;
@@ -101,6 +105,29 @@ private:
     std::vector<TColor> screen_;
     std::vector<std::uint32_t> converted_;
     PictureScaler scaler_;
+    // What the window's surface holds from the last frame: the surface, its size and where the
+    // picture stood on it. The next frame copies in only what changed while these stay.
+    struct Kept {
+        const void* Surface = nullptr;
+        const void* Pixels = nullptr;
+        int Width = 0;
+        int Height = 0;
+        int Left = 0;
+        int Top = 0;
+        int PictureWidth = 0;
+        int PictureHeight = 0;
+        bool operator==(const Kept&) const = default;
+    };
+    Kept kept_;
+    // The next frame is copied in whole: the first, and any after the display server lost what
+    // the window showed.
+    bool wholeNext_ = true;
+    // The controls' boxes of the last frame, which the rendering covers again once they go.
+    std::vector<PictureRect> shownControls_;
+    // A frame is in the surface and not yet handed to the server; the parts of the window it
+    // changed (none: the whole window).
+    bool prepared_ = false;
+    std::vector<SDL_Rect> preparedRects_;
     // The first repaint has been asked for; later exposures soon after a change of size only
     // show the picture again at the new size.
     bool painted_ = false;

@@ -6,6 +6,7 @@
 #include <array>
 #include <cmath>
 #include <optional>
+#include <string>
 
 #include "draw/cursor_outline.h"
 #include "tests/app/game_dir.h"
@@ -16,12 +17,14 @@ namespace {
 constexpr int kW = platform::Canvas::kWidth;
 constexpr int kH = platform::Canvas::kHeight;
 
-// The game with its screen drawn at twice the size, as a window twice as large shows it.
+// The game with its screen drawn at a whole factor, as a window that many times as large shows
+// it; at 1 the rendering is off and the canvas is the picture on screen, with the frame over it.
 struct ScreenGame : Game {
-    explicit ScreenGame(bool additions) : Game(0, kLevelLines, additions) {
-        form->Rendering.Resize(2 * kW, 2 * kH);
+    explicit ScreenGame(bool additions, int times = 2) : Game(0, kLevelLines, additions), factor(times) {
+        form->Rendering.Resize(times * kW, times * kH);
         form->DispatchPaint();
     }
+    int factor;
     // The cell the outline frames, or nothing.
     std::optional<game::CellPos> Framed() const {
         const auto& frame = form->Rendering.ShownFrame();
@@ -33,16 +36,23 @@ struct ScreenGame : Game {
     bool Ring() const { return form->Rendering.ShownFrame() && form->Rendering.ShownFrame()->Ring; }
     // The screen's picture as it is presented.
     std::vector<platform::TColor> Presented() const {
-        std::vector<platform::TColor> target(static_cast<std::size_t>(4 * kW * kH));
-        form->Rendering.PresentInto(target.data(), 2 * kW, 0, 0, form->ComposeScreen(), form->VisibleControlBoxes());
+        if (factor == 1) {
+            // As the backends show the client's own picture: composed, the frame drawn into it.
+            std::vector<platform::TColor> screen = form->ComposeScreen();
+            form->Rendering.DrawFrameInto(screen.data(), kW, 0, 0);
+            return screen;
+        }
+        std::vector<platform::TColor> target(static_cast<std::size_t>(factor * factor * kW * kH));
+        form->Rendering.PresentInto(target.data(), factor * kW, 0, 0, form->ComposeScreen(),
+                                    form->VisibleControlBoxes());
         return target;
     }
 };
 
 TEST(CursorOutline, FollowsTheCursorInEveryModeAndGoesWithIt) {
-    for (const bool additions : {true, false}) {
-        SCOPED_TRACE(additions ? "additions on" : "classic");
-        ScreenGame g(additions);
+    for (const auto& [additions, factor] : {std::pair{true, 2}, std::pair{false, 2}, std::pair{true, 1}}) {
+        SCOPED_TRACE(std::string(additions ? "additions on" : "classic") + " at " + std::to_string(factor));
+        ScreenGame g(additions, factor);
         TGameForm& f = *g.form;
         auto expectFramed = [&](int row, int col, bool ring) {
             if (!additions) {
@@ -63,8 +73,8 @@ TEST(CursorOutline, FollowsTheCursorInEveryModeAndGoesWithIt) {
         expectFramed(2, 2, true);
         // The ring leaves the dot in sight.
         const std::vector<platform::TColor> shown = g.Presented();
-        EXPECT_EQ(shown[static_cast<std::size_t>(2 * game::MarkerProbeY(2)) * 2 * kW +
-                        static_cast<std::size_t>(2 * game::MarkerProbeX(2))],
+        EXPECT_EQ(shown[static_cast<std::size_t>(factor * game::MarkerProbeY(2)) * factor * kW +
+                        static_cast<std::size_t>(factor * game::MarkerProbeX(2))],
                   platform::clYellow);
         g.app.Key(game::kKeyRight);  // slides it five cells
         expectFramed(2, 7, true);
@@ -96,41 +106,45 @@ TEST(CursorOutline, FollowsTheCursorInEveryModeAndGoesWithIt) {
 }
 
 TEST(CursorOutline, IsDrawnOnTheScreenOnlyAroundTheWholeCell) {
-    ScreenGame on(true);
-    ScreenGame off(false);
-    // What the form draws and reads is the same with and without it.
-    EXPECT_EQ(on.form->Canvas.Pixels(), off.form->Canvas.Pixels());
-    const std::vector<platform::TColor> shown = on.Presented();
-    const std::vector<platform::TColor> plain = off.Presented();
-    auto at = [](const std::vector<platform::TColor>& picture, int x, int y) {
-        return picture[static_cast<std::size_t>(y) * 2 * kW + static_cast<std::size_t>(x)];
-    };
-    // Cell (2, 2) covers the screen's pixels 424 to 495 both ways from (424, 84): a dark line and a
-    // light band at least 2 pixels wide along every side, the whole way round.
-    const int left = 2 * game::CellLeft(2);
-    const int top = 2 * game::CellTop(2);
-    const int size = 2 * game::kCellSize;
-    for (int k = 0; k < size; ++k) {
-        for (const auto& [x, y] : {std::pair{left + k, top}, std::pair{left, top + k},
-                                   std::pair{left + k, top + size - 1}, std::pair{left + size - 1, top + k}}) {
-            EXPECT_EQ(at(shown, x, y), draw::kOutlineDark) << x << ", " << y;
+    for (const int factor : {1, 2, 3}) {
+        SCOPED_TRACE("at " + std::to_string(factor));
+        ScreenGame on(true, factor);
+        ScreenGame off(false, factor);
+        // What the form draws and reads is the same with and without it.
+        EXPECT_EQ(on.form->Canvas.Pixels(), off.form->Canvas.Pixels());
+        const std::vector<platform::TColor> shown = on.Presented();
+        const std::vector<platform::TColor> plain = off.Presented();
+        const int width = factor * kW;
+        auto at = [width](const std::vector<platform::TColor>& picture, int x, int y) {
+            return picture[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)];
+        };
+        // Cell (2, 2) on the screen: a dark line a client pixel wide and a light band two client
+        // pixels wide (at least 2 of the screen's) along every side, the whole way round.
+        const int left = factor * game::CellLeft(2);
+        const int top = factor * game::CellTop(2);
+        const int size = factor * game::kCellSize;
+        for (int k = 0; k < size; ++k) {
+            for (const auto& [x, y] : {std::pair{left + k, top}, std::pair{left, top + k},
+                                       std::pair{left + k, top + size - 1}, std::pair{left + size - 1, top + k}}) {
+                EXPECT_EQ(at(shown, x, y), draw::kOutlineDark) << x << ", " << y;
+            }
+            // At the corners the sides' bands meet.
+            for (int depth = factor; depth < 3 * factor && k >= 4 * factor && k < size - 4 * factor; ++depth) {
+                EXPECT_EQ(at(shown, left + k, top + depth), draw::kOutlineLight) << "depth " << depth;
+                EXPECT_EQ(at(shown, left + depth, top + k), draw::kOutlineLight) << "depth " << depth;
+                EXPECT_EQ(at(shown, left + k, top + size - 1 - depth), draw::kOutlineLight) << "depth " << depth;
+            }
         }
-        // At the corners the sides' bands meet.
-        for (int depth = 2; depth < 6 && k >= 8 && k < size - 8; ++depth) {
-            EXPECT_EQ(at(shown, left + k, top + depth), draw::kOutlineLight) << "depth " << depth;
-            EXPECT_EQ(at(shown, left + depth, top + k), draw::kOutlineLight) << "depth " << depth;
-            EXPECT_EQ(at(shown, left + k, top + size - 1 - depth), draw::kOutlineLight) << "depth " << depth;
+        // Nothing else of the screen differs.
+        int elsewhere = 0;
+        for (int y = 0; y < factor * kH; ++y) {
+            for (int x = 0; x < width; ++x) {
+                const bool inCell = x >= left && x < left + size && y >= top && y < top + size;
+                elsewhere += !inCell && at(shown, x, y) != at(plain, x, y);
+            }
         }
+        EXPECT_EQ(elsewhere, 0);
     }
-    // Nothing else of the screen differs.
-    int elsewhere = 0;
-    for (int y = 0; y < 2 * kH; ++y) {
-        for (int x = 0; x < 2 * kW; ++x) {
-            const bool inCell = x >= left && x < left + size && y >= top && y < top + size;
-            elsewhere += !inCell && at(shown, x, y) != at(plain, x, y);
-        }
-    }
-    EXPECT_EQ(elsewhere, 0);
 }
 
 // Colour vision simulated on linear RGB (the matrices of Machado, Oliveira and Fernandes for a

@@ -188,3 +188,63 @@ TEST(ScreenRendering, ACopyOfTheCanvasDrawsNothingOnTheScreen) {
 
 }  // namespace
 }  // namespace velmor::platform
+
+namespace velmor::platform {
+namespace {
+
+// What a window that keeps its last frame copies in: the part each kind of change reaches, in the
+// rendering's own pixels, and nothing once it has been taken.
+TEST(ScreenRendering, TellsThePartThatChangedSinceItWasLastAsked) {
+    ScreenRendering screen(kW, kH);
+    screen.Resize(3 * kW, 3 * kH);
+    EXPECT_EQ(screen.TakeChanged(), (PictureRect{0, 0, 3 * kW, 3 * kH})) << "a new size changes everything";
+    EXPECT_EQ(screen.TakeChanged().Width, 0) << "taken, it starts anew";
+    Canvas canvas;
+    canvas.ShowOn(&screen);
+    canvas.Brush.Color = clBlue;
+    canvas.Rectangle(10, 20, 46, 56);
+    EXPECT_EQ(screen.TakeChanged(), (PictureRect{30, 60, 108, 108}));
+    // Two changes give the box around both; one reaching beyond the picture is cut to it.
+    canvas.SetPixel(100, 100, clRed);
+    canvas.Rectangle(680, 520, 700, 540);
+    EXPECT_EQ(screen.TakeChanged(), (PictureRect{300, 300, 3 * kW - 300, 3 * kH - 300}));
+    // Reading a pixel changes nothing.
+    (void)canvas.Pixel(5, 5);
+    EXPECT_EQ(screen.TakeChanged().Width, 0);
+    // The frame over the rendering: where it is shown, and where it goes.
+    screen.ShowFrame(ScreenRendering::Frame{100, 100, 136, 136, clWhite, clBlack});
+    EXPECT_EQ(screen.TakeChanged(), (PictureRect{300, 300, 108, 108}));
+    canvas.SetPixel(120, 120, clRed);
+    EXPECT_FALSE(screen.ShownFrame());
+    EXPECT_EQ(screen.TakeChanged(), (PictureRect{300, 300, 108, 108}));
+}
+
+// At the client's own size the rendering draws nothing, but the frame over the picture still
+// shows, goes when a drawing reaches into it, and is drawn at one pixel per client pixel.
+TEST(ScreenRendering, TheFrameShowsAtTheClientsOwnSizeToo) {
+    ScreenRendering screen(kW, kH);
+    screen.Resize(kW, kH);
+    ASSERT_FALSE(screen.Active());
+    Canvas canvas;
+    canvas.ShowOn(&screen);
+    screen.ShowFrame(ScreenRendering::Frame{100, 100, 136, 136, clWhite, clBlack});
+    ASSERT_TRUE(screen.ShownFrame());
+    std::vector<TColor> picture(static_cast<std::size_t>(kW * kH), clBlue);
+    screen.DrawFrameInto(picture.data(), kW, 0, 0);
+    auto at = [&picture](int x, int y) { return picture[static_cast<std::size_t>(y * kW + x)]; };
+    for (const auto& [x, y, colour] :
+         {std::tuple{100, 100, clBlack}, std::tuple{101, 120, clWhite}, std::tuple{102, 120, clWhite},
+          std::tuple{103, 120, clBlack}, std::tuple{135, 120, clBlack}, std::tuple{120, 120, clBlue},
+          std::tuple{99, 120, clBlue}, std::tuple{136, 120, clBlue}}) {
+        EXPECT_EQ(at(x, y), colour) << x << ", " << y;
+    }
+    // A drawing beside it leaves it; one that reaches into it takes it away.
+    canvas.Brush.Color = clRed;
+    canvas.Rectangle(0, 0, 100, 100);
+    EXPECT_TRUE(screen.ShownFrame());
+    canvas.Rectangle(0, 0, 101, 101);
+    EXPECT_FALSE(screen.ShownFrame());
+}
+
+}  // namespace
+}  // namespace velmor::platform
