@@ -160,15 +160,19 @@ void ScreenRendering::Resize(int width, int height, bool swapRedAndBlue) {
     // The frame is kept in the client's pixels, so that it stays where it was at every size, and
     // at the client's own size too, where the canvas is the picture.
     if (!Active()) {
-        calls_.clear();
+        if (!keepWhileOff_) calls_.clear();
         return;
     }
-    // The calls are drawn again at the new size; a rendering that was off kept none, and shows
-    // black until the program draws, which it does before the window first shows.
-    if (!wasActive) calls_.clear();
+    // The calls are drawn again at the new size; a rendering that was off kept none, unless
+    // asked to, and shows black until the program draws, which it does before the window first
+    // shows.
+    if (!wasActive && !keepWhileOff_) calls_.clear();
     std::vector<Call> kept;
     kept.swap(calls_);
+    // The calls drawn again are no drawing over the frame, which stays as it was.
+    const std::optional<Frame> frame = frame_;
     for (Call& call : kept) Add(std::move(call));
+    frame_ = frame;
 }
 
 // Points far outside the client area all land just outside the screen's picture, which keeps
@@ -272,7 +276,7 @@ void ScreenRendering::Draw(int x, int y, const Bitmap& bitmap) {
 }
 
 void ScreenRendering::NoteRead(int x, int y, TColor color) {
-    if (!Active()) return;
+    if (!Active() && !keepWhileOff_) return;
     Call call;
     call.What = Call::Kind::Read;
     call.X0 = x;
@@ -295,7 +299,12 @@ void ScreenRendering::SetPixel(int x, int y, TColor color) {
 bool ScreenRendering::Off(const Box& touched) {
     if (Active()) return false;
     TakeFrameAwayUnder(touched);
-    return true;
+    return !keepWhileOff_;
+}
+
+void ScreenRendering::KeepCallsWhileOff(bool keep) {
+    keepWhileOff_ = keep;
+    if (!keep && !Active()) calls_.clear();
 }
 
 void ScreenRendering::TakeFrameAwayUnder(const Box& touched) {
@@ -336,7 +345,7 @@ void ScreenRendering::Add(Call call) {
     // The same opaque text again (the animation's pause draws one mark thousands of times)
     // changes nothing on the screen.
     if (!calls_.empty() && call.What == Call::Kind::Text && calls_.back().SameAs(call)) return;
-    Render(call);
+    if (Active()) Render(call);
     // Only what lies on the client area can show.
     const auto clip = [this](Box box) {
         box.Left = std::max<std::int64_t>(box.Left, 0);
@@ -372,7 +381,11 @@ void ScreenRendering::Add(Call call) {
         }
         calls_.push_back(std::move(call));
     }
-    if (calls_.size() > kMostCalls) {
+    if (calls_.size() > kMostCalls && !Active()) {
+        // Nothing drawn to start again from: the rendering keeps nothing more until it is on.
+        calls_.clear();
+        keepWhileOff_ = false;
+    } else if (calls_.size() > kMostCalls) {
         // So many calls that still show are no longer worth drawing again: from here on, a new
         // size starts from the pixels as they are.
         Call copy;

@@ -39,6 +39,11 @@ public:
     // in the third byte, so that presenting is a plain copy.
     void Resize(int width, int height, bool swapRedAndBlue = false);
     bool Active() const { return width_ > 0; }
+    // Whether the calls are kept while the rendering is off, to be drawn at the first size that
+    // turns it on: a backend that learns its screen's size only after the first picture (the
+    // page, at its display's pixel ratio) shows that picture at once and sharp a moment later.
+    // Past the most calls ever kept, a rendering that was off starts from nothing instead.
+    void KeepCallsWhileOff(bool keep);
     int Width() const { return width_; }
     int Height() const { return height_; }
     bool SwapsRedAndBlue() const { return swap_; }
@@ -127,8 +132,8 @@ private:
     };
     // Keeps a call for a later change of size and draws it now.
     void Add(Call call);
-    // For a call while the rendering is off: true then, after the frame has gone if the call
-    // reaches into it, as it goes at every size.
+    // For a call while the rendering is off and keeps nothing: true then, after the frame has
+    // gone if the call reaches into it, as it goes at every size.
     bool Off(const Box& touched);
     void TakeFrameAwayUnder(const Box& touched);
     // Adds the screen's pixels under the client box to what TakeChanged tells.
@@ -152,6 +157,7 @@ private:
     std::optional<Frame> frame_;
     // What has changed since TakeChanged last asked, in the rendering's pixels.
     mutable Box changed_;
+    bool keepWhileOff_ = false;
     // The blocks kept by NoteRead, by client point: the last two colours read there, newest
     // first, each with the screen's block at that read.
     struct KeptBlock {

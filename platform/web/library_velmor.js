@@ -7,10 +7,11 @@ mergeInto(LibraryManager.library, {
   },
 
   // Puts the 692 x 533 RGBA picture at `pixels` on the canvas in a frame the browser shows, after
-  // the picture put before it has had its own frame.
-  velmor_web_show: function (pixels) {
+  // the picture put before it has had its own frame. With `screen` (not 0) the canvas shows that
+  // instead, a width x height RGBA picture of which the part at (left, top) changed.
+  velmor_web_show: function (pixels, screen, width, height, left, top, partWidth, partHeight) {
     return Asyncify.handleAsync(function () {
-      return VelmorPage.show(pixels);
+      return VelmorPage.show(pixels, screen, width, height, left, top, partWidth, partHeight);
     });
   },
 

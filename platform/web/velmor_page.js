@@ -11,6 +11,7 @@ var VelmorPage = (function () {
   var EVENT = {
     KeyDown: 1, KeyUp: 2, MouseDown: 3, MouseUp: 4, MouseMove: 5, Clipboard: 6,
     Activate: 7, Deactivate: 8, Paint: 9, MusicEnded: 10, Wake: 11, Paste: 12, Text: 13, Swipe: 14, Import: 15,
+    ScreenSize: 16,
   };
   var MOD_SHIFT = 1;
   var MOD_CTRL = 2;
@@ -138,19 +139,48 @@ var VelmorPage = (function () {
     return pictureContext;
   };
 
+  // The canvas shows the game's picture drawn again at the display's own pixels, which the game
+  // hands over beside its own picture once the page has told it the size (with ?classic, and
+  // until then, it hands over its own picture only). Whether the canvas holds such a picture:
+  var screenShown = false;
+  // The whole factor of the blocks, and the size last asked of the game.
+  var blockFactor = 1;
+  var askedSize = '';
+
   // The picture enlarged, each of its pixels a square block of the whole factor at or above the
   // display's scale; the browser reduces that smoothly to the canvas's size on the display, so
   // that at a whole factor every pixel is sharp and between them only the edges of the blocks are
-  // blended, as the desktop window shows it.
+  // blended, as the desktop window shows it with --classic.
   function present() {
+    if (canvas.width !== WIDTH * blockFactor) {
+      canvas.width = WIDTH * blockFactor;
+      canvas.height = HEIGHT * blockFactor;
+    }
     context2d.imageSmoothingEnabled = false;
     context2d.drawImage(picture, 0, 0, canvas.width, canvas.height);
   }
 
-  function put(pixels) {
+  // The game's picture, and the screen's when there is one: of that only the part that changed
+  // is put, the rest of the canvas holding it from before.
+  function put(pixels, screen, width, height, left, top, partWidth, partHeight) {
     var view = new Uint8ClampedArray(HEAPU8.buffer, pixels, WIDTH * HEIGHT * 4);
     pictureContext.putImageData(new ImageData(view, WIDTH, HEIGHT), 0, 0);
-    present();
+    if (screen) {
+      if (!screenShown || canvas.width !== width || canvas.height !== height) {
+        if (canvas.width !== width) canvas.width = width;
+        if (canvas.height !== height) canvas.height = height;
+        left = 0;
+        top = 0;
+        partWidth = width;
+        partHeight = height;
+      }
+      screenShown = true;
+      var whole = new Uint8ClampedArray(HEAPU8.buffer, screen, width * height * 4);
+      context2d.putImageData(new ImageData(whole, width, height), 0, 0, left, top, partWidth, partHeight);
+    } else {
+      screenShown = false;
+      present();
+    }
     // Only what the player can see counts: the startup measures the display on the hidden canvas.
     if (!running) return;
     if (page.stats.pictures === 0) {
@@ -166,28 +196,28 @@ var VelmorPage = (function () {
   // Each picture is put in a frame of its own, in the browser's animation callbacks, so that it is
   // painted in that frame before the next one replaces it. A hidden page paints nothing and waits
   // for nothing.
-  page.show = function (pixels) {
+  page.show = function (pixels, screen, width, height, left, top, partWidth, partHeight) {
     var work = page.stats.frameWorkMs;
     if (lastResume > 0) {
       work.push(performance.now() - lastResume);
       if (work.length > 1000) work.splice(0, work.length - 1000);
     }
     if (page.hidden()) {
-      put(pixels);
+      put(pixels, screen, width, height, left, top, partWidth, partHeight);
       lastResume = 0;
       return Promise.resolve();
     }
     return new Promise(function (resolve) {
       var request = requestAnimationFrame(function () {
         frameWait = null;
-        put(pixels);
+        put(pixels, screen, width, height, left, top, partWidth, partHeight);
         lastResume = performance.now();
         resolve();
       });
       frameWait = function () {
         cancelAnimationFrame(request);
         frameWait = null;
-        put(pixels);
+        put(pixels, screen, width, height, left, top, partWidth, partHeight);
         lastResume = 0;
         resolve();
       };
@@ -238,10 +268,14 @@ var VelmorPage = (function () {
     canvas.style.height = (shownHeight / ratio) + 'px';
     var factor = Math.min(8, Math.max(1, Math.ceil(scale - 1e-9)));
     canvas.classList.toggle('whole', factor === scale);
-    if (canvas.width !== WIDTH * factor) {
-      canvas.width = WIDTH * factor;
-      canvas.height = HEIGHT * factor;
-      present();
+    blockFactor = factor;
+    if (!screenShown && canvas.width !== WIDTH * factor) present();
+    // The game draws its picture again at the display's pixels; it shows the new size with its
+    // next picture, and until then the browser scales what the canvas holds.
+    var size = shownWidth + 'x' + shownHeight;
+    if (!page.classic && running && size !== askedSize) {
+      askedSize = size;
+      push({ type: EVENT.ScreenSize, numbers: [shownWidth, shownHeight, 0, 0, 0, 0] });
     }
     page.scale = scale;
     placeNameInput();

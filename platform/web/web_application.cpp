@@ -20,7 +20,8 @@
 
 extern "C" {
 void velmor_web_caption(const char* text);
-void velmor_web_show(const std::uint32_t* pixels);
+void velmor_web_show(const std::uint32_t* pixels, const std::uint32_t* screen, int width, int height, int left, int top,
+                     int partWidth, int partHeight);
 void velmor_web_window_shown();
 int velmor_web_hidden();
 double velmor_web_frame_interval();
@@ -66,6 +67,8 @@ enum class EventType {
     Swipe = 14,
     // A score file the player brought in, at the path of the page's file system in the text.
     Import = 15,
+    // The picture's size in the display's pixels, for the drawing at the screen's own pixels.
+    ScreenSize = 16,
 };
 
 // The modifier bits of a mouse event.
@@ -119,6 +122,10 @@ void WebApplication::Run(Form& form) {
     velmor_web_caption(form.Caption.c_str());
     // A hidden page shows nothing, so no pixel of it can be read back from the screen either.
     form.Canvas.PointVisible = [](int, int) { return velmor_web_hidden() == 0; };
+    // The display's size of the picture is known only once the page shows it: the first picture
+    // is the canvas's, and the calls kept meanwhile are drawn at the display's pixels as soon as
+    // the page tells its size.
+    form.Rendering.KeepCallsWhileOff(form.DrawAtScreenResolution);
     form.DispatchCreate();
     if (Terminated()) {
         return;
@@ -220,6 +227,15 @@ bool WebApplication::HandleNextEvent(Form& form) {
         case EventType::Activate: form.DispatchActivate(n[0] != 0); return true;
         case EventType::Deactivate: form.DispatchDeactivate(); return true;
         case EventType::Paint: form.DispatchPaint(); return true;
+        case EventType::ScreenSize:
+            // Numbers: the picture's width and height in the display's pixels. The game draws
+            // nothing for it; the rendering draws what it kept again at that size.
+            if (form.DrawAtScreenResolution) {
+                form.Rendering.Resize(n[0], n[1]);
+                shownPicture_.clear();
+                Present(form);
+            }
+            return true;
         case EventType::MusicEnded:
             // Numbers: the player's sound and the playback it ended.
             for (WebMediaPlayer* player : std::vector<WebMediaPlayer*>(players_)) {
@@ -305,12 +321,81 @@ void WebApplication::Present(const Form& form) {
     for (std::uint32_t& pixel : screen_) {
         pixel |= 0xFF000000u;
     }
+    const ScreenRendering& rendering = form.Rendering;
+    const PictureRect changed = rendering.TakeChanged();
     // A handler that changed nothing on screen does not wait for a frame.
-    if (screen_ == shownPicture_) {
+    if (screen_ == shownPicture_ && changed.Width == 0) {
         return;
     }
+    const bool sameControls = screen_ == shownPicture_;
     shownPicture_.swap(screen_);
-    velmor_web_show(shownPicture_.data());
+    const std::vector<PictureRect> controls = form.VisibleControlBoxes();
+    std::vector<PictureRect> parts;
+    int width = Canvas::kWidth;
+    int height = Canvas::kHeight;
+    if (rendering.Active()) {
+        // The picture at the display's pixels: what changed copied into the picture kept from the
+        // last frame, with the controls' boxes of this frame and the last.
+        width = rendering.Width();
+        height = rendering.Height();
+        const std::size_t size = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+        if (large_.size() != size) {
+            large_.assign(size, 0);
+            parts.push_back(PictureRect{0, 0, width, height});
+        } else {
+            if (changed.Width > 0) parts.push_back(changed);
+            if (!sameControls) {
+                std::vector<PictureRect> boxes = controls;
+                boxes.insert(boxes.end(), shownControls_.begin(), shownControls_.end());
+                for (const PictureRect& box : boxes) {
+                    const int left = rendering.Column(box.Left);
+                    const int top = rendering.Row(box.Top);
+                    parts.push_back(PictureRect{left, top, rendering.Column(box.Left + box.Width) - left,
+                                                rendering.Row(box.Top + box.Height) - top});
+                }
+            }
+        }
+        // The frame is drawn over the parts each time: its box is made opaque with them.
+        if (const auto& frame = rendering.ShownFrame()) {
+            const int left = rendering.Column(frame->Left);
+            const int top = rendering.Row(frame->Top);
+            parts.push_back(
+                PictureRect{left, top, rendering.Column(frame->Right) - left, rendering.Row(frame->Bottom) - top});
+        }
+        rendering.PresentPartsInto(large_.data(), width, 0, 0, shownPicture_, controls, parts);
+    } else if (rendering.ShownFrame()) {
+        // At the picture's own size the frame over it goes into a copy of it, which the canvas
+        // shows instead; what the page keeps as the game's picture stays as the game drew it.
+        large_ = shownPicture_;
+        rendering.DrawFrameInto(large_.data(), Canvas::kWidth, 0, 0);
+        parts.push_back(PictureRect{0, 0, width, height});
+    }
+    shownControls_ = controls;
+    if (parts.empty()) {
+        velmor_web_show(shownPicture_.data(), nullptr, 0, 0, 0, 0, 0, 0);
+        return;
+    }
+    // What the canvas is given: the box around the parts, every pixel of it opaque.
+    int x0 = width;
+    int y0 = height;
+    int x1 = 0;
+    int y1 = 0;
+    for (const PictureRect& part : parts) {
+        const int left = std::clamp(part.Left, 0, width);
+        const int top = std::clamp(part.Top, 0, height);
+        const int right = std::clamp(part.Left + part.Width, 0, width);
+        const int bottom = std::clamp(part.Top + part.Height, 0, height);
+        for (int y = top; y < bottom; ++y) {
+            std::uint32_t* row = large_.data() + static_cast<std::ptrdiff_t>(y) * width;
+            for (int x = left; x < right; ++x) row[x] |= 0xFF000000u;
+        }
+        x0 = std::min(x0, left);
+        y0 = std::min(y0, top);
+        x1 = std::max(x1, right);
+        y1 = std::max(y1, bottom);
+    }
+    velmor_web_show(shownPicture_.data(), large_.data(), width, height, x0, y0, std::max(0, x1 - x0),
+                    std::max(0, y1 - y0));
 }
 
 void WebApplication::ShowError(const std::string& text) {

@@ -80,6 +80,11 @@ private:
     // The last picture put on the canvas, RGBA; a picture equal to it is not put again.
     std::vector<std::uint32_t> shownPicture_;
     std::vector<std::uint32_t> screen_;
+    // What the canvas shows when it is not the game's picture in blocks: the picture drawn at the
+    // display's pixels, or the game's own with the frame over it; RGBA.
+    std::vector<std::uint32_t> large_;
+    // The controls' boxes of the last picture, which the rendering covers again once they go.
+    std::vector<PictureRect> shownControls_;
     std::vector<WebMediaPlayer*> players_;
     // The player is told once a run that the browser's storage failed; the saves after it retry
     // quietly.

@@ -156,6 +156,41 @@ TEST(ScreenRendering, ANewSizeDrawsWhatShowsAgainAsIfDrawnAtThatSize) {
     EXPECT_EQ(resized.Pixels(), direct.Pixels());
 }
 
+// The page learns its display's size only after its first picture: the calls made while the
+// rendering was off are drawn at the first size as if drawn there, and a frame shown meanwhile
+// stays through that and through any later size. Without being asked, an off rendering keeps
+// nothing.
+TEST(ScreenRendering, CallsKeptWhileOffAreDrawnAtTheFirstSizeAndTheFrameStays) {
+    Pictures pictures;
+    auto draw = [&](Canvas& canvas) {
+        canvas.Brush.Color = clBlack;
+        canvas.Rectangle(0, 0, 800, 600);
+        canvas.Draw(100, 50, pictures.Squares);
+        velmor::testing::DrawHintLine(canvas);
+        (void)canvas.Pixel(120, 60);
+        canvas.SetPixel(120, 60, clRed);
+    };
+    ScreenRendering direct(kW, kH);
+    direct.Resize(1300, 1001);
+    Canvas second;
+    second.ShowOn(&direct);
+    draw(second);
+    for (const bool keep : {true, false}) {
+        SCOPED_TRACE(keep ? "kept while off" : "not kept");
+        ScreenRendering late(kW, kH);
+        late.KeepCallsWhileOff(keep);
+        Canvas first;
+        first.ShowOn(&late);
+        draw(first);
+        late.ShowFrame(ScreenRendering::Frame{212, 42, 248, 78, clWhite, clBlack});
+        late.Resize(1300, 1001);
+        EXPECT_EQ(late.Pixels() == direct.Pixels(), keep);
+        EXPECT_TRUE(late.ShownFrame()) << "drawing again is no drawing over the frame";
+        late.Resize(2 * kW, 2 * kH);
+        EXPECT_TRUE(late.ShownFrame());
+    }
+}
+
 TEST(ScreenRendering, KeepsOnlyTheCallsThatStillShow) {
     Pictures pictures;
     ScreenRendering screen(kW, kH);

@@ -56,6 +56,72 @@ async function layout(page) {
   });
 }
 
+// The canvas's backing store once the game has drawn its picture at the display's size, and that
+// size's scale.
+async function screenBacking(page, classic = false) {
+  const wanted = classic ? 'Math.ceil(VelmorPage.scale - 1e-9) * 692' : 'Math.floor(692 * VelmorPage.scale)';
+  await page.waitForFunction(`document.getElementById('screen').width === ${wanted}`, null, { polling: 'raf', timeout: 5000 }).catch(() => {});
+  return page.evaluate(() => ({ backing: document.getElementById('screen').width, scale: VelmorPage.scale }));
+}
+
+// How the canvas compares with the game's own picture inside a box of it (picture pixels): the
+// share of the canvas's pixels there that differ from the picture's pixel under them, and
+// whether the picture is one flat colour there.
+async function againstPicture(page, box) {
+  return page.evaluate(([x0, y0, x1, y1]) => {
+    const canvas = document.getElementById('screen');
+    const screen = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+    const picture = VelmorPage.pictureContext().getImageData(0, 0, 692, 533).data;
+    const colours = new Set();
+    let differ = 0;
+    let total = 0;
+    for (let y = Math.ceil(y0 * canvas.height / 533); y < Math.floor(y1 * canvas.height / 533); ++y) {
+      for (let x = Math.ceil(x0 * canvas.width / 692); x < Math.floor(x1 * canvas.width / 692); ++x) {
+        const px = Math.floor((x + 0.5) * 692 / canvas.width);
+        const py = Math.floor((y + 0.5) * 533 / canvas.height);
+        const at = (y * canvas.width + x) * 4;
+        const from = (py * 692 + px) * 4;
+        colours.add(picture[from] * 65536 + picture[from + 1] * 256 + picture[from + 2]);
+        total += 1;
+        if (screen[at] !== picture[from] || screen[at + 1] !== picture[from + 1] || screen[at + 2] !== picture[from + 2]) differ += 1;
+      }
+    }
+    return { share: differ / total, flat: colours.size === 1 };
+  }, box);
+}
+
+// The panel's hint line "Press Ctrl+arrow keys", and a black part of the panel below the level chooser.
+const HINT_LINE = [4, 64, 168, 80];
+const BLACK_PANEL = [10, 262, 150, 290];
+
+for (const device of ['tablet', 'phone']) {
+  test(`on a ${device} (${DEVICES[device].deviceScaleFactor} device pixels a CSS pixel) the game draws its picture at the display's pixels, and with ?classic in blocks`, async () => {
+    for (const classic of [false, true]) {
+      await withDevice(device, false, async (context) => {
+        const page = await openGame(context, classic ? `${server.url}?classic` : server.url);
+        const what = `${device}${classic ? ' with ?classic' : ''}`;
+        const { backing, scale } = await screenBacking(page, classic);
+        const ratio = await page.evaluate(() => window.devicePixelRatio);
+        const css = await page.evaluate(() => document.getElementById('screen').getBoundingClientRect().width);
+        if (classic) {
+          assert.equal(backing, WIDTH * Math.ceil(scale - 1e-9), `${what}: not blocks of the next whole factor`);
+        } else {
+          assert.ok(Math.abs(backing - css * ratio) < 1.01, `${what}: ${backing} pixels for ${css} CSS pixels at ${ratio}`);
+        }
+        // Flat parts are the same either way; the text is drawn anew at the display's size,
+        // with detail that blocks of the game's own pixels cannot hold.
+        const flat = await againstPicture(page, BLACK_PANEL);
+        assert.ok(flat.flat, `${what}: the panel is not black there`);
+        assert.equal(flat.share, 0, `${what}: a flat part of the picture differs`);
+        const text = await againstPicture(page, HINT_LINE);
+        if (classic) assert.equal(text.share, 0, `${what}: the blocks are not the game's pixels`);
+        else assert.ok(text.share > 0.05, `${what}: the hint line is the game's pixels in blocks (${text.share} differ)`);
+        assert.deepEqual(page.problems, []);
+      });
+    }
+  });
+}
+
 function checkLayout(shown, what, landscape) {
   const { view, picture, stage, buttons } = shown;
   const inside = (r) => r.left >= -0.01 && r.top >= -0.01 && r.right <= view.width + 0.01 && r.bottom <= view.height + 0.01;
@@ -77,10 +143,10 @@ for (const device of Object.keys(DEVICES)) {
         const page = await openGame(context, server.url);
         const what = `${device} ${landscape ? 'landscape' : 'portrait'}`;
         checkLayout(await layout(page), what, landscape);
-        // The backing store holds the picture's pixels as blocks of the next whole factor of the
-        // display's pixels.
-        const { backing, scale } = await page.evaluate(() => ({ backing: document.getElementById('screen').width, scale: VelmorPage.scale }));
-        assert.equal(backing, WIDTH * Math.ceil(scale - 1e-9), `${what}: backing store ${backing} at a scale of ${scale}`);
+        // The backing store holds the display's pixels under the picture, which the game draws
+        // at that size.
+        const { backing, scale } = await screenBacking(page);
+        assert.equal(backing, Math.floor(WIDTH * scale), `${what}: backing store ${backing} at a scale of ${scale}`);
         // Turning the device re-fits the picture the other way.
         const { width, height } = DEVICES[device];
         await page.setViewportSize(landscape ? { width, height } : { width: height, height: width });

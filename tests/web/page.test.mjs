@@ -458,7 +458,7 @@ test('in a hidden tab the victory screen closes on time and the record is saved'
   });
 });
 
-test('the picture fills the window with its shape kept, sharp at a whole factor, and a click lands on the pixel under it', async () => {
+test('the picture fills the window with its shape kept, drawn at the display\'s pixels, and a click lands on the pixel under it', async () => {
   await withBrowser(async (context) => {
     const page = await openGame(context, server.url);
     // Beside the commands' column the picture takes all the height of 1066 pixels: twice its own,
@@ -467,6 +467,8 @@ test('the picture fills the window with its shape kept, sharp at a whole factor,
       await page.setViewportSize({ width: viewport.width, height: viewport.height });
       await page.waitForTimeout(100);
       await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve))));
+      // The game draws the picture again at the new size and shows it with its next frame.
+      await page.waitForFunction(() => document.getElementById('screen').width === Math.floor(692 * VelmorPage.scale), null, { polling: 'raf', timeout: 5000 }).catch(() => {});
       const shown = await page.evaluate(() => {
         const canvas = document.getElementById('screen');
         const rect = canvas.getBoundingClientRect();
@@ -479,7 +481,7 @@ test('the picture fills the window with its shape kept, sharp at a whole factor,
       assert.ok(Math.abs(rect.width / rect.height - WIDTH / HEIGHT) < 0.01, `the picture lost its shape at ${what}`);
       assert.ok(stage.width - rect.width < 1.5 || stage.height - rect.height < 1.5, `the picture does not fill the room at ${what}`);
       assert.equal(shown.whole, viewport.whole, `sharp or smoothed wrongly at ${what}`);
-      assert.equal(shown.backing, WIDTH * Math.ceil(shown.scale - 1e-9), `the blocks are not of the next whole factor at ${what}`);
+      assert.equal(shown.backing, Math.floor(WIDTH * shown.scale), `the canvas does not hold the display's pixels at ${what}`);
       if (viewport.whole) assert.equal(rect.width, WIDTH * 2);
     }
     // The start box, clicked at a size between two whole factors, starts level 1 again: the

@@ -111,6 +111,23 @@ awk -v n="$navy" 'BEGIN { exit !(n >= 0.2) }' || fail "the name box shows no sel
 dark=$(convert "$box" -colorspace gray -threshold 40% -negate -format '%[fx:mean]' info:)
 awk -v d="$dark" 'BEGIN { exit !(d >= 0.03) }' || fail "the name box shows no text ($dark of it is dark)"
 
+# How many pixels of the window's screenshot differ from the game's own picture. With the
+# additions on, the screen alone frames the cursor's cell (the form never holds that frame):
+# differences that all lie within one cell's 36 x 36 pixels are that frame and count as none.
+picture_difference() {
+  local differing box
+  differing=$(compare -metric AE "$1" "$2" null: 2>&1 || true)
+  differing=${differing%% *}
+  if [ "$strip_rows" != 0 ] && [ "$differing" != 0 ]; then
+    box=$(convert "$1" "$2" -compose difference -composite -colorspace gray -threshold 0 \
+      -bordercolor black -border 1 -format '%@' info:)
+    if [ "${box%%x*}" -le 36 ] && [ "$(sed -E 's/^[0-9]+x([0-9]+).*/\1/' <<<"$box")" -le 36 ]; then
+      differing=0
+    fi
+  fi
+  echo "$differing"
+}
+
 # The window shows exactly what the game drew: the headless driver's picture of the same start.
 if [ -n "$headless" ]; then
   cp -r "$gamedir" "$work/headless-game"
@@ -122,7 +139,7 @@ if [ -n "$headless" ]; then
     fail "the headless driver could not take its picture"
   differing="unknown"
   for _ in $(seq 1 40); do
-    differing=$(compare -metric AE "$shot" "$expected" null: 2>&1 || true)
+    differing=$(picture_difference "$shot" "$expected")
     [ "${differing%% *}" = "0" ] && break
     sleep 0.2
     startup_shot
@@ -145,7 +162,7 @@ shows_picture() {
   for _ in $(seq 1 40); do
     sleep 0.25
     import -window "$wid" "png:$shot" || fail "could not take the screenshot after $what"
-    differing=$(compare -metric AE "$shot" "$expected" null: 2>&1 || true)
+    differing=$(picture_difference "$shot" "$expected")
     [ "${differing%% *}" = "0" ] && break
   done
   [ "${differing%% *}" = "0" ] || fail "after $what $differing pixels differ from the game's own picture"
