@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -93,6 +94,24 @@ public:
     // Draws the frame into a picture of the rendering's size, placed at (left, top) of `target`.
     void DrawFrameInto(std::uint32_t* target, int pitch, int left, int top) const;
 
+    // A mark of the program's own that shows only on the screen, like the frame: drawn over the
+    // rendering and the frame when they are presented, never into the rendering's pixels, and
+    // taken away by any drawing call that reaches into its box (client pixels). `Paint` draws it
+    // into a picture of the rendering's size placed at (left, top) of `target`, at the size the
+    // rendering has when it is presented. Showing another replaces it.
+    struct Mark {
+        int Left = 0;
+        int Top = 0;
+        int Right = 0;
+        int Bottom = 0;
+        std::function<void(const ScreenRendering& screen, std::uint32_t* target, int pitch, int left, int top)> Paint;
+    };
+    void ShowMark(Mark mark);
+    void HideMark() { mark_.reset(); }
+    bool MarkShown() const { return mark_.has_value(); }
+    const std::optional<Mark>& ShownMark() const { return mark_; }
+    void DrawMarkInto(std::uint32_t* target, int pitch, int left, int top) const;
+
     // How many calls are kept for drawing again (for tests of the pruning).
     std::size_t KeptCalls() const;
 
@@ -132,6 +151,7 @@ private:
     std::vector<TColor> pixels_;
     std::vector<Call> calls_;
     std::optional<Frame> frame_;
+    std::optional<Mark> mark_;
     // The blocks kept by NoteRead, by client point: the last two colours read there, newest
     // first, each with the screen's block at that read.
     struct KeptBlock {
