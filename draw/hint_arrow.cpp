@@ -183,9 +183,8 @@ void ShowHintArrow(platform::ScreenRendering& screen, const game::SlidePath& pat
     mark.Right = game::CellLeft(std::max(path.From.Col, stop.Col)) + game::kCellSize;
     mark.Bottom = game::CellTop(std::max(path.From.Row, stop.Row)) + game::kCellSize;
     mark.Paint = [shape, proven, cursor](const platform::ScreenRendering& on, std::uint32_t* target, int pitch,
-                                         int left, int top) {
-        PaintArrow(on, target, pitch, left, top, shape, proven, cursor);
-    };
+                                         int left,
+                                         int top) { PaintArrow(on, target, pitch, left, top, shape, proven, cursor); };
     screen.ShowMark(std::move(mark));
 }
 

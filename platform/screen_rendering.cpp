@@ -143,6 +143,13 @@ ScreenRendering::~ScreenRendering() = default;
 
 std::size_t ScreenRendering::KeptCalls() const { return calls_.size(); }
 
+void ScreenRendering::KeepClientRows(int rows) {
+    rows = std::max(rows, 1);
+    if (rows == clientHeight_) return;
+    Resize(0, 0);
+    clientHeight_ = rows;
+}
+
 void ScreenRendering::Resize(int width, int height, bool swapRedAndBlue) {
     if (width <= 0 || height <= 0 || (width == clientWidth_ && height == clientHeight_)) {
         width = 0;

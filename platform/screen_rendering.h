@@ -39,6 +39,11 @@ public:
     // again. `swapRedAndBlue` keeps the pixels in the order of a window system that stores red
     // in the third byte, so that presenting is a plain copy.
     void Resize(int width, int height, bool swapRedAndBlue = false);
+    // Renders only the top `rows` rows of the client area from now on (at least one), so that a
+    // canvas of which only a strip is shown costs the strip's pixels and not the whole area's;
+    // Resize's height is then that of those rows on the screen. It turns the rendering off
+    // until the next Resize, and a size of `rows` rows at the client's width turns it off too.
+    void KeepClientRows(int rows);
     bool Active() const { return width_ > 0; }
     int Width() const { return width_; }
     int Height() const { return height_; }
