@@ -67,7 +67,7 @@ switches() {
 measure() {
   local mode=$1 args=() t0 t1 n0 n1 w0 w1
   [ "$mode" = classic ] && args=(--classic)
-  rm -rf "$work/home"
+  rm -rf "${work:?}/home"
   mkdir -p "$work/home"
   start_game_window "$gamedir" env HOME="$work/home" "$velmor" "${args[@]}"
   sleep 1
