@@ -208,6 +208,16 @@ TEST(HintArrow, StaysWithTheCursorsMovesAndGoesWithTheHintOrUnderAScreen) {
     }
 }
 
+TEST(HintArrow, AskedForBeforeTheAnswerItShowsWhenTheAnswerComes) {
+    ArrowGame g(true, 2 * kW, 2 * kH);
+    g.app.Key(game::kKeyI);
+    g.app.Key(game::kKeyI);  // the move asked for while the search is still at work
+    ASSERT_EQ(g.form->Hint.Stage, 2);
+    EXPECT_FALSE(g.form->Rendering.MarkShown());
+    ASSERT_TRUE(g.app.DeliverThreadPosts(30s));
+    EXPECT_TRUE(g.form->Rendering.MarkShown());
+}
+
 TEST(HintArrow, TheHighScorePanelOverTheBoardTakesItAway) {
     ArrowGame g(true, 2 * kW, 2 * kH);
     g.AskForTheMove();
