@@ -161,9 +161,8 @@ struct PlayedGame : Game {
 
 // Every field of the game's state, but the key code that every key sets.
 void ExpectSameGame(const game::GameState& now, const game::GameState& before) {
-    game::GameState a = now;
-    game::GameState b = before;
-    a.KeyCode = b.KeyCode = 0;
+    const game::GameState& a = now;
+    const game::GameState& b = before;
     EXPECT_EQ(a.Level, b.Level);
     EXPECT_EQ(a.ChosenLevel, b.ChosenLevel);
     EXPECT_EQ(a.Board, b.Board);
@@ -185,6 +184,8 @@ void ExpectSameGame(const game::GameState& now, const game::GameState& before) {
     EXPECT_EQ(a.UnsavedResults, b.UnsavedResults);
     EXPECT_EQ(a.NameCommitted, b.NameCommitted);
     EXPECT_EQ(a.CtrlHeld, b.CtrlHeld);
+    EXPECT_EQ(a.TargetRow, b.TargetRow);
+    EXPECT_EQ(a.TargetCol, b.TargetCol);
 }
 
 TEST(Playback, ShowsTheSolutionMoveByMoveAndLeavesTheGameInPlayAsItWas) {
@@ -194,6 +195,7 @@ TEST(Playback, ShowsTheSolutionMoveByMoveAndLeavesTheGameInPlayAsItWas) {
         std::vector<std::uint16_t> keys;
         std::uint64_t waitMs;  // then the clock runs this long
         int shown;
+        int clicks = 0;  // presses on the board before the wait
     } cases[] = {
         {"your best, two on and one back", game::kKeyY, {game::kKeyRight, game::kKeyRight, game::kKeyLeft}, 0, 1},
         {"the best solution to its end", game::kKeyS, {game::kKeyEnd}, 0, 3},
@@ -209,6 +211,7 @@ TEST(Playback, ShowsTheSolutionMoveByMoveAndLeavesTheGameInPlayAsItWas) {
          TGameForm::kPlaybackPaceMs * 6,
          3},
         {"paused at once", game::kKeyY, {game::kKeySpace, game::kKeySpace}, TGameForm::kPlaybackPaceMs * 3, 0},
+        {"a press starts the pace, left on its way", game::kKeyY, {}, TGameForm::kPlaybackPaceMs + 100, 1, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -232,6 +235,9 @@ TEST(Playback, ShowsTheSolutionMoveByMoveAndLeavesTheGameInPlayAsItWas) {
         ASSERT_TRUE(g.form->Playback.has_value());
         EXPECT_EQ(g.form->Playback->Level(), 1);
         for (const std::uint16_t key : c.keys) g.app.Key(key);
+        for (int i = 0; i < c.clicks; ++i) {
+            g.app.Click(game::CellLeft(3) + 10, game::CellTop(3) + 10, platform::MouseButton::Left);
+        }
         if (c.waitMs > 0) g.app.Wait(c.waitMs);
         EXPECT_EQ(g.form->Playback->Shown(), c.shown);
         EXPECT_EQ(g.form->Playback->Board().Board, BoardAfter(1, shownMoves, c.shown));
