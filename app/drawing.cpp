@@ -28,6 +28,8 @@ void TGameForm::DrawBoardOf(const game::GameState& state) {
     draw::DrawBoard(Canvas, Pictures, state, Marker);
     if (Additions) {
         draw::ShowCursorOutline(Rendering, state.CursorRow, state.CursorCol, state.Selected != 0);
+        // The hint's arrow belongs to the game's own board; over any other it is hidden.
+        ShowHintMove();
     }
 }
 
@@ -42,6 +44,8 @@ void TGameForm::DrawCursorMarker(int row, int col, platform::TColor colour) {
     // The dot stays as the game has always drawn it; the outline is on the screen only.
     if (Additions) {
         draw::ShowCursorOutline(Rendering, row, col, colour == platform::clYellow);
+        // The marker's drawing may have taken the hint's arrow away where it crosses the cell.
+        ShowHintMove();
     }
 }
 

@@ -80,8 +80,8 @@ def main():
     if whole is not None and whole.get("detour_curve"):
         curve = whole["detour_curve"]
         print()
-        print(f"The least-squares line through the detours of levels {last - 9} to {last} rises by "
-              f"{curve['detours_slope']:+.2f} detours a level; the one through their optimum by "
+        print(f"The least-squares line through the detours of levels {last - 9} to {last} has a slope of "
+              f"{curve['detours_slope']:+.2f} detours a level, the one through their optimum "
               f"{curve['optimum_slope']:+.2f} moves a level.")
     if whole is not None:
         broken = [p["problem"] for p in whole["problems"]] + \
