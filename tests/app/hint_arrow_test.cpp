@@ -214,7 +214,7 @@ TEST(HintArrow, AskedForBeforeTheAnswerItShowsWhenTheAnswerComes) {
     g.app.Key(game::kKeyI);  // the move asked for while the search is still at work
     ASSERT_EQ(g.form->Hint.Stage, 2);
     EXPECT_FALSE(g.form->Rendering.MarkShown());
-    ASSERT_TRUE(g.app.DeliverThreadPosts(30s));
+    ASSERT_TRUE(g.AwaitAnswers(30s));
     EXPECT_TRUE(g.form->Rendering.MarkShown());
 }
 
