@@ -24,6 +24,20 @@ void TGameForm::SlideAtom() {
     // every cell outside it reads as wall.
     assert((path.Length == 0 || game::BoardCell(State, path.Stop().Row, path.Stop().Col) == game::kFloor) &&
            "a slide stays inside the level");
+    SlideCells(State, path);
+    DrawCursorMarker(State.CursorRow, State.CursorCol, platform::clYellow);
+    if (counted) {
+        NoteMove(game::Move{from, path.Dir}, path.Stop());
+    }
+
+    const game::MatchCounts counts = game::MatchMolecule(State);
+    if (counts.Complete() && State.Solved != 1) {
+        State.Solved = 1;
+        RunVictorySequence();
+    }
+}
+
+void TGameForm::SlideCells(game::GameState& state, const game::SlidePath& path) {
     // The cells' pictures come after one pause or two of the animation's; the screen gets them
     // at even intervals, every position of the atom once, so that it moves at an even speed.
     const bool reduced = ReducedMotion && Additions;
@@ -33,18 +47,18 @@ void TGameForm::SlideAtom() {
     for (int k = 1; k <= path.Length; ++k) {
         const game::CellPos cell = path.At(k - 1);
         const game::CellPos next = path.At(k);
-        const std::uint8_t atom = State.Board[cell.Row][cell.Col];
-        State.Board[cell.Row][cell.Col] = game::kFloor;
-        State.VictoryBanner = false;
+        const std::uint8_t atom = state.Board[cell.Row][cell.Col];
+        state.Board[cell.Row][cell.Col] = game::kFloor;
+        state.VictoryBanner = false;
 
         if (!reduced) {
             AnimateSlideStep(atom, cell, path.Dir);
         }
 
-        State.CursorRow = static_cast<std::uint8_t>(next.Row);
-        State.CursorCol = static_cast<std::uint8_t>(next.Col);
-        State.Board[next.Row][next.Col] = atom;
-        DrawBoard();
+        state.CursorRow = static_cast<std::uint8_t>(next.Row);
+        state.CursorCol = static_cast<std::uint8_t>(next.Col);
+        state.Board[next.Row][next.Col] = atom;
+        DrawBoardOf(state);
         if (reduced) {
             // The board with the atom one cell on stands as the cell's one picture.
             AnimationPause();
@@ -56,16 +70,6 @@ void TGameForm::SlideAtom() {
         }
     }
     EndEvenPictures();
-    DrawCursorMarker(State.CursorRow, State.CursorCol, platform::clYellow);
-    if (counted) {
-        NoteMove(game::Move{from, path.Dir}, path.Stop());
-    }
-
-    const game::MatchCounts counts = game::MatchMolecule(State);
-    if (counts.Complete() && State.Solved != 1) {
-        State.Solved = 1;
-        RunVictorySequence();
-    }
 }
 
 void TGameForm::AnimateSlideStep(std::uint8_t atom, game::CellPos cell, game::Direction dir) {

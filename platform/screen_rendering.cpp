@@ -143,6 +143,13 @@ ScreenRendering::~ScreenRendering() = default;
 
 std::size_t ScreenRendering::KeptCalls() const { return calls_.size(); }
 
+void ScreenRendering::KeepClientRows(int rows) {
+    rows = std::max(rows, 1);
+    if (rows == clientHeight_) return;
+    Resize(0, 0);
+    clientHeight_ = rows;
+}
+
 void ScreenRendering::Resize(int width, int height, bool swapRedAndBlue) {
     if (width <= 0 || height <= 0 || (width == clientWidth_ && height == clientHeight_)) {
         width = 0;
@@ -161,6 +168,8 @@ void ScreenRendering::Resize(int width, int height, bool swapRedAndBlue) {
     // at the client's own size too, where the canvas is the picture.
     if (!Active()) {
         if (!keepWhileOff_) calls_.clear();
+        // The program's mark is drawn only at the screen's own pixels.
+        mark_.reset();
         return;
     }
     // The calls are drawn again at the new size; a rendering that was off kept none, unless
@@ -169,10 +178,12 @@ void ScreenRendering::Resize(int width, int height, bool swapRedAndBlue) {
     if (!wasActive && !keepWhileOff_) calls_.clear();
     std::vector<Call> kept;
     kept.swap(calls_);
-    // The calls drawn again are no drawing over the frame, which stays as it was.
+    // The calls drawn again are no drawing over the frame or the mark, which stay as they were.
     const std::optional<Frame> frame = frame_;
+    std::optional<Mark> mark = mark_;
     for (Call& call : kept) Add(std::move(call));
     frame_ = frame;
+    mark_ = std::move(mark);
 }
 
 // Points far outside the client area all land just outside the screen's picture, which keeps
@@ -308,10 +319,16 @@ void ScreenRendering::KeepCallsWhileOff(bool keep) {
 }
 
 void ScreenRendering::TakeFrameAwayUnder(const Box& touched) {
-    if (frame_ && !touched.Empty() && touched.Left < frame_->Right && frame_->Left < touched.Right &&
-        touched.Top < frame_->Bottom && frame_->Top < touched.Bottom) {
+    const auto meets = [&touched](int left, int top, int right, int bottom) {
+        return !touched.Empty() && touched.Left < right && left < touched.Right && touched.Top < bottom &&
+               top < touched.Bottom;
+    };
+    if (frame_ && meets(frame_->Left, frame_->Top, frame_->Right, frame_->Bottom)) {
         NoteChanged(Box{frame_->Left, frame_->Top, frame_->Right, frame_->Bottom});
         frame_.reset();
+    }
+    if (mark_ && meets(mark_->Left, mark_->Top, mark_->Right, mark_->Bottom)) {
+        HideMark();
     }
 }
 
@@ -442,6 +459,30 @@ void ScreenRendering::ShowFrame(const Frame& frame) {
     NoteChanged(Box{frame.Left, frame.Top, frame.Right, frame.Bottom});
 }
 
+void ScreenRendering::ShowMark(Mark mark) {
+    if (!Active() || !mark.Paint) return;
+    HideMark();
+    NoteChanged(Box{mark.Left, mark.Top, mark.Right, mark.Bottom});
+    mark_ = std::move(mark);
+}
+
+void ScreenRendering::HideMark() {
+    if (!mark_) return;
+    NoteChanged(Box{mark_->Left, mark_->Top, mark_->Right, mark_->Bottom});
+    mark_.reset();
+}
+
+void ScreenRendering::DrawMarkInto(std::uint32_t* target, int pitch, int left, int top) const {
+    if (!mark_ || !Active()) return;
+    MarkPicture picture;
+    picture.Pixels = target + static_cast<std::ptrdiff_t>(top) * pitch + left;
+    picture.Pitch = pitch;
+    picture.Width = width_;
+    picture.Height = height_;
+    picture.SwapsRedAndBlue = swap_;
+    mark_->Paint(picture);
+}
+
 void ScreenRendering::DrawFrameInto(std::uint32_t* target, int pitch, int left, int top) const {
     if (!frame_) return;
     // Off, the rendering's picture is the client's own, in the form's colour order.
@@ -514,6 +555,7 @@ void ScreenRendering::PresentPartsInto(std::uint32_t* target, int pitch, int lef
         }
     }
     DrawFrameInto(target, pitch, left, top);
+    DrawMarkInto(target, pitch, left, top);
     for (const PictureRect& control : boxes) {
         const int x0 = std::clamp(control.Left, 0, clientWidth_);
         const int y0 = std::clamp(control.Top, 0, clientHeight_);
