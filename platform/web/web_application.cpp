@@ -355,13 +355,15 @@ void WebApplication::Present(const Form& form) {
                 }
             }
         }
-        // The frame is drawn over the parts each time: its box is made opaque with them.
-        if (const auto& frame = rendering.ShownFrame()) {
-            const int left = rendering.Column(frame->Left);
-            const int top = rendering.Row(frame->Top);
-            parts.push_back(
-                PictureRect{left, top, rendering.Column(frame->Right) - left, rendering.Row(frame->Bottom) - top});
-        }
+        // The frame and the program's mark are drawn over the parts each time: their boxes are
+        // made opaque with them.
+        const auto addBox = [&](int x0, int y0, int x1, int y1) {
+            const int left = rendering.Column(x0);
+            const int top = rendering.Row(y0);
+            parts.push_back(PictureRect{left, top, rendering.Column(x1) - left, rendering.Row(y1) - top});
+        };
+        if (const auto& frame = rendering.ShownFrame()) addBox(frame->Left, frame->Top, frame->Right, frame->Bottom);
+        if (const auto& mark = rendering.ShownMark()) addBox(mark->Left, mark->Top, mark->Right, mark->Bottom);
         rendering.PresentPartsInto(large_.data(), width, 0, 0, shownPicture_, controls, parts);
     } else if (rendering.ShownFrame()) {
         // At the picture's own size the frame over it goes into a copy of it, which the canvas
