@@ -149,9 +149,9 @@ private:
                 if (to == from) continue;
                 const std::uint64_t childHash = position.HashAfter(slot, to);
                 dead_.Prefetch(childHash);
-                children[static_cast<std::size_t>(childCount++)] = {
-                    static_cast<std::uint8_t>(slot), static_cast<std::uint8_t>(dir), static_cast<std::uint8_t>(to),
-                    childHash};
+                children[static_cast<std::size_t>(childCount++)] = {static_cast<std::uint8_t>(slot),
+                                                                    static_cast<std::uint8_t>(dir),
+                                                                    static_cast<std::uint8_t>(to), childHash};
             }
         }
         std::vector<std::uint64_t> plans;
