@@ -170,6 +170,9 @@ private:
     void DropHint();
     // The answer to question `question`, on the event thread.
     void TakeHintAnswer(std::uint64_t question, const draw::HintView& answer);
+    // Shows the hint's move as an arrow on the screen's picture while the player has asked for it
+    // and the board it was asked about is on show, and takes it away otherwise (app/hint_arrow.cpp).
+    void ShowHintMove();
     // What the worker thread needs; made at the first hint.
     struct HintWorker;
     std::shared_ptr<HintWorker> hintWorker_;
