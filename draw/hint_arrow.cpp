@@ -140,8 +140,9 @@ void PaintArrow(const platform::ScreenRendering& screen, std::uint32_t* target, 
             if (outer <= 0) continue;
             double inner = std::clamp(0.5 - (distance + edge), 0.0, 1.0);
             if (!proven && shaft < tri) {
-                // Along a shaft that is only a guess, the light body comes in dashes.
-                const double way = std::fmod(std::max(0.0, Dot(p - tail, along)), dash);
+                // Along a shaft that is only a guess, the light body comes in dashes, the first
+                // over the shaft's round tail.
+                const double way = std::fmod(std::max(0.0, Dot(p - tail, along) + shaftRadius), dash);
                 inner *= std::clamp(std::min(way, dashLight - way) + 0.5, 0.0, 1.0);
             }
             std::uint32_t& pixel = target[static_cast<std::ptrdiff_t>(top + y) * pitch + left + x];
