@@ -76,7 +76,7 @@ public:
     const std::set<int>& ParAsked() const { return parAsked_; }
     // Work asked of another thread whose answer has not reached the window yet: a hint being
     // worked out, a par being proven. The headless driver's await waits until there is none.
-    bool AwaitingAnswers() const;
+    bool AwaitingAnswers() const override;
 
     // The solution shown move by move while the playback screen is up (from the level list, for a
     // solved level): the fewest moves, or the player's best. It has a board of its own; the game
