@@ -464,12 +464,14 @@ void ScreenRendering::ShowMark(Mark mark) {
     HideMark();
     NoteChanged(Box{mark.Left, mark.Top, mark.Right, mark.Bottom});
     mark_ = std::move(mark);
+    ++markChanges_;
 }
 
 void ScreenRendering::HideMark() {
     if (!mark_) return;
     NoteChanged(Box{mark_->Left, mark_->Top, mark_->Right, mark_->Bottom});
     mark_.reset();
+    ++markChanges_;
 }
 
 void ScreenRendering::DrawMarkInto(std::uint32_t* target, int pitch, int left, int top) const {

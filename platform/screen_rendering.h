@@ -87,6 +87,9 @@ public:
     // backend whose window keeps its last frame copies in and hands on only this part (with the
     // controls' boxes, which it composes every time).
     PictureRect TakeChanged() const;
+    // Counts the changes of the program's mark (below): a backend that leaves out a picture equal
+    // to the last can tell from it, and from ShownFrame, that what shows over it stayed as well.
+    std::uint64_t MarkChanges() const { return markChanges_; }
 
     // A frame around a box of the client area that shows only on the screen, drawn over the
     // rendering when it is presented and never into its pixels, so that nothing the program
@@ -107,6 +110,7 @@ public:
         int ClearTop = 0;
         int ClearRight = 0;
         int ClearBottom = 0;
+        bool operator==(const Frame&) const = default;
     };
     void ShowFrame(const Frame& frame);
     const std::optional<Frame>& ShownFrame() const { return frame_; }
@@ -192,6 +196,7 @@ private:
     // What has changed since TakeChanged last asked, in the rendering's pixels.
     mutable Box changed_;
     bool keepWhileOff_ = false;
+    std::uint64_t markChanges_ = 0;
     // The blocks kept by NoteRead, by client point: the last two colours read there, newest
     // first, each with the screen's block at that read.
     struct KeptBlock {

@@ -322,11 +322,16 @@ void WebApplication::Present(const Form& form) {
         pixel |= 0xFF000000u;
     }
     const ScreenRendering& rendering = form.Rendering;
-    const PictureRect changed = rendering.TakeChanged();
-    // A handler that changed nothing on screen does not wait for a frame.
-    if (screen_ == shownPicture_ && changed.Width == 0) {
+    // A handler that changed nothing on screen does not wait for a frame. The game's picture and
+    // what shows over it tell: drawing that leaves the game's picture as it was (the pause's black
+    // marks) changes nothing worth a frame, and what it changed of the rendering goes with the
+    // next picture.
+    if (screen_ == shownPicture_ && rendering.ShownFrame() == shownFrame_ && rendering.MarkChanges() == shownMarks_) {
         return;
     }
+    shownFrame_ = rendering.ShownFrame();
+    shownMarks_ = rendering.MarkChanges();
+    const PictureRect changed = rendering.TakeChanged();
     const bool sameControls = screen_ == shownPicture_;
     shownPicture_.swap(screen_);
     const std::vector<PictureRect> controls = form.VisibleControlBoxes();

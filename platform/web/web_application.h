@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -85,6 +86,10 @@ private:
     std::vector<std::uint32_t> large_;
     // The controls' boxes of the last picture, which the rendering covers again once they go.
     std::vector<PictureRect> shownControls_;
+    // What showed over the rendering with the last picture: the frame, and the count of the
+    // mark's changes.
+    std::optional<ScreenRendering::Frame> shownFrame_;
+    std::uint64_t shownMarks_ = 0;
     std::vector<WebMediaPlayer*> players_;
     // The player is told once a run that the browser's storage failed; the saves after it retry
     // quietly.
