@@ -83,6 +83,7 @@ void TGameForm::AskHint() {
         Hint.Question = hintWorker_->Runner->Ask(solver::LayoutOfState(start), State, budget);
     } else if (Hint.Stage == 1) {
         Hint.Stage = 2;
+        ShowHintMove();
     } else if (Hint.Answer && Hint.Answer->First &&
                (Hint.Answer->What == draw::HintView::Kind::Proven ||
                 Hint.Answer->What == draw::HintView::Kind::NotProven)) {
@@ -105,6 +106,7 @@ void TGameForm::AskHint() {
 
 void TGameForm::DropHint() {
     Hint = HintOnShow{};
+    ShowHintMove();
 #ifdef VELMOR_WITH_PAR
     if (hintWorker_) {
         hintWorker_->Runner->Drop();
@@ -119,10 +121,14 @@ void TGameForm::TakeHintAnswer(std::uint64_t question, const draw::HintView& ans
         return;
     }
     Hint.Answer = answer;
+    ShowHintMove();
     DrawStripControls();
 }
 
 std::string TGameForm::StripMessage() const {
+    if (Screen == AdditionScreen::Playback && Playback) {
+        return Playback->Line() + "   Left, Right: a move   Space: play, pause   Esc: back";
+    }
     if (Hint.Stage > 0) {
         return draw::HintMessage(Hint.Stage, Hint.Answer);
     }

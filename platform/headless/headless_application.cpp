@@ -213,15 +213,20 @@ void HeadlessApplication::WakeLoop() {
 }
 
 bool HeadlessApplication::DeliverThreadPosts(std::chrono::milliseconds patience) {
-    {
-        std::unique_lock<std::mutex> lock(threadPostsMutex_);
-        threadPosted_.wait_for(lock, patience, [this] { return !threadPosts_.empty(); });
-    }
-    if (!TakeThreadPosts()) {
-        return false;
-    }
-    AfterEvent();
-    return true;
+    const auto deadline = std::chrono::steady_clock::now() + patience;
+    bool any = false;
+    do {
+        {
+            std::unique_lock<std::mutex> lock(threadPostsMutex_);
+            threadPosted_.wait_until(lock, deadline, [this] { return !threadPosts_.empty(); });
+        }
+        if (!TakeThreadPosts()) {
+            break;
+        }
+        any = true;
+        AfterEvent();
+    } while (Live() && form_->AwaitingAnswers() && std::chrono::steady_clock::now() < deadline);
+    return any;
 }
 
 void HeadlessApplication::AfterEvent() {

@@ -75,6 +75,8 @@ public:
     // falls due with them, without moving the virtual clock. Returns whether any came. Such events
     // run only here, so that a script or a test sees them at one chosen moment, never between two
     // of its other steps.
+    // After the first ones, more are handed over as they come for as long as the form still
+    // awaits answers (Form::AwaitingAnswers), all within `patience`.
     bool DeliverThreadPosts(std::chrono::milliseconds patience);
 
     // How close in time and place two presses must be to make a double click.

@@ -70,7 +70,7 @@ int RunScript(std::istream& in, std::ostream& out, std::ostream& err, platform::
             case CommandKind::Move: app.Move(command.X, command.Y); break;
             case CommandKind::Wait: app.Wait(command.Milliseconds); break;
             case CommandKind::Await:
-                // The virtual clock stands still meanwhile: the answer arrives as the next event.
+                // The virtual clock stands still meanwhile: the answers arrive as the next events.
                 if (!app.DeliverThreadPosts(std::chrono::milliseconds(command.Milliseconds))) {
                     err << "velmor-headless: line " << lineNumber << ": no answer came within " << command.Milliseconds
                         << " ms: " << line << std::endl;
