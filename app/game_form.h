@@ -58,8 +58,8 @@ public:
     // level file; empty when they do not belong to it (additions only).
     std::map<int, int> Par;
 
-    // The hint asked for on the board as it stands (additions only, and only where the game is
-    // built with its solver). Any change of the position drops it.
+    // The hint asked for on the board as it stands (additions only). Any change of the position
+    // drops it.
     struct HintOnShow {
         // How far the player has asked: 0 nothing, 1 the count, 2 the move to make as well.
         int Stage = 0;
@@ -166,7 +166,7 @@ private:
     void DropHint();
     // The answer to question `question`, on the event thread.
     void TakeHintAnswer(std::uint64_t question, const draw::HintView& answer);
-    // What the worker thread needs; made at the first hint.
+    // Where the hints are worked out (app/hint_source.h); made at the first hint.
     struct HintWorker;
     std::shared_ptr<HintWorker> hintWorker_;
     // After a win: the result against the par, shown in the strip until the next level start.
