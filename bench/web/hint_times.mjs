@@ -82,5 +82,5 @@ for (const [where, list] of [['desktop (BM_HintsAlongRandomPlay)', positions], [
   const slowest = Math.max(...list.map((entry) => entry.seconds));
   console.log(`| ${where} | ${percent(share(list, 1))} | ${percent(share(list, 5))} | ${slowest.toFixed(2)} s |`);
 }
-const late = measured.filter((entry) => !(entry.proven && entry.seconds <= 1)).map((entry) => entry.level);
+const late = measured.filter((entry) => !(entry.proven && entry.seconds <= 1)).map((entry) => entry.level).sort((a, b) => a - b);
 console.log(`page: not proven within 1 s on levels ${[...new Set(late)].join(', ') || 'none'}`);
