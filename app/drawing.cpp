@@ -26,6 +26,7 @@ void TGameForm::DrawBoard() {
     draw::DrawBoard(Canvas, Pictures, State, Marker);
     if (Additions) {
         draw::ShowCursorOutline(Rendering, State.CursorRow, State.CursorCol, State.Selected != 0);
+        ShowHintMove();
     }
 }
 
@@ -40,6 +41,8 @@ void TGameForm::DrawCursorMarker(int row, int col, platform::TColor colour) {
     // The dot stays as the game has always drawn it; the outline is on the screen only.
     if (Additions) {
         draw::ShowCursorOutline(Rendering, row, col, colour == platform::clYellow);
+        // The marker's drawing may have taken the hint's arrow away where it crosses the cell.
+        ShowHintMove();
     }
 }
 

@@ -48,6 +48,10 @@ public:
     // The player's progress as the progress file holds it: the solved levels with their best
     // solutions, and the level in play as last saved (additions only).
     scores::Progress SavedProgress;
+    // Takes the solved levels of another game's progress (a file the player brought in) as a save
+    // takes those of a game that saved meanwhile: each level keeps the shorter best solution of
+    // the two. Saves when anything was taken; returns how many levels were new or got shorter.
+    int MergeSolvedLevels(const scores::Progress& other);
     // The screens of the additions, shown over the whole picture in place of the board: the
     // level list and the help. While one is up, keys and presses go to it.
     enum class AdditionScreen { None, LevelList, Help };
@@ -166,6 +170,9 @@ private:
     void DropHint();
     // The answer to question `question`, on the event thread.
     void TakeHintAnswer(std::uint64_t question, const draw::HintView& answer);
+    // Shows the hint's move as an arrow on the screen's picture while the player has asked for it
+    // and the board it was asked about is on show, and takes it away otherwise (app/hint_arrow.cpp).
+    void ShowHintMove();
     // Where the hints are worked out (app/hint_source.h); made at the first hint.
     struct HintWorker;
     std::shared_ptr<HintWorker> hintWorker_;

@@ -41,6 +41,7 @@ void TGameForm::AskHint() {
         Hint.Question = hintWorker_->Source->Ask(game::LayoutOfState(start), State, HintSeconds, HintPositions);
     } else if (Hint.Stage == 1) {
         Hint.Stage = 2;
+        ShowHintMove();
     } else if (Hint.Answer && Hint.Answer->First &&
                (Hint.Answer->What == draw::HintView::Kind::Proven ||
                 Hint.Answer->What == draw::HintView::Kind::NotProven)) {
@@ -62,6 +63,7 @@ void TGameForm::AskHint() {
 
 void TGameForm::DropHint() {
     Hint = HintOnShow{};
+    ShowHintMove();
     if (hintWorker_) {
         hintWorker_->Source->Drop();
     }
@@ -74,6 +76,7 @@ void TGameForm::TakeHintAnswer(std::uint64_t question, const draw::HintView& ans
         return;
     }
     Hint.Answer = answer;
+    ShowHintMove();
     DrawStripControls();
 }
 

@@ -30,7 +30,7 @@ int main(int argc, char** argv) {
             app.Describe = [&form] { return velmor::app::SpokenState(form); };
             // The page has no strip: the strip's line (the hint's words) stands under its commands.
             app.Notice = [&form] { return form.StripMessage(); };
-            app.OnImport = [&form](const std::string& path) { return velmor::app::ImportScoreFile(form, path); };
+            app.OnImport = [&form](const std::string& path) { return velmor::app::ImportResultsFile(form, path); };
         }
         app.Run(form);
     } catch (const std::exception& e) {

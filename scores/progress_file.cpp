@@ -8,7 +8,6 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
-#include <sstream>
 
 #include "game/game_state.h"
 #include "scores/safe_replace.h"
@@ -35,10 +34,17 @@ public:
     bool TooLarge = false;
 };
 
+// The words of a line, split at blanks as the C locale knows them (a stream's >> splits there too).
+// The page's program carries no C++ streams, whose library would make it a good deal larger.
 std::vector<std::string> Words(std::string_view text) {
-    std::istringstream in{std::string(text)};
+    constexpr std::string_view kBlanks = " \t\n\v\f\r";
     std::vector<std::string> words;
-    for (std::string word; in >> word;) words.push_back(word);
+    std::size_t at = text.find_first_not_of(kBlanks);
+    while (at != std::string_view::npos) {
+        const std::size_t end = text.find_first_of(kBlanks, at);
+        words.emplace_back(text.substr(at, end == std::string_view::npos ? std::string_view::npos : end - at));
+        at = end == std::string_view::npos ? end : text.find_first_not_of(kBlanks, end);
+    }
     return words;
 }
 
@@ -46,7 +52,8 @@ std::optional<int> Number(const std::string& word, int least, int most) {
     if (word.empty() || word.size() > 9 || word.find_first_not_of("0123456789") != std::string::npos) {
         return std::nullopt;
     }
-    const int value = std::stoi(word);
+    int value = 0;
+    for (const char digit : word) value = value * 10 + (digit - '0');
     if (value < least || value > most) return std::nullopt;
     return value;
 }
