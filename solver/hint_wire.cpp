@@ -71,8 +71,7 @@ const char* StatusWord(HintStatus status) {
 }
 
 std::optional<HintStatus> StatusOfWord(std::string_view word) {
-    for (HintStatus status :
-         {HintStatus::Proven, HintStatus::NotProven, HintStatus::NoWay, HintStatus::NotThisLevel}) {
+    for (HintStatus status : {HintStatus::Proven, HintStatus::NotProven, HintStatus::NoWay, HintStatus::NotThisLevel}) {
         if (word == StatusWord(status)) return status;
     }
     return std::nullopt;
@@ -86,7 +85,8 @@ std::string FormatHintQuestion(const game::LevelLayout& level, const game::GameS
     std::string text(kQuestionTag);
     text += "\nbudget " + SecondsText(budget.Seconds) + ' ' + std::to_string(budget.Positions) + ' ' +
             std::to_string(budget.SweepPositions) + '\n';
-    text += "level " + std::to_string(level.BoardLines.size()) + ' ' + std::to_string(level.MoleculeLines.size()) + '\n';
+    text +=
+        "level " + std::to_string(level.BoardLines.size()) + ' ' + std::to_string(level.MoleculeLines.size()) + '\n';
     AddLines(text, level.BoardLines);
     AddLines(text, level.MoleculeLines);
     text += "position " + std::to_string(board.BoardLines.size()) + '\n';
@@ -102,7 +102,8 @@ std::optional<HintQuestion> ParseHintQuestion(std::string_view text, std::string
     }
     HintQuestion question;
     std::size_t at = 1;
-    const std::vector<std::string_view> budget = at < lines.size() ? Words(lines[at++]) : std::vector<std::string_view>{};
+    const std::vector<std::string_view> budget =
+        at < lines.size() ? Words(lines[at++]) : std::vector<std::string_view>{};
     if (budget.size() != 4 || budget[0] != "budget" || !ReadSeconds(budget[1], question.Budget.Seconds) ||
         !ReadNumber(budget[2], question.Budget.Positions) || !ReadNumber(budget[3], question.Budget.SweepPositions)) {
         problem = "its budget line is damaged";
@@ -110,7 +111,8 @@ std::optional<HintQuestion> ParseHintQuestion(std::string_view text, std::string
     }
     std::size_t boardRows = 0;
     std::size_t moleculeRows = 0;
-    const std::vector<std::string_view> level = at < lines.size() ? Words(lines[at++]) : std::vector<std::string_view>{};
+    const std::vector<std::string_view> level =
+        at < lines.size() ? Words(lines[at++]) : std::vector<std::string_view>{};
     if (level.size() != 3 || level[0] != "level" || !ReadNumber(level[1], boardRows) ||
         !ReadNumber(level[2], moleculeRows) || lines.size() - at < boardRows + moleculeRows) {
         problem = "its level is damaged";

@@ -19,7 +19,8 @@ namespace {
 using testing::Layout;
 
 // A level whose board holds a byte beyond ASCII and a molecule two atoms wide.
-const game::LevelLayout kLevel = Layout({"1111111", "1200031", "10\xC0" "0L01", "1111111"}, {"2L", "03"});
+// (An octal escape ends after three digits, so the 0 after it stays a cell of its own.)
+const game::LevelLayout kLevel = Layout({"1111111", "1200031", "10\3000L01", "1111111"}, {"2L", "03"});
 
 // The first `count` lines of a text, each with its end.
 std::string FirstLines(const std::string& text, int count) {
@@ -101,8 +102,12 @@ TEST(HintWire, AFailureOrADamagedAnswerIsAFailureInWords) {
         std::string text;
         std::string failure;
     };
-    const std::string good = FormatHintAnswer({HintStatus::Proven, 1, game::Move{{2, 2}, game::Direction::Down},
-                                               {game::Move{{2, 2}, game::Direction::Down}}, 3, 0.5});
+    const std::string good = FormatHintAnswer({HintStatus::Proven,
+                                               1,
+                                               game::Move{{2, 2}, game::Direction::Down},
+                                               {game::Move{{2, 2}, game::Direction::Down}},
+                                               3,
+                                               0.5});
     const std::string unreadable = "the hint's answer could not be read";
     const std::vector<Case> cases = {
         {"a failure", FormatHintFailure("the worker could not be loaded"), "the worker could not be loaded"},
