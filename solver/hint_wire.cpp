@@ -2,9 +2,9 @@
 // so that a page and a worker of different versions refuse each other instead of misreading.
 #include "solver/hint_wire.h"
 
+#include <algorithm>
 #include <charconv>
-#include <cstdio>
-#include <cstdlib>
+#include <cmath>
 #include <vector>
 
 #include "game/slide.h"
@@ -38,19 +38,18 @@ bool ReadNumber(std::string_view word, Number& number) {
     return error == std::errc() && stop == end && !word.empty();
 }
 
-// Seconds are written so that they read back to the same double.
+// Seconds travel as whole microseconds: finer than any budget or measurement needs, and read
+// and written with the integer routines alone, which keeps the floating-point reading of the C
+// library out of the page's module.
 std::string SecondsText(double seconds) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.17g", seconds);
-    return text;
+    return std::to_string(static_cast<std::uint64_t>(std::llround(std::max(0.0, seconds) * 1e6)));
 }
 
 bool ReadSeconds(std::string_view word, double& seconds) {
-    // from_chars for doubles is missing from the page's C++ library; strtod reads what %.17g wrote.
-    const std::string copy(word);
-    char* end = nullptr;
-    seconds = std::strtod(copy.c_str(), &end);
-    return !copy.empty() && end == copy.c_str() + copy.size() && seconds >= 0.0;
+    std::uint64_t microseconds = 0;
+    if (!ReadNumber(word, microseconds)) return false;
+    seconds = static_cast<double>(microseconds) / 1e6;
+    return true;
 }
 
 void AddLines(std::string& text, const std::vector<std::string>& lines) {

@@ -33,7 +33,8 @@ std::string FormatHintQuestion(const game::LevelLayout& level, const game::GameS
 std::optional<HintQuestion> ParseHintQuestion(std::string_view text, std::string& problem);
 
 // The answer: the status, the count, the positions searched and the seconds taken, the first
-// move and, when proven, the whole way.
+// move and, when proven, the whole way. Seconds, here and in the budget, are kept to the
+// microsecond.
 std::string FormatHintAnswer(const Hint& hint);
 
 // An answer read back. A helper that could not work the hint out at all (the worker did not

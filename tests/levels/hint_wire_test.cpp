@@ -64,6 +64,7 @@ TEST(HintWire, ADamagedQuestionIsRefusedWithItsReason) {
          "it is not a hint question of this version"},
         {"no budget", "velmor-hint-question 1\n", "its budget line is damaged"},
         {"negative seconds", "velmor-hint-question 1\nbudget -1 0 0\n", "its budget line is damaged"},
+        {"seconds with a point", "velmor-hint-question 1\nbudget 0.5 0 0\n", "its budget line is damaged"},
         {"a level cut short", FirstLines(good, 5), "its level is damaged"},
         {"a position without its rows", FirstLines(good, 10), "its position is damaged"},
         {"a row of the position missing", FirstLines(good, 13), "its position is damaged"},
@@ -81,7 +82,7 @@ TEST(HintWire, AnAnswerReadsBackAsItWasGiven) {
     const game::Move up{{2, 1}, game::Direction::Up};
     std::vector<Hint> hints(4);
     hints[0] = {HintStatus::Proven, 2, right, {right, up}, 1234, 0.25};
-    hints[1] = {HintStatus::NotProven, 9, up, {}, 5'000'000'000ULL, 5.000000001};
+    hints[1] = {HintStatus::NotProven, 9, up, {}, 5'000'000'000ULL, 5.000001};
     hints[2] = {HintStatus::NoWay, 0, std::nullopt, {}, 17, 0.0};
     hints[3] = {HintStatus::NotThisLevel, 0, std::nullopt, {}, 0, 0.0};
     for (const Hint& hint : hints) {
