@@ -21,11 +21,14 @@ constexpr int kTimedSteps = 4000;
 
 void TGameForm::DrawCell(std::uint8_t code, int x, int y) { draw::DrawCell(Canvas, Pictures, code, x, y); }
 
-void TGameForm::DrawBoard() {
+void TGameForm::DrawBoard() { DrawBoardOf(State); }
+
+void TGameForm::DrawBoardOf(const game::GameState& state) {
     ++DrawBoardCount;
-    draw::DrawBoard(Canvas, Pictures, State, Marker);
+    draw::DrawBoard(Canvas, Pictures, state, Marker);
     if (Additions) {
-        draw::ShowCursorOutline(Rendering, State.CursorRow, State.CursorCol, State.Selected != 0);
+        draw::ShowCursorOutline(Rendering, state.CursorRow, state.CursorCol, state.Selected != 0);
+        // The hint's arrow belongs to the game's own board; over any other it is hidden.
         ShowHintMove();
     }
 }

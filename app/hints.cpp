@@ -81,6 +81,9 @@ void TGameForm::TakeHintAnswer(std::uint64_t question, const draw::HintView& ans
 }
 
 std::string TGameForm::StripMessage() const {
+    if (Screen == AdditionScreen::Playback && Playback) {
+        return Playback->Line() + "   Left, Right: a move   Space: play, pause   Esc: back";
+    }
     if (Hint.Stage > 0) {
         return draw::HintMessage(Hint.Stage, Hint.Answer);
     }

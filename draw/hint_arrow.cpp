@@ -78,16 +78,16 @@ platform::TColor Blend(platform::TColor under, platform::TColor over, double alp
     return channel(0) | channel(8) | channel(16) | (under & 0xFF000000U);
 }
 
-platform::TColor OnScreen(const platform::ScreenRendering& screen, platform::TColor colour) {
-    if (!screen.SwapsRedAndBlue()) return colour;
+platform::TColor OnScreen(const platform::ScreenRendering::MarkPicture& picture, platform::TColor colour) {
+    if (!picture.SwapsRedAndBlue) return colour;
     return platform::RGB(platform::BlueOf(colour), platform::GreenOf(colour), platform::RedOf(colour));
 }
 
-void PaintArrow(const platform::ScreenRendering& screen, std::uint32_t* target, int pitch, int left, int top,
-                const ArrowShape& shape, bool proven, const std::optional<game::CellPos>& cursor) {
-    // Client pixels to the screen's: the axes may be scaled a little differently.
-    const double sx = static_cast<double>(screen.Width()) / common::kClientWidth;
-    const double sy = static_cast<double>(screen.Height()) / common::kClientHeight;
+void PaintArrow(const platform::ScreenRendering::MarkPicture& picture, const ArrowShape& shape, bool proven,
+                const std::optional<game::CellPos>& cursor) {
+    // Client pixels to the picture's: the axes may be scaled a little differently.
+    const double sx = static_cast<double>(picture.Width) / common::kClientWidth;
+    const double sy = static_cast<double>(picture.Height) / common::kClientHeight;
     const double unit = std::sqrt(sx * sy);
     const auto map = [&](double x, double y) { return Point{x * sx, y * sy}; };
     const Point tail = map(shape.TailX, shape.TailY);
@@ -108,23 +108,26 @@ void PaintArrow(const platform::ScreenRendering& screen, std::uint32_t* target, 
     const auto lo = [&](double a, double b) { return static_cast<int>(std::floor(std::min(a, b) - reach)); };
     const auto hi = [&](double a, double b) { return static_cast<int>(std::ceil(std::max(a, b) + reach)); };
     const int x0 = std::max(0, lo(tail.X, tip.X));
-    const int x1 = std::min(screen.Width(), hi(tail.X, tip.X));
+    const int x1 = std::min(picture.Width, hi(tail.X, tip.X));
     const int y0 = std::max(0, lo(tail.Y, tip.Y));
-    const int y1 = std::min(screen.Height(), hi(tail.Y, tip.Y));
+    const int y1 = std::min(picture.Height, hi(tail.Y, tip.Y));
 
-    // The cursor marker's dot and the pixel around it stay as they are.
+    // The cursor marker's dot and the pixel around it stay as they are: the picture's pixels
+    // that the client pixels of its saved block cover (client pixel x starts at floor(x sx)).
+    const auto column = [&](int x) { return static_cast<int>(std::floor(x * sx)); };
+    const auto row = [&](int y) { return static_cast<int>(std::floor(y * sy)); };
     int clearLeft = 0;
     int clearTop = 0;
     int clearRight = 0;
     int clearBottom = 0;
     if (cursor) {
-        clearLeft = screen.Column(game::MarkerLeft(cursor->Col) - 1);
-        clearTop = screen.Row(game::MarkerTop(cursor->Row) - 1);
-        clearRight = screen.Column(game::MarkerLeft(cursor->Col) + game::kMarkerBlock);
-        clearBottom = screen.Row(game::MarkerTop(cursor->Row) + game::kMarkerBlock);
+        clearLeft = column(game::MarkerLeft(cursor->Col) - 1);
+        clearTop = row(game::MarkerTop(cursor->Row) - 1);
+        clearRight = column(game::MarkerLeft(cursor->Col) + game::kMarkerBlock);
+        clearBottom = row(game::MarkerTop(cursor->Row) + game::kMarkerBlock);
     }
-    const platform::TColor light = OnScreen(screen, kArrowLight);
-    const platform::TColor dark = OnScreen(screen, kArrowDark);
+    const platform::TColor light = OnScreen(picture, kArrowLight);
+    const platform::TColor dark = OnScreen(picture, kArrowDark);
     const double dash = kDashPeriod * unit;
     const double dashLight = kDashLight * unit;
 
@@ -140,11 +143,12 @@ void PaintArrow(const platform::ScreenRendering& screen, std::uint32_t* target, 
             if (outer <= 0) continue;
             double inner = std::clamp(0.5 - (distance + edge), 0.0, 1.0);
             if (!proven && shaft < tri) {
-                // Along a shaft that is only a guess, the light body comes in dashes.
-                const double way = std::fmod(std::max(0.0, Dot(p - tail, along)), dash);
+                // Along a shaft that is only a guess, the light body comes in dashes, the first
+                // over the shaft's round tail.
+                const double way = std::fmod(std::max(0.0, Dot(p - tail, along) + shaftRadius), dash);
                 inner *= std::clamp(std::min(way, dashLight - way) + 0.5, 0.0, 1.0);
             }
-            std::uint32_t& pixel = target[static_cast<std::ptrdiff_t>(top + y) * pitch + left + x];
+            std::uint32_t& pixel = picture.Pixels[static_cast<std::ptrdiff_t>(y) * picture.Pitch + x];
             pixel = Blend(Blend(pixel, dark, outer), light, inner);
         }
     }
@@ -182,9 +186,9 @@ void ShowHintArrow(platform::ScreenRendering& screen, const game::SlidePath& pat
     mark.Top = game::CellTop(std::min(path.From.Row, stop.Row));
     mark.Right = game::CellLeft(std::max(path.From.Col, stop.Col)) + game::kCellSize;
     mark.Bottom = game::CellTop(std::max(path.From.Row, stop.Row)) + game::kCellSize;
-    mark.Paint = [shape, proven, cursor](const platform::ScreenRendering& on, std::uint32_t* target, int pitch,
-                                         int left,
-                                         int top) { PaintArrow(on, target, pitch, left, top, shape, proven, cursor); };
+    mark.Paint = [shape, proven, cursor](const platform::ScreenRendering::MarkPicture& picture) {
+        PaintArrow(picture, shape, proven, cursor);
+    };
     screen.ShowMark(std::move(mark));
 }
 

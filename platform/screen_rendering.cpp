@@ -398,7 +398,14 @@ void ScreenRendering::ShowMark(Mark mark) {
 }
 
 void ScreenRendering::DrawMarkInto(std::uint32_t* target, int pitch, int left, int top) const {
-    if (mark_ && Active()) mark_->Paint(*this, target, pitch, left, top);
+    if (!mark_ || !Active()) return;
+    MarkPicture picture;
+    picture.Pixels = target + static_cast<std::ptrdiff_t>(top) * pitch + left;
+    picture.Pitch = pitch;
+    picture.Width = width_;
+    picture.Height = height_;
+    picture.SwapsRedAndBlue = swap_;
+    mark_->Paint(picture);
 }
 
 void ScreenRendering::DrawFrameInto(std::uint32_t* target, int pitch, int left, int top) const {

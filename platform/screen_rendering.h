@@ -102,14 +102,23 @@ public:
     // A mark of the program's own that shows only on the screen, like the frame: drawn over the
     // rendering and the frame when they are presented, never into the rendering's pixels, and
     // taken away by any drawing call that reaches into its box (client pixels). `Paint` draws it
-    // into a picture of the rendering's size placed at (left, top) of `target`, at the size the
-    // rendering has when it is presented. Showing another replaces it.
+    // into the picture it is given, at that picture's size. Showing another replaces it.
+    struct MarkPicture {
+        // The picture's top-left pixel and the distance of its rows, in pixels.
+        std::uint32_t* Pixels = nullptr;
+        int Pitch = 0;
+        // Its size, the whole client area's.
+        int Width = 0;
+        int Height = 0;
+        // Whether it keeps red in the third byte.
+        bool SwapsRedAndBlue = false;
+    };
     struct Mark {
         int Left = 0;
         int Top = 0;
         int Right = 0;
         int Bottom = 0;
-        std::function<void(const ScreenRendering& screen, std::uint32_t* target, int pitch, int left, int top)> Paint;
+        std::function<void(const MarkPicture& picture)> Paint;
     };
     void ShowMark(Mark mark);
     void HideMark() { mark_.reset(); }

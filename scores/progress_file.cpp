@@ -95,7 +95,7 @@ std::optional<std::string> ParseLine(const std::string& line, const std::string&
         }
         p.Done = static_cast<std::size_t>(*done);
         p.Steps.assign(words.begin() + 1, words.end());
-    } else if (key == "solved" && !words.empty()) {
+    } else if ((key == "solved" || key == "par") && !words.empty()) {
         const auto level = Number(words[0], 1, kLevelMax);
         if (!level) return "names no level on " + where + ": \"" + line + "\"";
         std::vector<game::Move> moves;
@@ -104,7 +104,7 @@ std::optional<std::string> ParseLine(const std::string& line, const std::string&
             if (!move) return "holds \"" + words[w] + "\", which is no move, on " + where;
             moves.push_back(*move);
         }
-        p.Solved[*level] = std::move(moves);
+        (key == "solved" ? p.Solved : p.ProvenPar)[*level] = std::move(moves);
     } else if (key == "hinted" && !words.empty()) {
         for (const std::string& word : words) {
             const auto level = Number(word, 1, kLevelMax);
@@ -211,16 +211,20 @@ std::string ProgressText(const Progress& p) {
     std::string history = "history " + std::to_string(p.Done);
     for (const std::string& step : p.Steps) history += " " + step;
     line(history);
-    for (const auto& [level, moves] : p.Solved) {
-        std::string solved = "solved " + std::to_string(level);
-        for (const game::Move& move : moves) solved += " " + game::FormatMove(move);
-        line(solved);
-    }
+    const auto solutions = [&line](const char* key, const std::map<int, std::vector<game::Move>>& levels) {
+        for (const auto& [level, moves] : levels) {
+            std::string words = key + (" " + std::to_string(level));
+            for (const game::Move& move : moves) words += " " + game::FormatMove(move);
+            line(words);
+        }
+    };
+    solutions("solved", p.Solved);
     if (!p.Hinted.empty()) {
         std::string hinted = "hinted";
         for (const int level : p.Hinted) hinted += " " + std::to_string(level);
         line(hinted);
     }
+    solutions("par", p.ProvenPar);
     line("end");
     return text;
 }
@@ -325,6 +329,7 @@ ProgressOutcome SaveProgressOnce(const std::string& path, const Progress& mine, 
         for (const auto& [level, moves] : found.Read.Solved) {
             RecordSolution(outcome.Now, level, moves, found.Read.Hinted.count(level) > 0);
         }
+        outcome.Now.ProvenPar.insert(found.Read.ProvenPar.begin(), found.Read.ProvenPar.end());
     }
     const std::string text = ProgressText(outcome.Now);
     StringSource bytes(text);

@@ -33,7 +33,7 @@ struct ArrowGame : Game {
     // Asks for the hint, waits for its answer and asks for its move.
     void AskForTheMove() {
         app.Key(game::kKeyI);
-        ASSERT_TRUE(app.DeliverThreadPosts(30s));
+        ASSERT_TRUE(AwaitAnswers(30s));
         app.Key(game::kKeyI);
         ASSERT_EQ(form->Hint.Stage, 2);
     }
@@ -75,7 +75,7 @@ TEST(HintArrow, ShowsOverTheCellsOfTheMoveOnlyAndNeverOnTheFormsPicture) {
         ArrowGame g(true, c.width, c.height);
         g.app.Key(game::kKeyEnter);  // picks up the "H", as a player about to move would
         g.app.Key(game::kKeyI);
-        ASSERT_TRUE(g.app.DeliverThreadPosts(30s));
+        ASSERT_TRUE(g.AwaitAnswers(30s));
         EXPECT_FALSE(g.form->Rendering.MarkShown()) << "the count alone shows no arrow";
         const std::vector<TColor> canvasBefore = g.form->Canvas.Pixels();
         const std::vector<TColor> composedBefore = g.form->ComposeScreen();
@@ -141,6 +141,38 @@ TEST(HintArrow, ShowsOverTheCellsOfTheMoveOnlyAndNeverOnTheFormsPicture) {
     }
 }
 
+TEST(HintArrow, AMoveThatIsNotProvenHasADashedShaft) {
+    // Along the shaft's middle line, from past the round tail to the head's base: all light for a
+    // proven move, light dashes with dark gaps for a guess. The arrow alone, on a black screen.
+    game::SlidePath path;
+    path.From = {2, 2};
+    path.Dir = game::Direction::Right;
+    path.Length = 5;
+    for (const bool proven : {true, false}) {
+        SCOPED_TRACE(proven ? "proven" : "not proven");
+        platform::ScreenRendering screen(kW, kH);
+        screen.Resize(2 * kW, 2 * kH);
+        draw::ShowHintArrow(screen, path, proven, std::nullopt);
+        std::vector<TColor> shown(static_cast<std::size_t>(4 * kW * kH));
+        screen.PresentInto(shown.data(), 2 * kW, 0, 0, std::vector<TColor>(static_cast<std::size_t>(kW * kH)), {});
+        const draw::ArrowShape shape = draw::ArrowShapeOf(path);
+        int light = 0;
+        int dark = 0;
+        for (double x = shape.TailX + shape.ShaftHalfWidth; x < shape.BaseX; x += 0.5) {
+            const TColor pixel =
+                shown[static_cast<std::size_t>(2 * shape.TailY) * 2 * kW + static_cast<std::size_t>(2 * x)];
+            light += pixel == draw::kArrowLight;
+            dark += pixel == draw::kArrowDark;
+        }
+        EXPECT_GT(light, 0);
+        if (proven) {
+            EXPECT_EQ(dark, 0);
+        } else {
+            EXPECT_GT(dark, 0);
+        }
+    }
+}
+
 TEST(HintArrow, StaysWithTheCursorsMovesAndGoesWithTheHintOrUnderAScreen) {
     struct GoneCase {
         const char* name;
@@ -174,6 +206,16 @@ TEST(HintArrow, StaysWithTheCursorsMovesAndGoesWithTheHintOrUnderAScreen) {
             EXPECT_TRUE(g.form->Rendering.MarkShown()) << "the board is back with the hint still on it";
         }
     }
+}
+
+TEST(HintArrow, AskedForBeforeTheAnswerItShowsWhenTheAnswerComes) {
+    ArrowGame g(true, 2 * kW, 2 * kH);
+    g.app.Key(game::kKeyI);
+    g.app.Key(game::kKeyI);  // the move asked for while the search is still at work
+    ASSERT_EQ(g.form->Hint.Stage, 2);
+    EXPECT_FALSE(g.form->Rendering.MarkShown());
+    ASSERT_TRUE(g.AwaitAnswers(30s));
+    EXPECT_TRUE(g.form->Rendering.MarkShown());
 }
 
 TEST(HintArrow, TheHighScorePanelOverTheBoardTakesItAway) {
