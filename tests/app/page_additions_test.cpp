@@ -79,7 +79,7 @@ TEST(SpokenState, SaysTheHintOnShowInTheStripsWords) {
     g.app.Key(game::kKeyI);
     const std::string thinking = SpokenState(f);
     EXPECT_TRUE(thinking.ends_with(" Hint: thinking...")) << thinking;
-    ASSERT_TRUE(g.AwaitAnswers(std::chrono::seconds(30)));
+    ASSERT_TRUE(g.app.DeliverThreadPosts(std::chrono::seconds(30)));
     const std::string counted = SpokenState(f);
     EXPECT_TRUE(counted.ends_with(" " + f.StripMessage() + ".")) << counted;
     EXPECT_NE(counted.find(" moves to go"), std::string::npos) << counted;
