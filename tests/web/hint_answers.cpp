@@ -6,7 +6,8 @@
 // same place. Questions on one level follow each other, as the game asks them, so that the
 // worker keeps its tables from one to the next as the desktop's engine does here.
 //
-// usage: velmor_hint_answers LEVEL_FILE [LEVEL_STEP [POSITIONS_BUDGET]]
+// usage: velmor_hint_answers LEVEL_FILE [LEVEL_STEP [POSITIONS_BUDGET [MOVES_MADE,...]]]
+//   (every 4th level, 100,000 positions, positions after 0, 2 and 5 random moves by default)
 #include <cstdio>
 #include <cstdlib>
 #include <random>
@@ -24,8 +25,8 @@
 
 int main(int argc, char** argv) {
     using namespace velmor;
-    if (argc < 2 || argc > 4) {
-        std::fprintf(stderr, "usage: velmor_hint_answers LEVEL_FILE [LEVEL_STEP [POSITIONS_BUDGET]]\n");
+    if (argc < 2 || argc > 5) {
+        std::fprintf(stderr, "usage: velmor_hint_answers LEVEL_FILE [LEVEL_STEP [POSITIONS_BUDGET [MOVES_MADE,...]]]\n");
         return 2;
     }
     const std::vector<game::LevelLayout> levels = game::ParseLevelLines(game::ReadTextLines(argv[1]));
@@ -41,7 +42,19 @@ int main(int argc, char** argv) {
         return 2;
     }
     // Positions after this many random moves from the start of each sampled level.
-    const std::vector<int> movesMade = {0, 2, 5};
+    std::vector<int> movesMade = {0, 2, 5};
+    if (argc > 4) {
+        movesMade.clear();
+        for (const char* at = argv[4]; *at != '\0';) {
+            char* end = nullptr;
+            movesMade.push_back(static_cast<int>(std::strtol(at, &end, 10)));
+            if (end == at || movesMade.back() < 0) {
+                std::fprintf(stderr, "velmor_hint_answers: the moves made are numbers apart by commas\n");
+                return 2;
+            }
+            at = *end == ',' ? end + 1 : end;
+        }
+    }
     std::mt19937 rng(29);
     nlohmann::json sample = nlohmann::json::array();
     for (std::size_t i = 0; i < levels.size(); i += static_cast<std::size_t>(step)) {

@@ -25,10 +25,17 @@ function withBrowser(body) {
   return withProfile(launchBrowser(), body);
 }
 
-// The desktop solver's answers on its sample of positions (tests/web/hint_answers.cpp).
-function desktopAnswers() {
+// The desktop solver's answers on a sample of positions (tests/web/hint_answers.cpp): by default
+// every 4th level's start and two positions along random play from it.
+function desktopAnswers(...options) {
   const tool = process.env.VELMOR_HINT_ANSWERS || path.join(NATIVE_BUILD, 'tests/web/velmor_hint_answers');
-  return JSON.parse(execFileSync(tool, [path.join(ROOT, 'data/DAZODAR.TXT')], { encoding: 'utf8', maxBuffer: 1 << 26 }));
+  return JSON.parse(execFileSync(tool, [path.join(ROOT, 'data/DAZODAR.TXT'), ...options], { encoding: 'utf8', maxBuffer: 1 << 26 }));
+}
+
+// The level whose start takes the desktop's search the most positions (of at most two million each).
+function slowestStart() {
+  const positions = (entry) => Number(entry.answer.split('\n')[1].split(' ')[2]);
+  return desktopAnswers('1', '2000000', '0').reduce((most, entry) => (positions(entry) > positions(most) ? entry : most)).level;
 }
 
 // An answer's text with its seconds set to 0: the one field that depends on the machine.
@@ -149,11 +156,11 @@ test('the page\'s hint worker answers the desktop solver\'s questions as the des
 
 test('a position that changes while its hint is worked out never shows that hint', async () => {
   // Level 1's hint is answered within milliseconds, so that its answer is on its way while the
-  // move slides; level 36's start takes the search seconds, so that the move comes in its middle
-  // and the worker is stopped.
+  // move slides; the slowest start of the levels takes the search a long while, so that the move
+  // comes in its middle and the worker is stopped.
   const cases = [
     { what: 'an answer on its way', level: 1, searching: false },
-    { what: 'a search in the middle', level: 36, searching: true },
+    { what: 'a search in the middle', level: slowestStart(), searching: true },
   ];
   await withBrowser(async (context) => {
     const page = await openGame(context, server.url);
@@ -167,8 +174,8 @@ test('a position that changes while its hint is worked out never shows that hint
       const move = [{ row: first.row, col: first.col }, ARROWS[first.dir]];
       if (searching) {
         await inOneTask(page, ['F2']);
-        await page.waitForTimeout(500);
-        assert.ok(await page.evaluate(() => VelmorPage.hintBusy()), `${what}: the search ended before the move came`);
+        await waitIdle(page);
+        assert.ok(await page.evaluate(() => VelmorPage.hintBusy()), `${what} (level ${level}): the search ended before the move came`);
         await inOneTask(page, move);
       } else {
         // The hint and the move that changes its position, handed over in the same task.
