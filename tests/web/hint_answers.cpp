@@ -26,7 +26,8 @@
 int main(int argc, char** argv) {
     using namespace velmor;
     if (argc < 2 || argc > 5) {
-        std::fprintf(stderr, "usage: velmor_hint_answers LEVEL_FILE [LEVEL_STEP [POSITIONS_BUDGET [MOVES_MADE,...]]]\n");
+        std::fprintf(stderr,
+                     "usage: velmor_hint_answers LEVEL_FILE [LEVEL_STEP [POSITIONS_BUDGET [MOVES_MADE,...]]]\n");
         return 2;
     }
     const std::vector<game::LevelLayout> levels = game::ParseLevelLines(game::ReadTextLines(argv[1]));
