@@ -133,6 +133,15 @@ void WebApplication::Run(Form& form) {
     shown_ = true;
     form.FocusFirstControl();
     form.DispatchPaint();
+    // The picture is on the page now; what the startup left for after it runs before any event.
+    std::vector<std::function<void()>> afterFirstPicture;
+    afterFirstPicture.swap(afterFirstPicture_);
+    for (const std::function<void()>& work : afterFirstPicture) {
+        if (Terminated()) {
+            return;
+        }
+        work();
+    }
     while (!Terminated()) {
         RunPosted(form);
         FireDueTimers(form, NowMs());
@@ -338,6 +347,14 @@ void WebApplication::ShowError(const std::string& text) {
 }
 
 std::unique_ptr<MediaPlayer> WebApplication::CreateMediaPlayer() { return std::make_unique<WebMediaPlayer>(*this); }
+
+void WebApplication::AfterFirstPicture(std::function<void()> work) {
+    if (shown_) {
+        work();
+        return;
+    }
+    afterFirstPicture_.push_back(std::move(work));
+}
 
 double WebApplication::DrawingTimeMs(const std::function<void()>& draw, int runs) {
     if (runs <= 0) {
