@@ -326,6 +326,12 @@ void WebApplication::Terminate() {
 std::uint64_t WebApplication::NowMs() const { return static_cast<std::uint64_t>(emscripten_get_now()); }
 
 void WebApplication::Present(const Form& form) {
+    // Nothing shows before the window does, and the first paint after it draws the whole picture:
+    // what the startup drew is neither composed nor put on the hidden canvas, which would only
+    // hold up the first picture.
+    if (!shown_) {
+        return;
+    }
     form.ComposeScreen(screen_);
     // TColor is 0x00BBGGRR: in memory red, green, blue and a zero that the canvas reads as alpha.
     for (std::uint32_t& pixel : screen_) {
