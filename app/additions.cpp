@@ -26,6 +26,7 @@ void TGameForm::StartAdditions() {
     const solver::ParTable par = solver::ReadPar(kSolutionsFileName, game::kLevelFileName);
     if (par.Error.empty()) {
         Par = par.Par;
+        ParSolutions = par.Solutions;
     }
 #endif
     LoadProgress();

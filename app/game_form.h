@@ -57,6 +57,8 @@ public:
     // The proven fewest moves of each level whose optimum the stored solutions prove for this
     // level file; empty when they do not belong to it (additions only).
     std::map<int, int> Par;
+    // An optimal solution of each of those levels, from which a hint on it answers at once.
+    std::map<int, std::vector<game::Move>> ParSolutions;
 
     // The hint asked for on the board as it stands (additions only, and only where the game is
     // built with its solver). Any change of the position drops it.

@@ -80,7 +80,10 @@ void TGameForm::AskHint() {
         Hint.Stage = 1;
         hintUsed_ = true;
         Hint.Board = State.Board;
-        Hint.Question = hintWorker_->Runner->Ask(solver::LayoutOfState(start), State, budget);
+        const auto solution = ParSolutions.find(State.Level);
+        Hint.Question =
+            hintWorker_->Runner->Ask(solver::LayoutOfState(start), State, budget,
+                                     solution != ParSolutions.end() ? solution->second : std::vector<game::Move>{});
     } else if (Hint.Stage == 1) {
         Hint.Stage = 2;
     } else if (Hint.Answer && Hint.Answer->First &&
@@ -150,9 +153,11 @@ void TGameForm::NoteParAfterVictory() {
         }
         replayed = played;
         parMessage_ = draw::ParMessage(moves, par->second, replayed);
-        // Said once: from now on the player's result is the level's par.
+        // Said once: from now on the player's result is the level's par, and the stored
+        // solution, which it beat, no longer answers hints.
         if (replayed) {
             par->second = moves;
+            ParSolutions.erase(State.Level);
         }
         return;
     }
