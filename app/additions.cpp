@@ -24,13 +24,21 @@ void TGameForm::StartAdditions() {
     // Solutions that do not belong to this level file give no par at all, without a word: a
     // level file of the player's own simply has none.
     const solver::ParTable par = solver::ReadPar(kSolutionsFileName, game::kLevelFileName);
-    if (par.Error.empty()) {
+    const bool stored = par.Error.empty();
+    if (stored) {
         Par = par.Par;
         ParSolutions = par.Solutions;
     }
 #endif
     LoadProgress();
+#ifdef VELMOR_WITH_PAR
+    // Without stored solutions of its own the level file's par comes from the game's proofs.
+    if (!stored) {
+        StartParProofs();
+    }
+#endif
     ResumeProgress();
+    ProveParOfLevelInPlay();
     DrawStripControls();
 }
 
@@ -138,6 +146,7 @@ void TGameForm::NoteLevelStart(const LevelLeft& left) {
     DropHint();
     parMessage_.clear();
     ScheduleProgressSave();
+    ProveParOfLevelInPlay();
     DrawStripControls();
 }
 

@@ -21,11 +21,15 @@ constexpr int kTimedSteps = 4000;
 
 void TGameForm::DrawCell(std::uint8_t code, int x, int y) { draw::DrawCell(Canvas, Pictures, code, x, y); }
 
-void TGameForm::DrawBoard() {
+void TGameForm::DrawBoard() { DrawBoardOf(State); }
+
+void TGameForm::DrawBoardOf(const game::GameState& state) {
     ++DrawBoardCount;
-    draw::DrawBoard(Canvas, Pictures, State, Marker);
+    draw::DrawBoard(Canvas, Pictures, state, Marker);
     if (Additions) {
-        draw::ShowCursorOutline(Rendering, State.CursorRow, State.CursorCol, State.Selected != 0);
+        draw::ShowCursorOutline(Rendering, state.CursorRow, state.CursorCol, state.Selected != 0);
+        // The hint's arrow belongs to the game's own board; over any other it is hidden.
+        ShowHintMove();
     }
 }
 
@@ -40,6 +44,8 @@ void TGameForm::DrawCursorMarker(int row, int col, platform::TColor colour) {
     // The dot stays as the game has always drawn it; the outline is on the screen only.
     if (Additions) {
         draw::ShowCursorOutline(Rendering, row, col, colour == platform::clYellow);
+        // The marker's drawing may have taken the hint's arrow away where it crosses the cell.
+        ShowHintMove();
     }
 }
 

@@ -6,15 +6,18 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "app/solution_playback.h"
 #include "draw/cursor_marker.h"
 #include "draw/pictures.h"
 #include "draw/strip.h"
 #include "game/game_state.h"
 #include "game/history.h"
 #include "game/layout.h"
+#include "game/level_file.h"
 #include "game/slide.h"
 #include "game/text_lines.h"
 #include "platform/edit_box.h"
@@ -48,17 +51,42 @@ public:
     // The player's progress as the progress file holds it: the solved levels with their best
     // solutions, and the level in play as last saved (additions only).
     scores::Progress SavedProgress;
+    // Takes the solved levels of another game's progress (a file the player brought in) as a save
+    // takes those of a game that saved meanwhile: each level keeps the shorter best solution of
+    // the two. Saves when anything was taken; returns how many levels were new or got shorter.
+    int MergeSolvedLevels(const scores::Progress& other);
     // The screens of the additions, shown over the whole picture in place of the board: the
-    // level list and the help. While one is up, keys and presses go to it.
-    enum class AdditionScreen { None, LevelList, Help };
+    // level list and the help, and a solution played move by move from the list. While one is up,
+    // keys and presses go to it.
+    enum class AdditionScreen { None, LevelList, Help, Playback };
     AdditionScreen Screen = AdditionScreen::None;
     // The level the list's cursor stands on.
     int ListChosen = 1;
     // The proven fewest moves of each level whose optimum the stored solutions prove for this
-    // level file; empty when they do not belong to it (additions only).
+    // level file, or that the game has proven itself for a level file without stored solutions;
+    // and an optimal solution of each of them (additions only).
     std::map<int, int> Par;
     // An optimal solution of each of those levels, from which a hint on it answers at once.
     std::map<int, std::vector<game::Move>> ParSolutions;
+    // How long the proof of a level's par may search in the background, for a level file without
+    // stored solutions: seconds and positions, 0 for no limit. A proof that runs out shows no par.
+    double ParProofSeconds = 60.0;
+    std::uint64_t ParProofPositions = 0;
+    // The levels whose par has been asked of the background proof in this run.
+    const std::set<int>& ParAsked() const { return parAsked_; }
+    // Work asked of another thread whose answer has not reached the window yet: a hint being
+    // worked out, a par being proven. The headless driver's await waits until there is none.
+    bool AwaitingAnswers() const;
+
+    // The solution shown move by move while the playback screen is up (from the level list, for a
+    // solved level): the fewest moves, or the player's best. It has a board of its own; the game
+    // in play is not touched.
+    std::optional<SolutionPlayback> Playback;
+    // The playback goes on by itself, a move every kPlaybackPaceMs.
+    bool PlaybackRunning() const;
+    static constexpr int kPlaybackPaceMs = 900;
+    // The list's line about a playback that could not be shown; empty for none.
+    const std::string& ListMessage() const { return listMessage_; }
 
     // The hint asked for on the board as it stands (additions only, and only where the game is
     // built with its solver). Any change of the position drops it.
@@ -168,6 +196,9 @@ private:
     void DropHint();
     // The answer to question `question`, on the event thread.
     void TakeHintAnswer(std::uint64_t question, const draw::HintView& answer);
+    // Shows the hint's move as an arrow on the screen's picture while the player has asked for it
+    // and the board it was asked about is on show, and takes it away otherwise (app/hint_arrow.cpp).
+    void ShowHintMove();
     // What the worker thread needs; made at the first hint.
     struct HintWorker;
     std::shared_ptr<HintWorker> hintWorker_;
@@ -190,6 +221,33 @@ private:
     int NextUnsolvedLevel() const;
     // A key that closed a screen is not also taken as a character (H would open the panel).
     bool screenKeyTaken_ = false;
+    std::string listMessage_;
+
+    // The playback of a solution (app/playback.cpp): opened from the list on its chosen level,
+    // stepped with the arrows or run at a steady pace, left with Esc for the list again.
+    void OpenPlayback(SolutionPlayback::Kind kind);
+    void ClosePlayback();
+    void DrawPlayback();
+    void PlaybackKeyDown(std::uint16_t key);
+    void PlaybackMouseDown(int x, int y);
+    // One move on (or back) on the playback's board, through the slide's pictures and pauses.
+    void PlaybackForward();
+    void PlaybackBack();
+    void SetPlaybackRunning(bool running);
+    std::unique_ptr<platform::Timer> playbackTimer_;
+
+    // The par of a level file without stored solutions (app/par_proofs.cpp): each level is proven
+    // on a thread of its own the first time it is played, and the proof joins the progress file.
+    void StartParProofs();
+    void ProveParOfLevelInPlay();
+    // The answer of a proof, on the event thread: an optimal solution, or none when the proof ran
+    // out of its budget.
+    void TakeParProof(int level, const game::LevelLayout& layout, const std::optional<std::vector<game::Move>>& moves);
+    struct ParWorker;
+    std::shared_ptr<ParWorker> parWorker_;
+    bool parByProof_ = false;
+    std::set<int> parAsked_;
+    int parPending_ = 0;
 
     // The progress file (app/progress.cpp). Reading it at startup and returning to the saved
     // level and position.
@@ -274,6 +332,12 @@ private:
 
     // Drawing helpers.
     void DrawCursorMarker(int row, int col, platform::TColor colour);
+    // The board of `state` (the game's own, or a board shown beside it) with its cursor marker
+    // and side panel.
+    void DrawBoardOf(const game::GameState& state);
+    // Carries the atom at the path's start along it on the board of `state`, cell by cell with the
+    // slide's frames and pauses, and leaves the cursor on it where it stops. Nothing is counted.
+    void SlideCells(game::GameState& state, const game::SlidePath& path);
     // The six frames and pauses that carry an atom from `cell` a cell on in `dir`.
     void AnimateSlideStep(std::uint8_t atom, game::CellPos cell, game::Direction dir);
     void DrawScorePanel();

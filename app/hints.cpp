@@ -80,12 +80,19 @@ void TGameForm::AskHint() {
         Hint.Stage = 1;
         hintUsed_ = true;
         Hint.Board = State.Board;
+        // The level's optimal solution answers every position on it at once; one the player has
+        // beaten (a damaged solutions file) is not optimal and is kept from the hints.
+        std::vector<game::Move> optimal;
         const auto solution = ParSolutions.find(State.Level);
-        Hint.Question =
-            hintWorker_->Runner->Ask(solver::LayoutOfState(start), State, budget,
-                                     solution != ParSolutions.end() ? solution->second : std::vector<game::Move>{});
+        const auto par = Par.find(State.Level);
+        if (solution != ParSolutions.end() && par != Par.end() &&
+            static_cast<int>(solution->second.size()) == par->second) {
+            optimal = solution->second;
+        }
+        Hint.Question = hintWorker_->Runner->Ask(solver::LayoutOfState(start), State, budget, optimal);
     } else if (Hint.Stage == 1) {
         Hint.Stage = 2;
+        ShowHintMove();
     } else if (Hint.Answer && Hint.Answer->First &&
                (Hint.Answer->What == draw::HintView::Kind::Proven ||
                 Hint.Answer->What == draw::HintView::Kind::NotProven)) {
@@ -108,6 +115,7 @@ void TGameForm::AskHint() {
 
 void TGameForm::DropHint() {
     Hint = HintOnShow{};
+    ShowHintMove();
 #ifdef VELMOR_WITH_PAR
     if (hintWorker_) {
         hintWorker_->Runner->Drop();
@@ -122,10 +130,14 @@ void TGameForm::TakeHintAnswer(std::uint64_t question, const draw::HintView& ans
         return;
     }
     Hint.Answer = answer;
+    ShowHintMove();
     DrawStripControls();
 }
 
 std::string TGameForm::StripMessage() const {
+    if (Screen == AdditionScreen::Playback && Playback) {
+        return Playback->Line() + "   Left, Right: a move   Space: play, pause   Esc: back";
+    }
     if (Hint.Stage > 0) {
         return draw::HintMessage(Hint.Stage, Hint.Answer);
     }
@@ -153,11 +165,9 @@ void TGameForm::NoteParAfterVictory() {
         }
         replayed = played;
         parMessage_ = draw::ParMessage(moves, par->second, replayed);
-        // Said once: from now on the player's result is the level's par, and the stored
-        // solution, which it beat, no longer answers hints.
+        // Said once: from now on the player's result is the level's par.
         if (replayed) {
             par->second = moves;
-            ParSolutions.erase(State.Level);
         }
         return;
     }

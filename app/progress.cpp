@@ -1,7 +1,8 @@
 // The form's side of the progress file: reading it at startup, returning to the saved level, and
 // saving it after every change of the game.
+#include <cstdio>
 #include <exception>
-#include <iostream>
+#include <vector>
 
 #include "app/game_form.h"
 #include "game/level_file.h"
@@ -112,6 +113,24 @@ void TGameForm::SaveProgress() {
     }
 }
 
+int TGameForm::MergeSolvedLevels(const scores::Progress& other) {
+    int taken = 0;
+    for (const auto& [level, moves] : other.Solved) {
+        const auto known = SavedProgress.Solved.find(level);
+        const bool hadIt = known != SavedProgress.Solved.end();
+        const std::vector<game::Move> before = hadIt ? known->second : std::vector<game::Move>{};
+        const bool wasHinted = SavedProgress.Hinted.count(level) > 0;
+        scores::RecordSolution(SavedProgress, level, moves, other.Hinted.count(level) > 0);
+        if (!hadIt || SavedProgress.Solved[level] != before || (SavedProgress.Hinted.count(level) > 0) != wasHinted) {
+            ++taken;
+        }
+    }
+    if (taken > 0) {
+        SaveProgress();
+    }
+    return taken;
+}
+
 void TGameForm::SaveDueProgress() noexcept {
     if (!progressSaveDue_) {
         return;
@@ -119,7 +138,7 @@ void TGameForm::SaveDueProgress() noexcept {
     try {
         SaveProgress();
     } catch (const std::exception& e) {
-        std::cerr << "velmor: the progress could not be saved: " << e.what() << "\n";
+        std::fprintf(stderr, "velmor: the progress could not be saved: %s\n", e.what());
     }
 }
 

@@ -3,8 +3,8 @@
 #include "app/game_form.h"
 
 #include <chrono>
+#include <cstdio>
 #include <exception>
-#include <iostream>
 #include <memory>
 
 #include "platform/application.h"
@@ -73,10 +73,10 @@ void TGameForm::SaveWaitingResults() noexcept {
     try {
         const scores::SaveOutcome outcome = SaveScoreFileOnce(kScoreSaveLastPatience);
         if (!outcome.Saved) {
-            std::cerr << "velmor: the last results could not be saved: " << outcome.Message << "\n";
+            std::fprintf(stderr, "velmor: the last results could not be saved: %s\n", outcome.Message.c_str());
         }
     } catch (const std::exception& e) {
-        std::cerr << "velmor: the last results could not be saved: " << e.what() << "\n";
+        std::fprintf(stderr, "velmor: the last results could not be saved: %s\n", e.what());
     }
 }
 

@@ -9,9 +9,16 @@ namespace velmor::app {
 namespace {
 
 draw::LevelListView ListView(const game::GameState& state, const scores::Progress& progress,
-                             const std::map<int, int>& par, int chosen) {
+                             const std::map<int, int>& par, const std::map<int, std::vector<game::Move>>& optimal,
+                             int chosen, const std::string& message) {
     draw::LevelListView view;
     view.Chosen = chosen;
+    view.Message = message;
+    // A solution is shown only once the player has won the level: the list gives no level away.
+    if (progress.Solved.contains(chosen)) {
+        view.OfferBest = true;
+        view.OfferOptimal = optimal.contains(chosen);
+    }
     for (int level = 1; level <= state.LevelCount; ++level) {
         draw::LevelListRow row;
         row.Level = level;
@@ -48,6 +55,7 @@ int TGameForm::NextUnsolvedLevel() const {
 void TGameForm::OpenLevelList() {
     Screen = AdditionScreen::LevelList;
     ListChosen = NextUnsolvedLevel();
+    listMessage_.clear();
     Edit1.SetVisible(false);
     DrawAdditionScreen();
 }
@@ -59,6 +67,8 @@ void TGameForm::OpenHelp() {
 }
 
 void TGameForm::CloseAdditionScreen() {
+    SetPlaybackRunning(false);
+    Playback.reset();
     Screen = AdditionScreen::None;
     Edit1.SetVisible(true);
     ClearWindow();
@@ -67,9 +77,12 @@ void TGameForm::CloseAdditionScreen() {
 
 void TGameForm::DrawAdditionScreen() {
     if (Screen == AdditionScreen::LevelList) {
-        draw::DrawLevelList(Canvas, ListView(State, SavedProgress, Par, ListChosen));
+        draw::DrawLevelList(Canvas, ListView(State, SavedProgress, Par, ParSolutions, ListChosen, listMessage_));
     } else if (Screen == AdditionScreen::Help) {
         draw::DrawHelp(Canvas);
+    } else if (Screen == AdditionScreen::Playback) {
+        ClearWindow();
+        DrawPlayback();
     }
 }
 
@@ -77,6 +90,10 @@ void TGameForm::ScreenKeyDown(std::uint16_t key) {
     screenKeyTaken_ = true;
     if (Screen == AdditionScreen::Help) {
         CloseAdditionScreen();
+        return;
+    }
+    if (Screen == AdditionScreen::Playback) {
+        PlaybackKeyDown(key);
         return;
     }
     const int count = std::max<int>(State.LevelCount, 1);
@@ -98,9 +115,12 @@ void TGameForm::ScreenKeyDown(std::uint16_t key) {
             return;
         case game::kKeyEsc:
         case game::kKeyL: CloseAdditionScreen(); return;
+        case game::kKeyS: OpenPlayback(SolutionPlayback::Kind::Optimal); return;
+        case game::kKeyY: OpenPlayback(SolutionPlayback::Kind::Best); return;
         default: return;
     }
     ListChosen = std::clamp(chosen, 1, count);
+    listMessage_.clear();
     DrawAdditionScreen();
 }
 
@@ -109,7 +129,17 @@ void TGameForm::ScreenMouseDown(int x, int y) {
         CloseAdditionScreen();
         return;
     }
-    const auto level = draw::LevelAt(ListView(State, SavedProgress, Par, ListChosen), x, y);
+    if (Screen == AdditionScreen::Playback) {
+        PlaybackMouseDown(x, y);
+        return;
+    }
+    const draw::LevelListView view = ListView(State, SavedProgress, Par, ParSolutions, ListChosen, listMessage_);
+    if (const auto offer = draw::PlaybackOfferAt(view, x, y)) {
+        OpenPlayback(*offer == draw::PlaybackOffer::Optimal ? SolutionPlayback::Kind::Optimal
+                                                            : SolutionPlayback::Kind::Best);
+        return;
+    }
+    const auto level = draw::LevelAt(view, x, y);
     if (!level) {
         return;
     }
@@ -119,6 +149,7 @@ void TGameForm::ScreenMouseDown(int x, int y) {
         return;
     }
     ListChosen = *level;
+    listMessage_.clear();
     DrawAdditionScreen();
 }
 

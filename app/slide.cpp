@@ -24,32 +24,7 @@ void TGameForm::SlideAtom() {
     // every cell outside it reads as wall.
     assert((path.Length == 0 || game::BoardCell(State, path.Stop().Row, path.Stop().Col) == game::kFloor) &&
            "a slide stays inside the level");
-    for (int k = 1; k <= path.Length; ++k) {
-        const game::CellPos cell = path.At(k - 1);
-        const game::CellPos next = path.At(k);
-        const std::uint8_t atom = State.Board[cell.Row][cell.Col];
-        State.Board[cell.Row][cell.Col] = game::kFloor;
-        State.VictoryBanner = false;
-
-        const bool reduced = ReducedMotion && Additions;
-        if (!reduced) {
-            AnimateSlideStep(atom, cell, path.Dir);
-        }
-
-        State.CursorRow = static_cast<std::uint8_t>(next.Row);
-        State.CursorCol = static_cast<std::uint8_t>(next.Col);
-        State.Board[next.Row][next.Col] = atom;
-        DrawBoard();
-        if (reduced) {
-            // The board with the atom one cell on stands as the cell's one picture.
-            AnimationPause();
-        } else if (k < path.Length) {
-            // The atom on the grid line reaches the screen too, before the next cell's first
-            // floor drawing clears its way: every quarter of a cell is then seen, and the atom
-            // never jumps half a cell.
-            Flush();
-        }
-    }
+    SlideCells(State, path);
     DrawCursorMarker(State.CursorRow, State.CursorCol, platform::clYellow);
     if (counted) {
         NoteMove(game::Move{from, path.Dir}, path.Stop());
@@ -59,6 +34,35 @@ void TGameForm::SlideAtom() {
     if (counts.Complete() && State.Solved != 1) {
         State.Solved = 1;
         RunVictorySequence();
+    }
+}
+
+void TGameForm::SlideCells(game::GameState& state, const game::SlidePath& path) {
+    for (int k = 1; k <= path.Length; ++k) {
+        const game::CellPos cell = path.At(k - 1);
+        const game::CellPos next = path.At(k);
+        const std::uint8_t atom = state.Board[cell.Row][cell.Col];
+        state.Board[cell.Row][cell.Col] = game::kFloor;
+        state.VictoryBanner = false;
+
+        const bool reduced = ReducedMotion && Additions;
+        if (!reduced) {
+            AnimateSlideStep(atom, cell, path.Dir);
+        }
+
+        state.CursorRow = static_cast<std::uint8_t>(next.Row);
+        state.CursorCol = static_cast<std::uint8_t>(next.Col);
+        state.Board[next.Row][next.Col] = atom;
+        DrawBoardOf(state);
+        if (reduced) {
+            // The board with the atom one cell on stands as the cell's one picture.
+            AnimationPause();
+        } else if (k < path.Length) {
+            // The atom on the grid line reaches the screen too, before the next cell's first
+            // floor drawing clears its way: every quarter of a cell is then seen, and the atom
+            // never jumps half a cell.
+            Flush();
+        }
     }
 }
 

@@ -69,6 +69,9 @@ std::string SpokenState(const TGameForm& form) {
     if (state.VictoryShown == 1) {
         return "Victory! " + titled + " solved in " + Steps(state.Steps) + "." + best;
     }
+    if (form.Screen == TGameForm::AdditionScreen::Playback && form.Playback) {
+        return "Level " + std::to_string(form.Playback->Level()) + ". " + form.Playback->Line() + ".";
+    }
     if (state.ScorePanelShown == 1) {
         std::string text = "High scores of level " + std::to_string(state.ScoreLevel) + ":";
         if (state.ScoreTable.empty()) {

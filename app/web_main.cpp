@@ -28,7 +28,7 @@ int main(int argc, char** argv) {
         if (!classic) {
             app.OnSwipe = [&form](int x, int y, std::uint16_t arrow) { velmor::app::SwipeAtom(form, x, y, arrow); };
             app.Describe = [&form] { return velmor::app::SpokenState(form); };
-            app.OnImport = [&form](const std::string& path) { return velmor::app::ImportScoreFile(form, path); };
+            app.OnImport = [&form](const std::string& path) { return velmor::app::ImportResultsFile(form, path); };
         }
         app.Run(form);
     } catch (const std::exception& e) {

@@ -35,6 +35,7 @@ inline constexpr std::uint16_t kKeyH = LetterKey('H');
 inline constexpr std::uint16_t kKeyI = LetterKey('I');
 inline constexpr std::uint16_t kKeyL = LetterKey('L');
 inline constexpr std::uint16_t kKeyR = LetterKey('R');
+inline constexpr std::uint16_t kKeyS = LetterKey('S');
 inline constexpr std::uint16_t kKeyU = LetterKey('U');
 inline constexpr std::uint16_t kKeyV = LetterKey('V');
 inline constexpr std::uint16_t kKeyX = LetterKey('X');

@@ -10,6 +10,17 @@ namespace {
 
 int PageOf(int level) { return (level - 1) / kListPerPage; }
 
+// The top of the offers' boxes, below the list's two lines of keys.
+constexpr int kOfferTop = 513;
+
+bool Offered(const LevelListView& view, PlaybackOffer offer) {
+    return offer == PlaybackOffer::Optimal ? view.OfferOptimal : view.OfferBest;
+}
+
+const char* OfferLabel(PlaybackOffer offer) {
+    return offer == PlaybackOffer::Optimal ? "S: the best solution" : "Y: your best";
+}
+
 // Where a text of the screens starts: their own font, set in full, since the screens follow
 // whatever drawing ran before them.
 void UseListFont(platform::Canvas& canvas, int size, bool bold) {
@@ -78,6 +89,65 @@ void DrawLevelList(platform::Canvas& canvas, const LevelListView& view) {
     canvas.Font.Color = platform::clWhite;
     canvas.TextOut(kListLeft, 480, "Arrows or a click choose a level, Enter or a second click starts it.");
     canvas.TextOut(kListLeft, 500, "Esc or L goes back to the level in play. Bold: the level in play.");
+
+    // The offers of the chosen level, each in a box that a press takes.
+    UseListFont(canvas, 10, true);
+    const bool offers = view.Message.empty() && (view.OfferOptimal || view.OfferBest);
+    if (!offers) {
+        canvas.Font.Color = view.Message.empty() ? platform::clAqua : platform::clYellow;
+        canvas.TextOut(kListLeft, kOfferTop + 2, PlaybackOfferLine(view));
+        canvas.Font.Bold = false;
+        return;
+    }
+    for (const PlaybackOffer offer : {PlaybackOffer::Optimal, PlaybackOffer::Best}) {
+        if (!Offered(view, offer)) continue;
+        const game::Box box = PlaybackOfferBox(offer);
+        canvas.Pen.Color = platform::clLime;
+        canvas.Brush.Color = platform::clBlack;
+        DrawBox(canvas, box);
+        canvas.Font.Color = platform::clLime;
+        canvas.TextOut(box.Left + 4, box.Top + 2, OfferLabel(offer));
+    }
+    canvas.Pen.Color = platform::clBlack;
+    canvas.Font.Color = platform::clWhite;
+    canvas.Font.Bold = false;
+    canvas.TextOut(PlaybackOfferBox(PlaybackOffer::Best).Right + 8, kOfferTop + 2, "shown move by move");
+}
+
+game::Box PlaybackOfferBox(PlaybackOffer offer) {
+    return offer == PlaybackOffer::Optimal ? game::Box{kListLeft, kOfferTop, kListLeft + 210, kOfferTop + 19}
+                                           : game::Box{kListLeft + 218, kOfferTop, kListLeft + 360, kOfferTop + 19};
+}
+
+std::optional<PlaybackOffer> PlaybackOfferAt(const LevelListView& view, int x, int y) {
+    if (!view.Message.empty()) return std::nullopt;
+    for (const PlaybackOffer offer : {PlaybackOffer::Optimal, PlaybackOffer::Best}) {
+        const game::Box box = PlaybackOfferBox(offer);
+        if (Offered(view, offer) && x >= box.Left && x < box.Right && y >= box.Top && y < box.Bottom) return offer;
+    }
+    return std::nullopt;
+}
+
+std::string PlaybackOfferLine(const LevelListView& view) {
+    if (!view.Message.empty()) return view.Message;
+    std::string line;
+    for (const PlaybackOffer offer : {PlaybackOffer::Optimal, PlaybackOffer::Best}) {
+        if (Offered(view, offer)) line += std::string(line.empty() ? "" : "  ") + OfferLabel(offer);
+    }
+    return line.empty() ? "Win this level to see its best solution here, move by move." : line + "  shown move by move";
+}
+
+void DrawPlaybackLine(platform::Canvas& canvas, const std::string& line) {
+    // The line has the room below the last row that the window shows whole; it is cleared first,
+    // since a shorter line follows a longer one.
+    canvas.Brush.Color = platform::clBlack;
+    canvas.Pen.Color = platform::clBlack;
+    DrawBox(canvas, game::Box{game::CellLeft(1), kPlaybackLineAt.Y - 2, game::kClientWidth, game::kClientHeight});
+    UseListFont(canvas, 10, true);
+    canvas.Font.Color = platform::clYellow;
+    canvas.TextOut(kPlaybackLineAt.X, kPlaybackLineAt.Y, line);
+    canvas.Font.Color = platform::clAqua;
+    canvas.Font.Bold = false;
 }
 
 const std::vector<std::string>& HelpLines() {
@@ -93,7 +163,8 @@ const std::vector<std::string>& HelpLines() {
         "  R, Ctrl+Y              redo what was undone",
         "  F5                     start the level in play again (undo takes it back)",
         "  PgUp, PgDn, Space      choose a level, start the chosen level",
-        "  L                      the list of levels and your progress",
+        "  L                      the list of levels and your progress; there S shows",
+        "                         a won level's best solution, Y your best, move by move",
         "  H                      the best results of the level",
         "  I, F2                  a hint: the moves to go, then the move, then it is played",
         "  F1, ?                  this help",

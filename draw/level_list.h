@@ -25,7 +25,25 @@ struct LevelListRow {
 struct LevelListView {
     std::vector<LevelListRow> Rows;  // levels 1 to the level count, in order
     int Chosen = 1;                  // the level the cursor of the list stands on
+    // What the list offers for the chosen level once it is solved: its fewest moves (when they are
+    // known) and the player's best, each played move by move.
+    bool OfferOptimal = false;
+    bool OfferBest = false;
+    // A line about the last offer taken that could not be shown; empty for none.
+    std::string Message;
 };
+
+// The two offers, each with its box on the list's last line; a press in a box takes it.
+enum class PlaybackOffer { Optimal, Best };
+game::Box PlaybackOfferBox(PlaybackOffer offer);
+// The offer whose box holds (x, y), when the view makes it; none elsewhere.
+std::optional<PlaybackOffer> PlaybackOfferAt(const LevelListView& view, int x, int y);
+// The list's last line as it stands: the offers, or why there are none yet, or the message.
+std::string PlaybackOfferLine(const LevelListView& view);
+
+// The line that says what a playback shows, below the board.
+inline constexpr game::Point kPlaybackLineAt{180, 514};
+void DrawPlaybackLine(platform::Canvas& canvas, const std::string& line);
 
 // The list shows a page of two columns of kListRowsPerColumn levels; the page of the chosen level.
 inline constexpr int kListRowsPerColumn = 22;

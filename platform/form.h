@@ -56,8 +56,9 @@ public:
     // StripRows() rows are shown; presses there go to StripMouseDown and never to FormMouseDown.
     // With no rows the window is the client area alone.
     platform::Canvas Strip;
-    // The strip's own rendering for the screen, sized like Rendering, of which the rows that the
-    // strip's shown rows cover are presented below the client area's.
+    // The strip's own rendering for the screen, at the width of Rendering and the height that
+    // the strip's shown rows take below it; a backend has it keep only those rows
+    // (ScreenRendering::KeepClientRows), so that it costs the strip's pixels, not a whole picture's.
     ScreenRendering StripRendering{platform::Canvas::kWidth, platform::Canvas::kHeight};
     // Asked when the window is made, after the form has been set up.
     virtual int StripRows() const { return 0; }

@@ -143,6 +143,13 @@ ScreenRendering::~ScreenRendering() = default;
 
 std::size_t ScreenRendering::KeptCalls() const { return calls_.size(); }
 
+void ScreenRendering::KeepClientRows(int rows) {
+    rows = std::max(rows, 1);
+    if (rows == clientHeight_) return;
+    Resize(0, 0);
+    clientHeight_ = rows;
+}
+
 void ScreenRendering::Resize(int width, int height, bool swapRedAndBlue) {
     if (width <= 0 || height <= 0 || (width == clientWidth_ && height == clientHeight_)) {
         width = 0;
@@ -159,6 +166,7 @@ void ScreenRendering::Resize(int width, int height, bool swapRedAndBlue) {
     if (!Active()) {
         calls_.clear();
         frame_.reset();
+        mark_.reset();
         return;
     }
     // The calls are drawn again at the new size; a rendering that was off kept none, and shows
@@ -305,6 +313,10 @@ void ScreenRendering::Add(Call call) {
         frame_->Left < call.Touched.Right && call.Touched.Top < frame_->Bottom && frame_->Top < call.Touched.Bottom) {
         frame_.reset();
     }
+    if (mark_ && call.What != Call::Kind::Read && !call.Touched.Empty() && call.Touched.Left < mark_->Right &&
+        mark_->Left < call.Touched.Right && call.Touched.Top < mark_->Bottom && mark_->Top < call.Touched.Bottom) {
+        mark_.reset();
+    }
     if (call.What != Call::Kind::Read && call.Touched.Empty()) return;
     if (call.What == Call::Kind::Read) {
         // A read changes nothing; it is kept only so that its block is taken again at a new size.
@@ -381,6 +393,21 @@ void ScreenRendering::ShowFrame(const Frame& frame) {
     if (Active()) frame_ = frame;
 }
 
+void ScreenRendering::ShowMark(Mark mark) {
+    if (Active() && mark.Paint) mark_ = std::move(mark);
+}
+
+void ScreenRendering::DrawMarkInto(std::uint32_t* target, int pitch, int left, int top) const {
+    if (!mark_ || !Active()) return;
+    MarkPicture picture;
+    picture.Pixels = target + static_cast<std::ptrdiff_t>(top) * pitch + left;
+    picture.Pitch = pitch;
+    picture.Width = width_;
+    picture.Height = height_;
+    picture.SwapsRedAndBlue = swap_;
+    mark_->Paint(picture);
+}
+
 void ScreenRendering::DrawFrameInto(std::uint32_t* target, int pitch, int left, int top) const {
     if (!frame_ || !Active()) return;
     const Box box = Mapped(frame_->Left, frame_->Top, frame_->Right, frame_->Bottom);
@@ -437,6 +464,7 @@ void ScreenRendering::PresentInto(std::uint32_t* target, int pitch, int left, in
                     static_cast<std::size_t>(width_) * sizeof(TColor));
     }
     DrawFrameInto(target, pitch, left, top);
+    DrawMarkInto(target, pitch, left, top);
     for (const PictureRect& control : boxes) {
         const int x0 = std::clamp(control.Left, 0, clientWidth_);
         const int y0 = std::clamp(control.Top, 0, clientHeight_);

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -38,6 +39,11 @@ public:
     // again. `swapRedAndBlue` keeps the pixels in the order of a window system that stores red
     // in the third byte, so that presenting is a plain copy.
     void Resize(int width, int height, bool swapRedAndBlue = false);
+    // Renders only the top `rows` rows of the client area from now on (at least one), so that a
+    // canvas of which only a strip is shown costs the strip's pixels and not the whole area's;
+    // Resize's height is then that of those rows on the screen. It turns the rendering off
+    // until the next Resize, and a size of `rows` rows at the client's width turns it off too.
+    void KeepClientRows(int rows);
     bool Active() const { return width_ > 0; }
     int Width() const { return width_; }
     int Height() const { return height_; }
@@ -93,6 +99,33 @@ public:
     // Draws the frame into a picture of the rendering's size, placed at (left, top) of `target`.
     void DrawFrameInto(std::uint32_t* target, int pitch, int left, int top) const;
 
+    // A mark of the program's own that shows only on the screen, like the frame: drawn over the
+    // rendering and the frame when they are presented, never into the rendering's pixels, and
+    // taken away by any drawing call that reaches into its box (client pixels). `Paint` draws it
+    // into the picture it is given, at that picture's size. Showing another replaces it.
+    struct MarkPicture {
+        // The picture's top-left pixel and the distance of its rows, in pixels.
+        std::uint32_t* Pixels = nullptr;
+        int Pitch = 0;
+        // Its size, the whole client area's.
+        int Width = 0;
+        int Height = 0;
+        // Whether it keeps red in the third byte.
+        bool SwapsRedAndBlue = false;
+    };
+    struct Mark {
+        int Left = 0;
+        int Top = 0;
+        int Right = 0;
+        int Bottom = 0;
+        std::function<void(const MarkPicture& picture)> Paint;
+    };
+    void ShowMark(Mark mark);
+    void HideMark() { mark_.reset(); }
+    bool MarkShown() const { return mark_.has_value(); }
+    const std::optional<Mark>& ShownMark() const { return mark_; }
+    void DrawMarkInto(std::uint32_t* target, int pitch, int left, int top) const;
+
     // How many calls are kept for drawing again (for tests of the pruning).
     std::size_t KeptCalls() const;
 
@@ -132,6 +165,7 @@ private:
     std::vector<TColor> pixels_;
     std::vector<Call> calls_;
     std::optional<Frame> frame_;
+    std::optional<Mark> mark_;
     // The blocks kept by NoteRead, by client point: the last two colours read there, newest
     // first, each with the screen's block at that read.
     struct KeptBlock {

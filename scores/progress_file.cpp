@@ -8,7 +8,6 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
-#include <sstream>
 
 #include "game/game_state.h"
 #include "scores/safe_replace.h"
@@ -35,10 +34,17 @@ public:
     bool TooLarge = false;
 };
 
+// The words of a line, split at blanks as the C locale knows them (a stream's >> splits there too).
+// The page's program carries no C++ streams, whose library would make it a good deal larger.
 std::vector<std::string> Words(std::string_view text) {
-    std::istringstream in{std::string(text)};
+    constexpr std::string_view kBlanks = " \t\n\v\f\r";
     std::vector<std::string> words;
-    for (std::string word; in >> word;) words.push_back(word);
+    std::size_t at = text.find_first_not_of(kBlanks);
+    while (at != std::string_view::npos) {
+        const std::size_t end = text.find_first_of(kBlanks, at);
+        words.emplace_back(text.substr(at, end == std::string_view::npos ? std::string_view::npos : end - at));
+        at = end == std::string_view::npos ? end : text.find_first_not_of(kBlanks, end);
+    }
     return words;
 }
 
@@ -46,7 +52,8 @@ std::optional<int> Number(const std::string& word, int least, int most) {
     if (word.empty() || word.size() > 9 || word.find_first_not_of("0123456789") != std::string::npos) {
         return std::nullopt;
     }
-    const int value = std::stoi(word);
+    int value = 0;
+    for (const char digit : word) value = value * 10 + (digit - '0');
     if (value < least || value > most) return std::nullopt;
     return value;
 }
@@ -88,7 +95,7 @@ std::optional<std::string> ParseLine(const std::string& line, const std::string&
         }
         p.Done = static_cast<std::size_t>(*done);
         p.Steps.assign(words.begin() + 1, words.end());
-    } else if (key == "solved" && !words.empty()) {
+    } else if ((key == "solved" || key == "par") && !words.empty()) {
         const auto level = Number(words[0], 1, kLevelMax);
         if (!level) return "names no level on " + where + ": \"" + line + "\"";
         std::vector<game::Move> moves;
@@ -97,7 +104,7 @@ std::optional<std::string> ParseLine(const std::string& line, const std::string&
             if (!move) return "holds \"" + words[w] + "\", which is no move, on " + where;
             moves.push_back(*move);
         }
-        p.Solved[*level] = std::move(moves);
+        (key == "solved" ? p.Solved : p.ProvenPar)[*level] = std::move(moves);
     } else if (key == "hinted" && !words.empty()) {
         for (const std::string& word : words) {
             const auto level = Number(word, 1, kLevelMax);
@@ -204,16 +211,20 @@ std::string ProgressText(const Progress& p) {
     std::string history = "history " + std::to_string(p.Done);
     for (const std::string& step : p.Steps) history += " " + step;
     line(history);
-    for (const auto& [level, moves] : p.Solved) {
-        std::string solved = "solved " + std::to_string(level);
-        for (const game::Move& move : moves) solved += " " + game::FormatMove(move);
-        line(solved);
-    }
+    const auto solutions = [&line](const char* key, const std::map<int, std::vector<game::Move>>& levels) {
+        for (const auto& [level, moves] : levels) {
+            std::string words = key + (" " + std::to_string(level));
+            for (const game::Move& move : moves) words += " " + game::FormatMove(move);
+            line(words);
+        }
+    };
+    solutions("solved", p.Solved);
     if (!p.Hinted.empty()) {
         std::string hinted = "hinted";
         for (const int level : p.Hinted) hinted += " " + std::to_string(level);
         line(hinted);
     }
+    solutions("par", p.ProvenPar);
     line("end");
     return text;
 }
@@ -318,6 +329,7 @@ ProgressOutcome SaveProgressOnce(const std::string& path, const Progress& mine, 
         for (const auto& [level, moves] : found.Read.Solved) {
             RecordSolution(outcome.Now, level, moves, found.Read.Hinted.count(level) > 0);
         }
+        outcome.Now.ProvenPar.insert(found.Read.ProvenPar.begin(), found.Read.ProvenPar.end());
     }
     const std::string text = ProgressText(outcome.Now);
     StringSource bytes(text);

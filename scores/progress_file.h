@@ -41,6 +41,10 @@ struct Progress {
     // The solved levels whose best solution was won after the player had asked for a hint. A file
     // without any holds no line for them, as files did before there were hints.
     std::set<int> Hinted;
+    // For a level file that comes without stored solutions: the levels whose fewest moves the game
+    // has proven itself, each with an optimal solution (its length is the par). A file without any
+    // holds no line for them, as files did before, and so does every file of the shipped levels.
+    std::map<int, std::vector<game::Move>> ProvenPar;
 
     friend bool operator==(const Progress&, const Progress&) = default;
 };
@@ -88,8 +92,9 @@ ProgressOutcome LoadProgressFile(const std::string& path, const std::string& lev
 
 // Saves `mine` whole through SafeReplace, as one critical section among all games: under the
 // lock the file is read again, and the levels that another game has solved meanwhile are kept
-// (for each level the shorter best solution), so that two games at once lose nothing; the level
-// in play is this game's. A file that is found damaged or foreign is moved aside first, as at
+// (for each level the shorter best solution), and so are the levels whose par another game has
+// proven and this one has not, so that two games at once lose nothing; the level in play and the
+// proofs this game holds (which it has checked against its level file) are this game's. A file that is found damaged or foreign is moved aside first, as at
 // startup. Nothing is thrown.
 ProgressOutcome SaveProgressFile(const std::string& path, const Progress& mine, std::chrono::milliseconds lockPatience);
 

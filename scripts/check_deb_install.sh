@@ -53,8 +53,8 @@ grep -E '^(Setting up|Unpacking) ' "$work/apt.log" | wc -l | xargs echo "check_d
 
 missing=$(in_system ldd /usr/games/velmor | grep 'not found' || true)
 [ -z "$missing" ] || fail "libraries the program cannot find: $missing"
-in_system fc-match -f '%{family}\n' 'Liberation Sans' | grep -q 'Liberation Sans' || fail "no Liberation Sans font"
-in_system fc-match -f '%{family}\n' 'Liberation Mono' | grep -q 'Liberation Mono' || fail "no Liberation Mono font"
+in_system fc-match -f '%{family}\n' 'Liberation Sans' | grep 'Liberation Sans' >/dev/null || fail "no Liberation Sans font"
+in_system fc-match -f '%{family}\n' 'Liberation Mono' | grep 'Liberation Mono' >/dev/null || fail "no Liberation Mono font"
 
 # Started from an empty folder with a fresh home, as the desktop menu starts it. The game runs
 # until it is stopped, so `timeout` ending it (status 124) means it started and kept running.
@@ -79,7 +79,7 @@ run_game "DISPLAY=:7" &
 game_check=$!
 shown=""
 for _ in $(seq 40); do
-  if in_system sh -c "DISPLAY=:7 xwininfo -root -tree" 2>/dev/null | grep -q '"Velmor": '; then
+  if in_system sh -c "DISPLAY=:7 xwininfo -root -tree" 2>/dev/null | grep '"Velmor": ' >/dev/null; then
     shown=yes
     break
   fi

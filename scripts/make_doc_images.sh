@@ -54,7 +54,7 @@ steps=$(( (45 - level) % 44 ))
   echo "key Space"
   echo "state"
   echo "shot $img/window.png"
-} | drive | grep -q "\"Level\":$level," || fail "the window picture does not show level $level"
+} | drive | grep "\"Level\":$level," >/dev/null || fail "the window picture does not show level $level"
 
 # The victory screen: level 1 played with its stored solution, moving the cursor with the arrows
 # (it stops at the walls, so enough Up and Left presses bring it to the top left corner).
@@ -83,6 +83,6 @@ moves=("${solution[@]:2}")
   done
   echo "state"
   echo "shot $img/victory.png"
-} | drive | grep -q '"VictoryShown":1' || fail "level 1's stored solution did not bring up the victory screen"
+} | drive | grep '"VictoryShown":1' >/dev/null || fail "level 1's stored solution did not bring up the victory screen"
 
 echo "make_doc_images: wrote docs/img/ab00.png to ab41.png, board_level01.png, window.png (level $level) and victory.png"

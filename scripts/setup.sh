@@ -34,7 +34,7 @@ fi
 
 missing=()
 for p in "${packages[@]}"; do
-  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep 'install ok installed' >/dev/null; then
     missing+=("$p")
   fi
 done
@@ -68,7 +68,7 @@ export DEBIAN_FRONTEND=noninteractive
 # then refuses to read any list. Such a file of ours is taken back; the set-up fetches source
 # packages through a private configuration now (scripts/fetch_source_package.sh).
 apt_lists_broken() {
-  apt-cache policy 2>&1 >/dev/null | grep -q 'list of sources could not be read'
+  apt-cache policy 2>&1 >/dev/null | grep 'list of sources could not be read' >/dev/null
 }
 if apt_lists_broken; then
   for ours in /etc/apt/sources.list.d/velmor-source.sources /etc/apt/sources.list.d/velmor-source.list; do

@@ -46,12 +46,25 @@ async function load(url, throttled, shownAt) {
       const shown = new Function(`return (${source})();`)();
       const entries = performance.getEntriesByType('navigation').concat(performance.getEntriesByType('resource'));
       const bytes = entries.filter((entry) => entry.responseEnd <= shown).reduce((sum, entry) => sum + entry.transferSize, 0);
-      return { ms: shown, bytes };
+      // Where the game's start went: each file's arrival and the page's own steps.
+      const steps = {};
+      for (const entry of entries) steps[`${entry.name.split('/').pop().replace(/-[0-9a-f]{12}\./, '.') || 'page'} arrived`] = entry.responseEnd;
+      if (window.VelmorPage) Object.assign(steps, VelmorPage.stats.marks);
+      return { ms: shown, bytes, steps };
     }, shownAt.toString());
   } finally {
     await context.close();
     removeProfile(profile);
   }
+}
+
+// The median time of each step that every load of the page took before its first picture, in
+// the order of those times: compiled (the program instantiated), fetched and unzipped (the game's
+// pack), files (the files in place, the program starting), created (the game's startup done).
+function steps(loads) {
+  const names = Object.keys(loads[0].steps).filter((name) => loads.every((load) => load.steps[name] !== undefined && load.steps[name] <= load.ms));
+  return names.map((name) => [name, median(loads.map((load) => load.steps[name]))]).sort((a, b) => a[1] - b[1])
+    .map(([name, ms]) => `${name} ${ms.toFixed(0)}`).join(', ') + `, first picture ${median(loads.map((load) => load.ms)).toFixed(0)}`;
 }
 
 const gameShown = () => (window.VelmorPage && VelmorPage.stats.pictures > 0 ? VelmorPage.stats.firstPictureMs : 0);
@@ -73,6 +86,7 @@ try {
     console.log(`${link}: first picture ${game.toFixed(0)} ms (${results.game.map((r) => r.ms.toFixed(0)).join(', ')}), ` +
       `floor ${floor.toFixed(0)} ms (${results.floor.map((r) => r.ms.toFixed(0)).join(', ')}): ${(game / floor).toFixed(2)} times the floor's`);
     console.log(`${link}: bytes before the first picture ${median(results.game.map((r) => r.bytes))}, floor ${median(results.floor.map((r) => r.bytes))}`);
+    console.log(`${link}: the game's steps, median ms after the navigation: ${steps(results.game)}`);
   }
   console.log(`load average at the end: ${os.loadavg().map((v) => v.toFixed(2)).join(' ')}`);
 } finally {

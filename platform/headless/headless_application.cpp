@@ -224,6 +224,22 @@ bool HeadlessApplication::DeliverThreadPosts(std::chrono::milliseconds patience)
     return true;
 }
 
+bool HeadlessApplication::DeliverThreadPostsWhile(const std::function<bool()>& awaiting,
+                                                  std::chrono::milliseconds patience) {
+    const auto deadline = std::chrono::steady_clock::now() + patience;
+    const auto left = [&deadline] {
+        return std::max(
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()),
+            std::chrono::milliseconds(0));
+    };
+    if (!DeliverThreadPosts(left())) {
+        return false;
+    }
+    while (awaiting && awaiting() && left().count() > 0 && DeliverThreadPosts(left())) {
+    }
+    return true;
+}
+
 void HeadlessApplication::AfterEvent() {
     if (!Live()) {
         return;

@@ -466,10 +466,11 @@ void SdlApplication::SizeScreenRendering(Form& form) {
         return;
     }
     const PictureRect picture = FitPicture(Canvas::kWidth, pictureHeight_, target->w, target->h);
-    // The strip is drawn at the client area's scale, so that its rows continue the client
-    // area's below it.
+    // The strip's rendering holds its own rows only, in the window's rows below the client
+    // area's, so that they continue the client area's picture.
     form.Rendering.Resize(picture.Width, ClientRowsOn(picture), swap);
-    form.StripRendering.Resize(form.Rendering.Width(), form.Rendering.Height(), swap);
+    form.StripRendering.KeepClientRows(form.StripRows());
+    form.StripRendering.Resize(form.Rendering.Width(), picture.Height - form.Rendering.Height(), swap);
 }
 
 int SdlApplication::ClientRowsOn(const PictureRect& picture) const {
@@ -514,7 +515,8 @@ void SdlApplication::Present(const Form& form) {
     const PictureRect picture = FitPicture(Canvas::kWidth, height, target->w, target->h);
     const ScreenRendering& rendering = form.Rendering;
     if (rendering.Active() && rendering.Width() == picture.Width && rendering.Height() == ClientRowsOn(picture) &&
-        form.StripRendering.Width() == rendering.Width() && form.StripRendering.Height() == rendering.Height() &&
+        (form.StripRows() == 0 || (form.StripRendering.Width() == rendering.Width() &&
+                                   form.StripRendering.Height() == picture.Height - rendering.Height())) &&
         target->format->BytesPerPixel == 4) {
         // Drawn at the window's own pixels already, in its byte order: the client area and the
         // strip below it copied in, with the controls over them and black around them.

@@ -172,7 +172,9 @@ var VelmorPage = (function () {
       work.push(performance.now() - lastResume);
       if (work.length > 1000) work.splice(0, work.length - 1000);
     }
-    if (page.hidden()) {
+    // Nothing shows before the window does (the startup draws on the hidden canvas), so no
+    // picture drawn then waits for a frame either.
+    if (page.hidden() || !running) {
       put(pixels);
       lastResume = 0;
       return Promise.resolve();
@@ -1055,19 +1057,21 @@ var VelmorPage = (function () {
   }
 
   var IMPORT_DIR = '/velmor-import';
+  // The files the game itself merges with its own: the high scores, then the progress.
+  var MERGED_FILES = [SCORE_FILE, 'VELMORSAVE.TXT'];
   var importDone = null;
 
-  // The game tells how the imported high scores went, in the words the player is told.
+  // The game tells how the merge of an imported file went, in the words the player is told.
   page.imported = function (problem) {
     var done = importDone;
     importDone = null;
     if (done) done(problem);
   };
 
-  // Reads a file that exportText made. The high scores are handed to the game, which checks and
-  // merges them as it merges the results of two games; another file is kept only where this
-  // browser holds none of that name yet, since only the game knows how to merge it. Resolves to
-  // what the player is told.
+  // Reads a file that exportText made. The high scores and the progress are handed to the game,
+  // which checks and merges each as it merges the files of two games; another file is kept only
+  // where this browser holds none of that name yet, since only the game knows how to merge it.
+  // Resolves to what the player is told.
   page.importText = function (text, fileName) {
     var what = fileName || 'the file';
     var bundle;
@@ -1090,7 +1094,7 @@ var VelmorPage = (function () {
     }
     var notes = [];
     var others = Object.keys(files).filter(function (name) {
-      return name !== SCORE_FILE;
+      return MERGED_FILES.indexOf(name) < 0;
     });
     var kept = Promise.all(others.map(function (name) {
       return readStored(name).then(function (existing) {
@@ -1103,27 +1107,45 @@ var VelmorPage = (function () {
         });
       });
     }));
-    var scores = files[SCORE_FILE] ? kept.then(function () {
-      FS.mkdirTree(IMPORT_DIR);
-      FS.writeFile(IMPORT_DIR + '/' + SCORE_FILE, files[SCORE_FILE]);
-      return new Promise(function (resolve) {
-        importDone = resolve;
-        push({ type: EVENT.Import, second: IMPORT_DIR + '/' + SCORE_FILE });
+    // One file after the other, each merged by the game, which tells how it went.
+    var merged = kept.then(function () {
+      var told = [];
+      return MERGED_FILES.filter(function (name) {
+        return files[name];
+      }).reduce(function (before, name) {
+        return before.then(function () {
+          return mergeInGame(name, files[name]);
+        }).then(function (problem) {
+          told.push(problem);
+        });
+      }, Promise.resolve()).then(function () {
+        notes = told.concat(notes);
       });
-    }).then(function (problem) {
-      try {
-        FS.unlink(IMPORT_DIR + '/' + SCORE_FILE);
-      } catch (error) {
-        // Nothing was left to remove.
-      }
-      notes.unshift(problem);
-    }) : kept;
-    return scores.then(function () {
+    });
+    return merged.then(function () {
       return notes.join(' ');
     }, function (error) {
       return what + ' could not be read in: ' + describe(error) + '.';
     });
   };
+
+  // Hands one imported file to the game under its own name; resolves to what the game tells.
+  function mergeInGame(name, bytes) {
+    var path = IMPORT_DIR + '/' + name;
+    FS.mkdirTree(IMPORT_DIR);
+    FS.writeFile(path, bytes);
+    return new Promise(function (resolve) {
+      importDone = resolve;
+      push({ type: EVENT.Import, second: path });
+    }).then(function (problem) {
+      try {
+        FS.unlink(path);
+      } catch (error) {
+        // Nothing was left to remove.
+      }
+      return problem;
+    });
+  }
 
   function importFiles(file) {
     file.text().then(function (text) {
@@ -1389,8 +1411,9 @@ var VelmorPage = (function () {
     bar.value = Math.min(1, loading.received / loading.total) * 0.9 + (loading.compiled ? 0.1 : 0);
   }
 
-  function fetchWithProgress(path) {
-    return fetch(path).then(function (response) {
+  // `early` is the response the page's head asked for already, if any.
+  function fetchWithProgress(path, early) {
+    return (early || fetch(path)).then(function (response) {
       if (!response.ok) throw new Error(path + ': ' + response.status + ' ' + response.statusText);
       var length = Number(response.headers.get('Content-Length')) || 0;
       if (!response.body || !response.body.getReader || !length) return response.arrayBuffer();
@@ -1422,7 +1445,8 @@ var VelmorPage = (function () {
 
   // Everything is asked for as soon as the page runs, while the browser compiles the program: the
   // pack, unpacked (its sounds are put together later), and the high scores this browser keeps.
-  var packReady = fetchWithProgress(PACK).then(function (buffer) {
+  var EARLY = window.VelmorEarly || {};
+  var packReady = fetchWithProgress(PACK, EARLY.pack).then(function (buffer) {
     mark('fetched');
     return unzip(buffer);
   }).then(function (bytes) {
@@ -1440,6 +1464,9 @@ var VelmorPage = (function () {
   }).catch(function (error) {
     console.warn('velmor: the stored files cannot be read: ' + describe(error));
     return [];
+  }).then(function (entries) {
+    mark('stored');
+    return entries;
   });
 
   function load() {
@@ -1560,6 +1587,19 @@ var VelmorPage = (function () {
   Module.locateFile = function (path) {
     return path === 'velmor.wasm' && FILES.wasm ? FILES.wasm : path;
   };
+  // The program that the page's head began to compile while it arrived is only instantiated here.
+  if (EARLY.program) {
+    Module.instantiateWasm = function (imports, receiveInstance) {
+      EARLY.program.then(function (module) {
+        return WebAssembly.instantiate(module, imports).then(function (instance) {
+          receiveInstance(instance, module);
+        });
+      }).catch(function (error) {
+        fail('the program cannot be compiled (' + describe(error) + ')');
+      });
+      return {};
+    };
+  }
   Module.preRun = (Module.preRun || []).concat([load]);
   Module.printErr = function (text) {
     console.error(text);

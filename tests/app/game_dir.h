@@ -4,9 +4,11 @@
 
 #include <stdlib.h>
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -160,20 +162,28 @@ inline bool AdditionsInTests() {
 }
 
 // A started game on the headless backend in a fresh game directory, with the tests' levels or
-// the given lines of a level file, and an animation pause of `pauseSteps` steps. The additions
+// the given lines of a level file, and an animation pause of `pauseSteps` steps; `beforeStart`
+// sets the form up before its startup runs. The additions
 // are on or off as `additions` says, or as AdditionsInTests says when it is not given.
 struct Game {
     explicit Game(int pauseSteps = 0, const std::vector<std::string>& levelLines = kLevelLines,
-                  std::optional<bool> additions = std::nullopt)
+                  std::optional<bool> additions = std::nullopt, const std::function<void(TGameForm&)>& beforeStart = {})
         : dir(levelLines) {
         app.SetDrawingTimeMs(PauseStepMs(pauseSteps));
         form = std::make_unique<TGameForm>(app);
         form->Additions = additions.value_or(AdditionsInTests());
+        if (beforeStart) beforeStart(*form);
         app.Run(*form);
     }
     ~Game() {
         // The form goes before the application it was made for.
         form.reset();
+    }
+
+    // Hands the answers of work on other threads to the window until it waits for none (a hint,
+    // a par proved in the background); whether any came within the patience.
+    bool AwaitAnswers(std::chrono::milliseconds patience = std::chrono::seconds(30)) {
+        return app.DeliverThreadPostsWhile([this] { return form->AwaitingAnswers(); }, patience);
     }
 
     TColor Pixel(int x, int y) const { return form->Canvas.Pixel(x, y).value(); }

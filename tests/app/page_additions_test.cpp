@@ -1,16 +1,18 @@
 // What the page adds through the game window: a swipe that picks an atom up and slides it, the
-// state told in words, and high scores brought in from another game's score file.
+// state told in words, and high scores and solved levels brought in from another game's files.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "app/results_import.h"
 #include "app/spoken_state.h"
 #include "app/touch_swipe.h"
+#include "scores/progress_file.h"
 #include "scores/score_file.h"
 #include "tests/app/game_dir.h"
 
@@ -103,6 +105,99 @@ TEST(ImportScoreFile, MergesTheRecordsItLacksOnceAndRefusesWhatIsNoScoreFile) {
     EXPECT_EQ(ImportScoreFile(f, "plain.txt"), "The file holds no high scores of Velmor.");
     std::filesystem::create_directory("folder.txt");
     EXPECT_EQ(ImportScoreFile(f, "folder.txt").rfind("The high scores could not be read in: ", 0), 0u);
+}
+
+// The moves written as the progress file writes them.
+std::vector<game::Move> Moves(const std::vector<std::string>& words) {
+    std::vector<game::Move> moves;
+    for (const std::string& word : words) moves.push_back(game::ParseMove(word).value());
+    return moves;
+}
+
+std::string WriteProgressFile(const std::string& name, const scores::Progress& progress) {
+    std::ofstream(name, std::ios::binary) << scores::ProgressText(progress);
+    return name;
+}
+
+scores::Progress SavedProgressFile() {
+    std::ifstream in(scores::kProgressFileName, std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const scores::ProgressParse parse = scores::ParseProgress(text);
+    EXPECT_FALSE(parse.Problem) << text;
+    return parse.Read;
+}
+
+TEST(ImportProgressFile, KeepsTheSolvedLevelsOfBothGamesAndTheShorterSolutionOfEach) {
+    Game g(0, kLevelLines, true);
+    TGameForm& f = *g.form;
+    g.CommitName();
+    // This game has solved level 1 in two moves; the other game level 1 in three and level 2.
+    f.SavedProgress.Solved[1] = Moves({"r2c2R", "r4c3U"});
+    scores::Progress other;
+    other.LevelSet = f.SavedProgress.LevelSet;
+    other.Name = "Other";
+    other.Level = 2;
+    other.Solved[1] = Moves({"r2c2R", "r4c3U", "r2c7L"});
+    other.Solved[2] = Moves({"r4c2U"});
+    other.Hinted.insert(2);
+    // Brought in under its own name, as the page hands it over.
+    std::filesystem::create_directory("import");
+    const std::string path = WriteProgressFile("import/" + std::string(scores::kProgressFileName), other);
+
+    EXPECT_EQ(ImportResultsFile(f, path), "1 solved level was merged into the progress.");
+    const scores::Progress saved = SavedProgressFile();
+    EXPECT_EQ(saved.Solved.at(1), Moves({"r2c2R", "r4c3U"}));
+    EXPECT_EQ(saved.Solved.at(2), Moves({"r4c2U"}));
+    EXPECT_EQ(saved.Hinted, std::set<int>{2});
+    // The level in play and the name stay this game's.
+    EXPECT_EQ(saved.Level, f.State.Level);
+    EXPECT_EQ(saved.Name, f.Edit1.Text());
+    EXPECT_EQ(f.SavedProgress.Solved, saved.Solved);
+
+    EXPECT_EQ(ImportResultsFile(f, path), "Every solved level of the file is in this game's progress already.");
+    // A shorter solution of a level this game has solved is taken.
+    other.Solved = {{1, Moves({"r4c3U"})}};
+    other.Hinted.clear();
+    EXPECT_EQ(ImportProgressFile(f, WriteProgressFile("shorter.txt", other)),
+              "1 solved level was merged into the progress.");
+    EXPECT_EQ(SavedProgressFile().Solved.at(1), Moves({"r4c3U"}));
+    EXPECT_EQ(SavedProgressFile().Solved.at(2), Moves({"r4c2U"}));
+}
+
+TEST(ImportProgressFile, RefusesWhatIsNoProgressOfTheseLevelsAndTakesNothingOfIt) {
+    Game g(0, kLevelLines, true);
+    TGameForm& f = *g.form;
+    scores::Progress base;
+    base.LevelSet = f.SavedProgress.LevelSet;
+    base.Solved[2] = Moves({"r4c2U"});
+    scores::Progress foreign = base;
+    foreign.LevelSet = "0123456789abcdef";
+    scores::Progress beyond = base;
+    beyond.Solved[40] = Moves({"r4c2U"});
+    std::ofstream("plain.txt", std::ios::binary) << "just some text\r\n";
+    const struct {
+        std::string path;
+        std::string told;
+    } cases[] = {
+        {WriteProgressFile("foreign.txt", foreign),
+         "The progress in the file belongs to another level file, so none of it was merged."},
+        {WriteProgressFile("beyond.txt", beyond),
+         "The progress could not be read in: the file VELMORSAVE.TXT names level 40, which the level file does not "
+         "hold."},
+        {"plain.txt",
+         "The progress could not be read in: the file VELMORSAVE.TXT is no progress file of this game "
+         "(its first line is not \"Velmor progress 1\")."},
+        {"missing.txt", "The progress could not be read in: the file VELMORSAVE.TXT is unreadable or too large."},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ImportProgressFile(f, c.path), c.told) << c.path;
+        EXPECT_TRUE(f.SavedProgress.Solved.empty()) << c.path;
+    }
+    // Without the additions the game keeps no progress to merge into.
+    f.Additions = false;
+    EXPECT_EQ(ImportProgressFile(f, WriteProgressFile("fine.txt", base)),
+              "This game keeps no progress, so none was merged.");
+    EXPECT_TRUE(f.SavedProgress.Solved.empty());
 }
 
 }  // namespace

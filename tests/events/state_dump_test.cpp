@@ -24,15 +24,16 @@ TEST(StateDump, HoldsEveryDocumentedKeyInItsOrder) {
     std::vector<std::string> keys;
     for (const auto& item : state.items()) keys.push_back(item.key());
     const std::vector<std::string> documented = {
-        "Level",           "ChosenLevel",  "LevelCount",   "BoardRows",     "BoardWidth",    "MoleculeRows",
-        "MoleculeWidth",   "Board",        "Molecule",     "CursorRow",     "CursorCol",     "Selected",
-        "Steps",           "Solved",       "KeyCode",      "TargetRow",     "TargetCol",     "VictoryBanner",
-        "ScorePanelShown", "VictoryShown", "TimerTicks",   "CtrlHeld",      "NameCommitted", "ScoreLevel",
-        "ScoreCount",      "ScoreTable",   "ScoreLines",   "DelayCount",    "StartDir",      "Mode",
-        "History",         "HistoryDone",  "Screen",       "ListChosen",    "HintStage",     "HintStatus",
-        "HintMoves",       "HintMove",     "StripMessage", "Focus",         "EditText",      "EditSelStart",
-        "EditSelLength",   "EditVisible",  "EditEnabled",  "Timer1Enabled", "MusicOpen",     "MusicPlaying",
-        "Errors",          "Ended",        "ClockMs",
+        "Level",           "ChosenLevel",   "LevelCount",    "BoardRows",       "BoardWidth",    "MoleculeRows",
+        "MoleculeWidth",   "Board",         "Molecule",      "CursorRow",       "CursorCol",     "Selected",
+        "Steps",           "Solved",        "KeyCode",       "TargetRow",       "TargetCol",     "VictoryBanner",
+        "ScorePanelShown", "VictoryShown",  "TimerTicks",    "CtrlHeld",        "NameCommitted", "ScoreLevel",
+        "ScoreCount",      "ScoreTable",    "ScoreLines",    "DelayCount",      "StartDir",      "Mode",
+        "History",         "HistoryDone",   "Screen",        "ListChosen",      "Par",           "PlaybackOf",
+        "PlaybackMove",    "PlaybackMoves", "PlaybackBoard", "PlaybackRunning", "HintStage",     "HintStatus",
+        "HintMoves",       "HintMove",      "StripMessage",  "Focus",           "EditText",      "EditSelStart",
+        "EditSelLength",   "EditVisible",   "EditEnabled",   "Timer1Enabled",   "MusicOpen",     "MusicPlaying",
+        "Errors",          "Ended",         "ClockMs",
     };
     EXPECT_EQ(keys, documented);
 

@@ -39,12 +39,12 @@ for path in ./usr/games/velmor ./usr/share/games/velmor/DAZODAR.TXT ./usr/share/
   ./usr/share/icons/hicolor/16x16/apps/velmor.png ./usr/share/icons/hicolor/256x256/apps/velmor.png; do
   grep -qxF "$path" "$work/contents" || fail "the package lacks $path"
 done
-! grep -v '^\./usr/' "$work/contents" | grep -qv '^\./$' || fail "the package installs outside /usr"
+! grep -v '^\./usr/' "$work/contents" | grep -v '^\./$' >/dev/null || fail "the package installs outside /usr"
 ! grep -qE '^\./usr/(bin/|share/velmor/)' "$work/contents" || fail "the package installs the plain layout too"
 
 dpkg-deb -x "$deb" "$work/root"
 # The manual page names the data folder of the installed package.
-zcat "$work/root/usr/share/man/man6/velmor.6.gz" | grep -q '^\.I /usr/share/games/velmor$' ||
+zcat "$work/root/usr/share/man/man6/velmor.6.gz" | grep '^\.I /usr/share/games/velmor$' >/dev/null ||
   fail "the manual page does not name /usr/share/games/velmor"
 # The changelog's latest entry is this version.
 zcat "$work/root/usr/share/doc/velmor/changelog.gz" >"$work/changelog"

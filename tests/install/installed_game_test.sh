@@ -60,11 +60,11 @@ manpage="$prefix/share/man/man6/velmor.6"
 [ -f "$manpage" ] || fail "no manual page at share/man/man6/velmor.6"
 warnings=$(LC_ALL=C.UTF-8 groff -man -Tutf8 -ww -z "$manpage" 2>&1)
 [ -z "$warnings" ] || fail "groff warns about the manual page: $warnings"
-LC_ALL=C.UTF-8 MANWIDTH=80 man -l "$manpage" 2>/dev/null | grep -q -- '--scale' || fail "the manual page does not describe --scale"
+LC_ALL=C.UTF-8 MANWIDTH=80 man -l "$manpage" 2>/dev/null | grep -- '--scale' >/dev/null || fail "the manual page does not describe --scale"
 
 # --- the command line ---------------------------------------------------------------------------
-"$prefix/bin/velmor" --version | grep -qx 'velmor [0-9.]*' || fail "--version does not print the version"
-"$prefix/bin/velmor" --help | grep -q -- '--dir DIR' || fail "--help does not describe --dir"
+"$prefix/bin/velmor" --version | grep -x 'velmor [0-9.]*' >/dev/null || fail "--version does not print the version"
+"$prefix/bin/velmor" --help | grep -- '--dir DIR' >/dev/null || fail "--help does not describe --dir"
 status=0
 "$prefix/bin/velmor" --scale 9 >/dev/null 2>"$work/usage.log" || status=$?
 [ "$status" -eq 2 ] && grep -q '"9"' "$work/usage.log" || fail "--scale 9 gave status $status: $(cat "$work/usage.log")"

@@ -395,6 +395,88 @@ TEST_F(FinishedSetTest, TheCurveInEachRound) {
     EXPECT_TRUE(Verdict(report_.Rules, "curve")->Ok);
 }
 
+TEST(DetourCurve, SlopesOfTheLeastSquaresLine) {
+    struct Case {
+        std::vector<std::pair<int, int>> points;
+        double slope;
+    };
+    const Case cases[] = {
+        {{}, 0.0},
+        {{{3, 7}}, 0.0},                  // one point: no line
+        {{{3, 7}, {3, 9}}, 0.0},          // one x: no line
+        {{{1, 1}, {2, 3}, {3, 5}}, 2.0},  // on the line
+        {{{1, 4}, {2, 1}, {3, 4}}, 0.0},  // a valley: level
+        {{{0, 0}, {1, 2}, {2, 1}, {3, 3}}, 0.8},
+        {{{35, 13}, {36, 9}, {44, 6}}, -91.0 / 146.0},  // falls
+    };
+    for (const Case& c : cases) EXPECT_NEAR(LeastSquaresSlope(c.points), c.slope, 1e-9) << c.points.size();
+}
+
+TEST(DetourCurve, DetoursRiseAndLengthNoFaster) {
+    struct Case {
+        std::vector<int> optimum;  // of levels 35, 36, ...
+        std::vector<int> detours;
+        std::vector<const char*> problems;  // parts of each problem, in order
+    };
+    const Case cases[] = {
+        {{30, 30, 30, 30}, {8, 9, 10, 11}, {}},                               // rising depth at one length
+        {{30, 31, 32, 33}, {8, 9, 10, 11}, {}},                               // both by one: allowed
+        {{30, 30, 30, 30}, {9, 9, 9, 9}, {"do not rise"}},                    // level
+        {{30, 30, 30, 30}, {13, 9, 8, 12}, {"do not rise", "more steeply"}},  // high at both ends, falling
+        {{30, 32, 34, 36}, {8, 9, 10, 11}, {"more steeply"}},                 // longer faster than deeper
+        {{36, 34, 32, 30}, {11, 10, 9, 8}, {"do not rise"}},                  // shorter and shallower
+        {{30, 33, 33, 36}, {11, 10, 9, 8}, {"do not rise", "more steeply"}},
+    };
+    for (const Case& c : cases) {
+        std::vector<CurvePoint> points;
+        for (std::size_t i = 0; i < c.optimum.size(); ++i)
+            points.push_back({35 + static_cast<int>(i), c.optimum[i], c.detours[i]});
+        const std::vector<std::string> problems = DetourCurveProblems(points);
+        ASSERT_EQ(problems.size(), c.problems.size()) << Joined(problems);
+        for (std::size_t i = 0; i < problems.size(); ++i) {
+            EXPECT_NE(problems[i].find(c.problems[i]), std::string::npos) << problems[i];
+            EXPECT_NE(problems[i].find("levels 35 to 38"), std::string::npos) << problems[i];
+        }
+    }
+}
+
+TEST_F(FinishedSetTest, TheDetourCurveOfTheLastTenLevels) {
+    // Nine of the last ten: the curve is not judged.
+    for (int n = 35; n <= 43; ++n) Add(n, 30, 30 - (n - 30));
+    Judge();
+    EXPECT_EQ(Verdict(report_.Rules, "detour_curve"), nullptr);
+    // All ten, one more detour each level at the same length.
+    Add(44, 30, 16);
+    Judge();
+    ASSERT_NE(Verdict(report_.Rules, "detour_curve"), nullptr);
+    EXPECT_TRUE(Verdict(report_.Rules, "detour_curve")->Ok) << Joined(Verdict(report_.Rules, "detour_curve")->Problems);
+    ASSERT_TRUE(report_.DetourCurve.has_value());
+    EXPECT_NEAR(report_.DetourCurve->Detours, 1.0, 1e-9);
+    EXPECT_NEAR(report_.DetourCurve->Optimum, 0.0, 1e-9);
+    // The last level ten moves longer with level 35's detours: the detours still rise, but the
+    // length more steeply.
+    report_.Levels.pop_back();
+    Add(44, 40, 35);
+    Judge();
+    const RuleVerdict* longer = Verdict(report_.Rules, "detour_curve");
+    EXPECT_FALSE(longer->Ok);
+    ASSERT_EQ(longer->Problems.size(), 1u) << Joined(longer->Problems);
+    EXPECT_NE(longer->Problems[0].find("optimum of levels 35 to 44 climbs more steeply"), std::string::npos)
+        << longer->Problems[0];
+    // A level of them not proven has no detours to judge.
+    report_.Levels.pop_back();
+    Add(44, -1, 16, 30);
+    Judge();
+    const RuleVerdict* rising = Verdict(report_.Rules, "detour_curve");
+    EXPECT_FALSE(rising->Ok);
+    ASSERT_EQ(rising->Problems.size(), 1u);
+    EXPECT_NE(rising->Problems[0].find("level 44 has no proven detours"), std::string::npos) << rising->Problems[0];
+    EXPECT_FALSE(report_.DetourCurve.has_value());
+    // Without --all-rules it is reported, not enforced.
+    Judge(false);
+    EXPECT_FALSE(Verdict(report_.Rules, "detour_curve")->Enforced);
+}
+
 TEST_F(FinishedSetTest, MirroredAndAlikeBoards) {
     Add(1, 3, 3);
     Add(2, 3, 3);

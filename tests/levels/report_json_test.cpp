@@ -106,6 +106,11 @@ TEST(ReportJson, EachLevelAndTheFileAsTheirPartsSayThem) {
     EXPECT_EQ(whole["mirror_symmetric"], 2);
     EXPECT_EQ(whole["most_alike"]["levels"], json({35, 36}));
     EXPECT_EQ(whole["ok"], false);
+    EXPECT_TRUE(whole["detour_curve"].is_null());  // two of the last ten levels: no curve
+    report.DetourCurve = CurveSlopes{0.25, -0.5};
+    const json curved = json::parse(FileJson(report));
+    EXPECT_DOUBLE_EQ(curved["detour_curve"]["detours_slope"].get<double>(), 0.25);
+    EXPECT_DOUBLE_EQ(curved["detour_curve"]["optimum_slope"].get<double>(), -0.5);
 }
 
 // The name is the side panel's: both lines of a two-line name, and none where the game names no

@@ -17,7 +17,14 @@ TEST(Waivers, ReadsARuleAndItsLevels) {
     EXPECT_EQ((*waivers)[0].Rule, "plans");
     EXPECT_EQ((*waivers)[0].Level, 36);
     EXPECT_EQ((*waivers)[1].Level, 42);
-    for (const char* bad : {"plans", "plans:", ":36", "plans:36,", "plans:x", "plans:0", "plans:36,,42", "plans:300"})
+    // A bare name waives a rule of the whole file.
+    const auto file = ParseWaivers("detour_curve");
+    ASSERT_TRUE(file.has_value());
+    ASSERT_EQ(file->size(), 1u);
+    EXPECT_EQ((*file)[0].Rule, "detour_curve");
+    EXPECT_EQ((*file)[0].Level, 0);
+    for (const char* bad :
+         {"", "plans 36", "Plans", "plans:", ":36", "plans:36,", "plans:x", "plans:0", "plans:36,,42", "plans:300"})
         EXPECT_FALSE(ParseWaivers(bad).has_value()) << bad;
 }
 
@@ -48,6 +55,28 @@ TEST(Waivers, LiftTheRuleOnTheirLevelOnlyAndMustBeNeeded) {
     EXPECT_NE(stale.Problems[0].find("length for level 41 is not needed"), std::string::npos) << stale.Problems[0];
     EXPECT_NE(stale.Problems[1].find("curve for level 42 names a rule not judged"), std::string::npos)
         << stale.Problems[1];
+}
+
+TEST(Waivers, AFileRuleIsWaivedOnTheFileOnly) {
+    FileReport report;
+    LevelReport level;
+    level.Number = 44;
+    level.Rules.push_back(RuleVerdict{"detour_curve", false, true, {"a level's rule of the same name"}});
+    report.Levels.push_back(level);
+    report.Rules.push_back(RuleVerdict{"detour_curve", false, true, {"the detours do not rise"}});
+    report.Rules.push_back(RuleVerdict{"curve", true, true, {}});
+    ApplyWaivers({{"detour_curve", 0}}, report);
+    EXPECT_FALSE(report.Rules[0].Enforced);
+    EXPECT_TRUE(report.Levels[0].Rules[0].Enforced);
+    ASSERT_EQ(report.Rules.back().Rule, "waivers");
+    EXPECT_TRUE(report.Rules.back().Ok);
+
+    // Waiving a file rule that holds fails the run, and names the file.
+    ApplyWaivers({{"curve", 0}}, report);
+    const RuleVerdict& stale = report.Rules.back();
+    EXPECT_FALSE(stale.Ok);
+    ASSERT_EQ(stale.Problems.size(), 1u);
+    EXPECT_NE(stale.Problems[0].find("curve for the file is not needed"), std::string::npos) << stale.Problems[0];
 }
 
 }  // namespace

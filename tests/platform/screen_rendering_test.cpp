@@ -67,6 +67,36 @@ TEST(ScreenRendering, AtAWholeFactorFlatShapesAreTheClientPictureInBlocks) {
     EXPECT_EQ(screen.Pixels(), Blocks(canvas.Pixels(), 2));
 }
 
+TEST(ScreenRendering, AStripOfRowsIsTheTopOfTheWholeRenderingAndHoldsNoMore) {
+    // The same drawing on a rendering of the whole client area and on one that keeps only the
+    // top 40 rows, as the window's strip below the picture does.
+    constexpr int kRows = 40;
+    ScreenRendering whole(kW, kH);
+    whole.Resize(2 * kW, 2 * kH);
+    ScreenRendering strip(kW, kH);
+    strip.KeepClientRows(kRows);
+    strip.Resize(2 * kW, 2 * kRows);
+    ASSERT_TRUE(strip.Active());
+    EXPECT_EQ(strip.Pixels().size(), static_cast<std::size_t>(2 * kW) * (2 * kRows));
+    for (ScreenRendering* screen : {&whole, &strip}) {
+        Canvas canvas;
+        canvas.ShowOn(screen);
+        canvas.Brush.Color = clBlue;
+        canvas.Pen.Color = clWhite;
+        canvas.Rectangle(10, 5, 300, 35);
+        canvas.Rectangle(400, 20, 500, 300);  // reaches below the strip's rows
+        canvas.Brush.Color = clRed;
+        canvas.Rectangle(100, 100, 200, 200);  // wholly below them
+        canvas.SetPixel(600, 39, clYellow);
+    }
+    const std::vector<TColor> top(whole.Pixels().begin(),
+                                  whole.Pixels().begin() + static_cast<std::ptrdiff_t>(strip.Pixels().size()));
+    EXPECT_EQ(strip.Pixels(), top);
+    // At the strip's own size at 1 times the canvas is the picture, and the rendering is off.
+    strip.Resize(kW, kRows);
+    EXPECT_FALSE(strip.Active());
+}
+
 TEST(ScreenRendering, PicturesComeFromTheirLargerVersionAndOtherwiseEnlarged) {
     Pictures pictures;
     ScreenRendering screen(kW, kH);

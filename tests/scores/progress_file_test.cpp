@@ -63,7 +63,9 @@ TEST(ProgressText, ReadsBackAsWritten) {
     none.Done = 0;
     Progress hinted = Sample();
     hinted.Hinted = {1, 2};
-    for (const Progress& p : {empty, Sample(), won, none, hinted}) {
+    Progress proven = Sample();
+    proven.ProvenPar = {{1, Moves({"r2c2R", "r3c4U"})}, {7, Moves({"r5c5D", "r4c4L", "r2c6U"})}};
+    for (const Progress& p : {empty, Sample(), won, none, hinted, proven}) {
         const ProgressParse parse = ParseProgress(ProgressText(p));
         ASSERT_EQ(parse.Problem, std::nullopt) << ProgressText(p);
         EXPECT_EQ(parse.Read, p) << ProgressText(p);
@@ -107,6 +109,8 @@ TEST(ProgressText, WhatIsWrongIsNamed) {
         {replaced("name ", "nom "), "cannot read (line 3)"},
         {good + "solved 4\r\n", "lines after its end"},
         {replaced("end", "hinted 2 two\r\nend"), "names no level on line"},
+        {replaced("end", "par 0 r2c2R\r\nend"), "names no level on line"},
+        {replaced("end", "par 3 r2c2R up\r\nend"), "\"up\", which is no move"},
     };
     for (const Case& c : cases) {
         const ProgressParse parse = ParseProgress(c.text);
@@ -149,6 +153,25 @@ TEST(ProgressText, AWinAfterAHintIsMarkedUntilTheLevelIsWonAsWellWithout) {
     EXPECT_EQ(ProgressText(plain).find("hinted"), std::string::npos);
     plain.Hinted = {2};
     EXPECT_NE(ProgressText(plain).find("\r\nhinted 2\r\nend\r\n"), std::string::npos);
+}
+
+TEST(ProgressText, AProvenParIsWrittenOnlyWhereThereIsOneAndOlderFilesStillRead) {
+    // A file of a level set with stored solutions never holds a par line, and reads as before.
+    const std::string plain = ProgressText(Sample());
+    EXPECT_EQ(plain.find("\r\npar "), std::string::npos);
+    // A file written before there were proven pars (no par line) still reads whole.
+    const std::string older =
+        "Velmor progress 1\r\nlevels 0123456789abcdef\r\nname Ann\r\nlevel 2\r\ncursor 2 2 0\r\nhistory 1 "
+        "r2c2R\r\nsolved 1 r2c2R r3c4U\r\nhinted 1\r\nend\r\n";
+    const ProgressParse read = ParseProgress(older);
+    ASSERT_EQ(read.Problem, std::nullopt);
+    EXPECT_TRUE(read.Read.ProvenPar.empty());
+    EXPECT_EQ(read.Read.Solved.at(1), Moves({"r2c2R", "r3c4U"}));
+    EXPECT_EQ(read.Read.Hinted, std::set<int>{1});
+
+    Progress p = Sample();
+    p.ProvenPar[9] = Moves({"r4c4U", "r2c2R"});
+    EXPECT_NE(ProgressText(p).find("\r\npar 9 r4c4U r2c2R\r\nend\r\n"), std::string::npos) << ProgressText(p);
 }
 
 TEST(ProgressFile, AMissingFileIsAFreshStart) {
@@ -234,6 +257,23 @@ TEST(ProgressFile, TwoGamesKeepEachOthersSolvedLevels) {
     EXPECT_EQ(now.Solved.at(1), a.Solved.at(1));
     EXPECT_EQ(now.Solved.at(2), a.Solved.at(2));
     EXPECT_EQ(now.Solved.at(6), b.Solved.at(6));
+}
+
+TEST(ProgressFile, TwoGamesKeepEachOthersProvenPar) {
+    ScratchDir dir("progress");
+    const std::string path = dir.File(kProgressFileName);
+    Progress a = Sample();
+    a.ProvenPar = {{1, Moves({"r2c2R", "r3c4U"})}, {3, Moves({"r2c2R", "r3c4U", "r5c5D"})}};
+    Progress b = Sample();
+    b.ProvenPar = {{3, Moves({"r4c4U", "r2c2L", "r3c3D"})}, {4, Moves({"r5c5D"})}};
+    ASSERT_TRUE(SaveProgressFile(path, a, kPatience).Saved);
+    ASSERT_TRUE(SaveProgressFile(path, b, kPatience).Saved);
+    const Progress now = LoadProgressFile(path, kLevels, kPatience).Now;
+    // Another game's proofs join those of the one that saves, whose own (checked against its
+    // level file) stand where both have one.
+    const std::map<int, std::vector<game::Move>> expected = {
+        {1, a.ProvenPar.at(1)}, {3, b.ProvenPar.at(3)}, {4, b.ProvenPar.at(4)}};
+    EXPECT_EQ(now.ProvenPar, expected);
 }
 
 TEST(ProgressFile, GamesThatAllFindNoFileMakeItAtOnceAndKeepEverySolvedLevel) {

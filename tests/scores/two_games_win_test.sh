@@ -89,8 +89,11 @@ for round in $(seq "$rounds"); do
 
   whole "$game/VELMORRES.TXT" || fail "round $round: the score file is not whole at the end"
   records=$(level1_records "$game/VELMORRES.TXT")
+  # grep reads the whole list here: bash's printf writes it a line at a time, and a grep -q that
+  # stopped at the first line would leave printf writing into a closed pipe, which pipefail
+  # reports as a failed check although the line was found.
   for player in A B; do
-    printf '%s\n' "$records" | grep -q "^$player$round " ||
+    printf '%s\n' "$records" | grep "^$player$round " >/dev/null ||
       fail "round $round: the record of player $player$round is missing; level 1 holds: $records"
   done
   [ "$(printf '%s\n' "$records" | grep -c .)" = 2 ] ||

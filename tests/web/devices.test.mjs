@@ -10,7 +10,7 @@ import { after, before, test } from 'node:test';
 
 import {
   DEVICES, PAGE_DIR, WIDTH, HEIGHT, cellCentre, launchBrowser, launchDevice, openGame, pageKey, picturePoint,
-  removeProfile, servePage, solutionKeys, solutionMoves, storedScoreFile, swipe, waitIdle, withProfile,
+  removeProfile, servePage, solutionKeys, solutionMoves, storedFile, storedScoreFile, swipe, waitIdle, withProfile,
 } from './harness.mjs';
 
 let server;
@@ -240,16 +240,22 @@ async function winLevel1(page, name) {
   await waitIdle(page);
 }
 
-test('the results saved to a file and loaded into a fresh browser keep every record of both', async () => {
+// The file "Save my results" gives after `name` has won level 1 in a fresh browser.
+async function exportedResults(name) {
   let exported;
-  const moves = solutionMoves(1).length;
   await withDevice('tablet', false, async (context) => {
     const page = await openGame(context, server.url);
-    await winLevel1(page, 'Alpha');
+    await winLevel1(page, name);
     const download = page.waitForEvent('download');
     await page.click('#export');
     exported = fs.readFileSync(await (await download).path(), 'utf8');
   });
+  return exported;
+}
+
+test('the results saved to a file and loaded into a fresh browser keep every record of both', async () => {
+  const moves = solutionMoves(1).length;
+  const exported = await exportedResults('Alpha');
   await withDevice('tablet', false, async (context) => {
     const page = await openGame(context, server.url);
     await winLevel1(page, 'Beta');
@@ -269,6 +275,52 @@ test('the results saved to a file and loaded into a fresh browser keep every rec
     }
     const again = await storedScoreFile(page);
     assert.equal(again.split(scoreRecord('Alpha', moves)).length, 2, `Alpha's record is there more than once:\n${again}`);
+  });
+});
+
+// The levels that the stored progress file holds as solved, each with its solution as written there.
+function solvedLines(progress) {
+  return progress.split('\r\n').filter((line) => line.startsWith('solved '));
+}
+
+function storedSolution(level) {
+  return `solved ${level} ${solutionMoves(level).map((move) => `r${move.row}c${move.col}${move.dir}`).join(' ')}`;
+}
+
+test('the results loaded into a browser that has progress of its own keep every record and solved level of both', async () => {
+  const exported = await exportedResults('Alpha');
+  await withDevice('tablet', false, async (context) => {
+    const page = await openGame(context, server.url);
+    // This browser's player wins level 2 only.
+    await page.keyboard.type('Beta');
+    await page.keyboard.press('Enter');
+    await page.keyboard.press('PageUp');
+    await page.keyboard.press(' ');
+    await pressKeys(page, solutionKeys(2));
+    await page.waitForFunction(() => /^Victory!/.test(document.getElementById('live').textContent), null, { timeout: 60000 });
+    await page.keyboard.press('Shift');
+    await waitIdle(page);
+    assert.deepEqual(solvedLines(await storedFile(page, 'VELMORSAVE.TXT')), [storedSolution(2)]);
+
+    const file = { name: 'velmor-results.json', mimeType: 'application/json', buffer: Buffer.from(exported) };
+    await page.setInputFiles('#import-file', file);
+    await page.waitForSelector('#dialog:not([hidden])', { timeout: 60000 });
+    assert.match(await page.textContent('#dialog-text'),
+      /^1 record was merged into the high scores\. 1 solved level was merged into the progress\.$/);
+    await page.click('#dialog-ok');
+    const progress = await storedFile(page, 'VELMORSAVE.TXT');
+    assert.deepEqual(solvedLines(progress), [storedSolution(1), storedSolution(2)], progress);
+    assert.match(progress, /\r\nname Beta\r\n/);
+    const scores = await storedScoreFile(page);
+    for (const [name, level] of [['Alpha', 1], ['Beta', 2]]) {
+      assert.ok(scores.includes(scoreRecord(name, solutionMoves(level).length)), `${name}'s record is not kept:\n${scores}`);
+    }
+    // The same file again brings nothing twice.
+    await page.setInputFiles('#import-file', file);
+    await page.waitForSelector('#dialog:not([hidden])', { timeout: 60000 });
+    assert.match(await page.textContent('#dialog-text'), /Every solved level of the file is in this game's progress already\./);
+    await page.click('#dialog-ok');
+    assert.deepEqual(solvedLines(await storedFile(page, 'VELMORSAVE.TXT')), [storedSolution(1), storedSolution(2)]);
   });
 });
 

@@ -252,16 +252,20 @@ export async function pageScoreFile(page) {
   return page.evaluate(() => new TextDecoder('windows-1251').decode(FS.readFile('/velmor/VELMORRES.TXT')));
 }
 export async function storedScoreFile(page) {
-  return page.evaluate(() => new Promise((resolve, reject) => {
+  return storedFile(page, 'VELMORRES.TXT');
+}
+// Any of the game's files as the browser's storage keeps it (VELMORSAVE.TXT, the progress), or null.
+export async function storedFile(page, name) {
+  return page.evaluate((name) => new Promise((resolve, reject) => {
     const request = indexedDB.open('velmor', 1);
     request.onerror = () => reject(request.error);
     request.onsuccess = () => {
-      const get = request.result.transaction('files').objectStore('files').get('VELMORRES.TXT');
+      const get = request.result.transaction('files').objectStore('files').get(name);
       get.onsuccess = () => {
         request.result.close();
         resolve(get.result ? new TextDecoder('windows-1251').decode(get.result) : null);
       };
       get.onerror = () => reject(get.error);
     };
-  }));
+  }), name);
 }

@@ -46,14 +46,14 @@ pids+=($!)
 # display answered a moment before (another test's X server shutting down at the same time is the
 # likely cause), so one that has ended is started again.
 for _ in $(seq 1 300); do
-  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep 'window id' >/dev/null && break
   if ! kill -0 "${pids[1]}" 2>/dev/null; then
     jwm >>"$work/wm.log" 2>&1 &
     pids[1]=$!
   fi
   sleep 0.1
 done
-xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' || fail "the window manager did not start: $(cat "$work/wm.log")"
+xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep 'window id' >/dev/null || fail "the window manager did not start: $(cat "$work/wm.log")"
 
 # A score file that is read-only and lacks the headers the game adds: showing the panel saves,
 # the save fails, and the game says so in its error box.
@@ -91,7 +91,7 @@ xdotool key h
 box=""
 for _ in $(seq 1 50); do
   focus=$(xdotool getwindowfocus)
-  if [ "$focus" != "$wid" ] && xprop -id "$focus" WM_NAME 2>/dev/null | grep -q '"Velmor"'; then box=$focus; break; fi
+  if [ "$focus" != "$wid" ] && xprop -id "$focus" WM_NAME 2>/dev/null | grep '"Velmor"' >/dev/null; then box=$focus; break; fi
   sleep 0.1
 done
 [ -n "$box" ] || fail "no error box took the focus: $(cat "$work/game.log")"

@@ -169,8 +169,8 @@ if [ -n "$headless" ]; then
     "$headless") || fail "the headless driver could not play the move"
   row=$(printf '%s' "$state" | grep -o '"CursorRow":[0-9]*' | cut -d: -f2)
   col=$(printf '%s' "$state" | grep -o '"CursorCol":[0-9]*' | cut -d: -f2)
-  printf '%s' "$state" | grep -q '"Steps":1' || fail "the headless run of the move did not count one move: $state"
-  printf '%s' "$state" | grep -q '"EditText":"AdaAda"' || fail "the headless run did not take the name AdaAda: $state"
+  printf '%s' "$state" | grep '"Steps":1' >/dev/null || fail "the headless run of the move did not count one move: $state"
+  printf '%s' "$state" | grep '"EditText":"AdaAda"' >/dev/null || fail "the headless run did not take the name AdaAda: $state"
   # The window shows the same picture, so its name box holds the typed name twice over and
   # nothing of the start text.
   shows_picture "$work/moved.png" "$moved" "the move"
@@ -188,7 +188,7 @@ if [ -n "$headless" ]; then
     state=$(cd "$work/headless-undo" &&
       printf 'type Ada\ndown Ctrl\nkey A\nkey C\nup Ctrl\nkey End\ndown Ctrl\nkey V\nup Ctrl\nkey Enter\ndown Ctrl\nkey Right\nup Ctrl\nkey Enter\nkey Right\nclick 49 553 left\nstate\nshotwindow %s\n' "$undone" |
       "$headless") || fail "the headless driver could not press Undo"
-    printf '%s' "$state" | grep -q '"Steps":0' || fail "the headless press on Undo did not take the move back: $state"
+    printf '%s' "$state" | grep '"Steps":0' >/dev/null || fail "the headless press on Undo did not take the move back: $state"
     shows_picture "$work/undone.png" "$undone" "Undo"
   fi
 fi

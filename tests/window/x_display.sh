@@ -54,7 +54,7 @@ start_window_manager() {
   jwm >"$work/wm.log" 2>&1 &
   wm_pid=$!
   for _ in $(seq 300); do
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep 'window id' >/dev/null && return 0
     if ! kill -0 "$wm_pid" 2>/dev/null; then
       jwm >>"$work/wm.log" 2>&1 &
       wm_pid=$!

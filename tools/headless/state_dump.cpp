@@ -89,8 +89,29 @@ std::string StateJson(const app::TGameForm& form, const platform::HeadlessApplic
     j["History"] = form.History.Words();
     j["HistoryDone"] = form.History.Done();
     using Screen = app::TGameForm::AdditionScreen;
-    j["Screen"] = form.Screen == Screen::LevelList ? "levels" : form.Screen == Screen::Help ? "help" : "board";
+    j["Screen"] = form.Screen == Screen::LevelList  ? "levels"
+                  : form.Screen == Screen::Help     ? "help"
+                  : form.Screen == Screen::Playback ? "playback"
+                                                    : "board";
     j["ListChosen"] = form.ListChosen;
+    // The par of the level in play, 0 when none is known.
+    const auto par = form.Par.find(form.State.Level);
+    j["Par"] = par == form.Par.end() ? 0 : par->second;
+    // The solution played move by move, while its screen is up: which one, how many of its moves
+    // stand on its board, whether it goes on by itself, and that board.
+    if (form.Playback) {
+        const app::SolutionPlayback& playback = *form.Playback;
+        j["PlaybackOf"] = playback.What() == app::SolutionPlayback::Kind::Optimal ? "best solution" : "your best";
+        j["PlaybackMove"] = playback.Shown();
+        j["PlaybackMoves"] = playback.Count();
+        j["PlaybackBoard"] = Rows(playback.Board().Board, playback.Board().BoardRows, playback.Board().BoardWidth);
+    } else {
+        j["PlaybackOf"] = "";
+        j["PlaybackMove"] = 0;
+        j["PlaybackMoves"] = 0;
+        j["PlaybackBoard"] = nlohmann::ordered_json::array();
+    }
+    j["PlaybackRunning"] = form.PlaybackRunning();
     // The hint on show: how far it has been asked, and what it found once it has come.
     j["HintStage"] = form.Hint.Stage;
     if (form.Hint.Answer) {

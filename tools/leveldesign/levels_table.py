@@ -7,7 +7,9 @@ where REPORT.json is written by
     velmor-solve data/DAZODAR.TXT --all-rules --against data/solutions.txt --json > REPORT.json
 Every number comes from the report: the optimum, the simple bound, the detours, the share of
 distinct moves of the stored optimal solution, the plans among the optimal solutions, the
-longest solo walk and alternation of the stored solution, and the places the molecule fits in.
+longest solo walk and alternation of the stored solution, and the places the molecule fits in;
+then the curve of the optimum in each round, the detours of the last ten levels and the slopes of
+their lines.
 """
 import json
 import sys
@@ -65,6 +67,22 @@ def main():
                 print(f"{n:3d} {rating[n]:3d} " + "#" * rating[n])
         print()
     print("```")
+    # The detours of the last ten levels, and the slopes of the lines the solver draws through
+    # them and through their optimum.
+    last = kit.ROUNDS[-1][1]
+    detours = {lv["level"]: lv["detours"] for lv in levels if last - 9 <= lv["level"] <= last}
+    if detours and all(d is not None for d in detours.values()):
+        print()
+        print("```")
+        for n in sorted(detours):
+            print(f"{n:3d} {detours[n]:3d} " + "#" * detours[n])
+        print("```")
+    if whole is not None and whole.get("detour_curve"):
+        curve = whole["detour_curve"]
+        print()
+        print(f"The least-squares line through the detours of levels {last - 9} to {last} has a slope of "
+              f"{curve['detours_slope']:+.2f} detours a level, the one through their optimum "
+              f"{curve['optimum_slope']:+.2f} moves a level.")
     if whole is not None:
         broken = [p["problem"] for p in whole["problems"]] + \
             [f"level {lv['level']}: {p['problem']}" for lv in levels for p in lv["problems"]]

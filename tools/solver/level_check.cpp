@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
 #include <filesystem>
 #include <map>
 #include <vector>
@@ -515,6 +516,29 @@ void JudgeLevels(const LevelFileContents& file, const CheckMode& mode, FileRepor
             longestLevel = level.Number;
         }
     }
+    // The rising curve of the last ten levels, judged when all of them are in the report: a level
+    // among them whose optimum is not proven has no detours to draw the curve with.
+    const int lastFrom = game::kNamedLevelCount - kLastLevelsDetoursFrom + 1;
+    std::vector<CurvePoint> points;
+    std::vector<int> unproven;
+    report.DetourCurve.reset();
+    for (const LevelReport& level : report.Levels) {
+        if (level.Number < lastFrom || level.Number > game::kNamedLevelCount) continue;
+        if (level.Detours()) {
+            points.push_back({level.Number, *level.Optimum(), *level.Detours()});
+        } else {
+            unproven.push_back(level.Number);
+        }
+    }
+    if (points.size() + unproven.size() == static_cast<std::size_t>(kLastLevelsDetoursFrom)) {
+        const std::size_t rising = rules.Judge("detour_curve", mode.AllRules);
+        for (int number : unproven)
+            rules.Fail(rising, "level " + std::to_string(number) + " has no proven detours for the curve");
+        if (unproven.empty()) {
+            report.DetourCurve = SlopesOf(points);
+            for (std::string& p : DetourCurveProblems(points)) rules.Fail(rising, std::move(p));
+        }
+    }
     // The boards of the whole file, whichever levels were searched.
     report.LevelCount = static_cast<int>(file.Levels.size());
     report.MirrorSymmetric = 0;
@@ -539,6 +563,61 @@ void JudgeLevels(const LevelFileContents& file, const CheckMode& mode, FileRepor
             }
         }
     }
+}
+
+double LeastSquaresSlope(const std::vector<std::pair<int, int>>& points) {
+    if (points.empty()) return 0.0;
+    double meanX = 0.0;
+    double meanY = 0.0;
+    for (const auto& [x, y] : points) {
+        meanX += x;
+        meanY += y;
+    }
+    meanX /= static_cast<double>(points.size());
+    meanY /= static_cast<double>(points.size());
+    double covariance = 0.0;
+    double spread = 0.0;
+    for (const auto& [x, y] : points) {
+        covariance += (x - meanX) * (y - meanY);
+        spread += (x - meanX) * (x - meanX);
+    }
+    // The x are whole numbers, so a spread this small means they are all the same.
+    return spread < 1e-9 ? 0.0 : covariance / spread;
+}
+
+CurveSlopes SlopesOf(const std::vector<CurvePoint>& points) {
+    std::vector<std::pair<int, int>> detours;
+    std::vector<std::pair<int, int>> optimum;
+    for (const CurvePoint& p : points) {
+        detours.emplace_back(p.Level, p.Detours);
+        optimum.emplace_back(p.Level, p.Optimum);
+    }
+    return {LeastSquaresSlope(detours), LeastSquaresSlope(optimum)};
+}
+
+std::vector<std::string> DetourCurveProblems(const std::vector<CurvePoint>& points) {
+    const CurveSlopes slopes = SlopesOf(points);
+    const double detourSlope = slopes.Detours;
+    const double optimumSlope = slopes.Optimum;
+    const auto figure = [](double slope) {
+        char text[32];
+        std::snprintf(text, sizeof text, "%+.3f", slope);
+        return std::string(text);
+    };
+    const std::string span = points.empty() ? std::string("the last levels")
+                                            : "levels " + std::to_string(points.front().Level) + " to " +
+                                                  std::to_string(points.back().Level);
+    std::vector<std::string> problems;
+    // A slope within rounding of zero is level, not rising.
+    if (detourSlope <= 1e-9) {
+        problems.push_back("the detours of " + span + " do not rise: their least-squares slope is " +
+                           figure(detourSlope) + " a level");
+    }
+    if (optimumSlope > detourSlope + 1e-9) {
+        problems.push_back("the optimum of " + span + " climbs more steeply than their detours: a slope of " +
+                           figure(optimumSlope) + " moves a level against " + figure(detourSlope) + " detours");
+    }
+    return problems;
 }
 
 bool Passes(const FileReport& report) {

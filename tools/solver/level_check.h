@@ -3,6 +3,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "game/level_file.h"
@@ -93,6 +94,27 @@ inline constexpr int kLastLevelsDetoursLeast = 8;    // have at least eight deto
 inline constexpr int kRoundOneDetoursAfter = 20;     // the first round's levels after level 20
 inline constexpr int kRoundOneDetoursLeast = 3;      // have at least three
 inline constexpr int kCurveDropMost = 2;             // below the longest level before, in a round
+
+// The least-squares slope of the points (x, y): how much y grows for each step of x along the
+// straight line nearest to them. Zero when the points do not have two different x.
+double LeastSquaresSlope(const std::vector<std::pair<int, int>>& points);
+
+// One of the last ten levels as the rising curve sees it: its number, its proven optimum and
+// its detours.
+struct CurvePoint {
+    int Level = 0;
+    int Optimum = 0;
+    int Detours = 0;
+};
+
+// The slopes of the points' detours and optimum over their level numbers.
+CurveSlopes SlopesOf(const std::vector<CurvePoint>& points);
+
+// What is wrong with the curve of the last levels: their detours must rise from the first to the
+// last (a least-squares slope above zero), and their optimum no faster than their detours, so
+// that the hardest levels are hard because the way is hidden, not because it is long. Empty when
+// the curve rises so.
+std::vector<std::string> DetourCurveProblems(const std::vector<CurvePoint>& points);
 
 // The rounds of levels: a round begins at every level that shows the first level's molecule
 // picture (in the game's table, levels 1 and 26). Returns the first level of `level`'s round.

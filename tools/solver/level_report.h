@@ -82,6 +82,12 @@ struct BoardLikeness {
     double Share = 0.0;
 };
 
+// The slopes of the least-squares lines through the last ten levels' detours and optimum.
+struct CurveSlopes {
+    double Detours = 0.0;
+    double Optimum = 0.0;
+};
+
 struct FileReport {
     std::string Path;
     int FirstNumber = 1;              // the game's number of the file's first level
@@ -90,6 +96,7 @@ struct FileReport {
     std::vector<RuleVerdict> Rules;   // the rules of the file as a whole
     int MirrorSymmetric = 0;          // boards whose walls read the same mirrored
     std::optional<BoardLikeness> MostAlike;
+    std::optional<CurveSlopes> DetourCurve;  // when all of the last ten levels are proven
     std::uint64_t Nodes = 0;
     double Seconds = 0.0;
 };

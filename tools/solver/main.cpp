@@ -25,7 +25,7 @@ namespace solver = velmor::solver;
 void Usage() {
     std::cerr << "usage: velmor-solve [FILE] [--level N] [--check] [--all-rules] [--astar] [--weight W] [--nodes N]\n"
                  "                    [--threads N] [--solutions OUT] [--against FILE] [--bound] [--detours] [--json]\n"
-                 "                    [--first N] [--slides] [--runs] [--plan-positions N] [--waive RULE:N,...]\n"
+                 "                    [--first N] [--slides] [--runs] [--plan-positions N] [--waive RULE[:N,...]]\n"
                  "  FILE           the level file (default DAZODAR.TXT in the current directory)\n"
                  "  --level N      solve level N only\n"
                  "  --check        check every level's limits and solve all; exit 1 on any problem\n"
@@ -46,8 +46,9 @@ void Usage() {
                  "                 levels backwards); with --runs also the runs between floor cells\n"
                  "  --nodes N      give up on a level after N nodes (default 50000000; 0 for no limit)\n"
                  "  --plan-positions N  give up counting a level's plans after N positions (default 4000000)\n"
-                 "  --waive RULE:N,...  report RULE on levels N,... without enforcing it; a waiver the\n"
-                 "                 levels do not need fails the run\n"
+                 "  --waive RULE:N,...  report RULE on levels N,... without enforcing it (a bare RULE:\n"
+                 "                 a rule of the whole file); a waiver the levels do not need fails\n"
+                 "                 the run\n"
                  "  --threads N    levels solved at the same time (default: one per core)\n"
                  "  --solutions OUT  write each level's optimal moves to OUT\n";
 }

@@ -142,6 +142,12 @@ std::string FileJson(const FileReport& report) {
     } else {
         out["most_alike"] = nullptr;
     }
+    if (report.DetourCurve) {
+        out["detour_curve"] = {{"detours_slope", report.DetourCurve->Detours},
+                               {"optimum_slope", report.DetourCurve->Optimum}};
+    } else {
+        out["detour_curve"] = nullptr;
+    }
     out["positions"] = report.Nodes;
     out["seconds"] = report.Seconds;
     AddRules(out, report.Rules);

@@ -8,6 +8,13 @@ namespace velmor::tools {
 
 std::optional<std::vector<Waiver>> ParseWaivers(const std::string& text) {
     const std::size_t colon = text.find(':');
+    // A rule's name alone waives a rule of the file; the names are words with underscores.
+    if (colon == std::string::npos) {
+        const bool word = !text.empty() && std::all_of(text.begin(), text.end(),
+                                                       [](char c) { return (c >= 'a' && c <= 'z') || c == '_'; });
+        if (!word) return std::nullopt;
+        return std::vector<Waiver>{{text, 0}};
+    }
     if (colon == 0 || colon == std::string::npos || colon + 1 == text.size()) return std::nullopt;
     const std::string rule = text.substr(0, colon);
     std::vector<Waiver> waivers;
@@ -29,6 +36,9 @@ void ApplyWaivers(const std::vector<Waiver>& waivers, FileReport& report) {
     RuleVerdict stale{"waivers", true, true, {}};
     for (const Waiver& w : waivers) {
         RuleVerdict* waived = nullptr;
+        for (RuleVerdict& v : report.Rules) {
+            if (w.Level == 0 && v.Rule == w.Rule) waived = &v;
+        }
         for (LevelReport& level : report.Levels) {
             if (level.Number != w.Level) continue;
             for (RuleVerdict& v : level.Rules) {
@@ -37,8 +47,9 @@ void ApplyWaivers(const std::vector<Waiver>& waivers, FileReport& report) {
         }
         if (waived == nullptr || waived->Ok) {
             stale.Ok = false;
+            const std::string where = w.Level == 0 ? " for the file" : " for level " + std::to_string(w.Level);
             stale.Problems.push_back(
-                "the waiver of " + w.Rule + " for level " + std::to_string(w.Level) +
+                "the waiver of " + w.Rule + where +
                 (waived == nullptr ? " names a rule not judged there" : " is not needed: the rule holds"));
             continue;
         }
