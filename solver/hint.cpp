@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <deque>
 #include <thread>
 #include <unordered_map>
 #include <unordered_set>
@@ -73,8 +74,10 @@ struct Sweep {
 
 using Cells = std::array<std::uint8_t, kMaxAtoms>;
 
-// An optimal solution from the level's start: the positions it passes through (each kind's cells
-// in order, as CellsOfPosition gives them), found by their hashes, and its moves.
+// A shortest way to the goal from some position of the level (an optimal solution from the
+// level's start, or the way a proven hint found): the positions it passes through (each kind's
+// cells in order, as CellsOfPosition gives them), found by their hashes, and its moves. Every
+// position on it needs exactly the rest of it: a shorter way from there would shorten the whole.
 struct KnownWay {
     std::vector<Cells> Passed;
     std::unordered_map<std::uint64_t, int> ByHash;
@@ -97,8 +100,8 @@ int OnKnownWay(const Problem& pb, const KnownWay& known, Cells cells) {
     return cells == known.Passed[at->second] ? at->second : -1;
 }
 
-Sweep SweepPositions(const Problem& pb, const PlacementTable& table, std::uint64_t limit, const KnownWay& known,
-                     const std::atomic<bool>* stop) {
+Sweep SweepPositions(const Problem& pb, const PlacementTable& table, std::uint64_t limit,
+                     const std::vector<const KnownWay*>& ways, const std::atomic<bool>* stop) {
     struct Node {
         Cells At;
         int Parent;
@@ -126,13 +129,13 @@ Sweep SweepPositions(const Problem& pb, const PlacementTable& table, std::uint64
             sweep.Path = wayTo(static_cast<int>(at));
             return sweep;
         }
-        if (!known.Passed.empty()) {
-            const int on = OnKnownWay(pb, known, cells);
-            const int length = on < 0 ? kUnreachable : nodes[at].Depth + static_cast<int>(known.Moves.size()) - on;
+        for (const KnownWay* known : ways) {
+            const int on = OnKnownWay(pb, *known, cells);
+            const int length = on < 0 ? kUnreachable : nodes[at].Depth + static_cast<int>(known->Moves.size()) - on;
             if (length < upper) {
                 upper = length;
                 sweep.Upper = wayTo(static_cast<int>(at));
-                sweep.Upper.insert(sweep.Upper.end(), known.Moves.begin() + on, known.Moves.end());
+                sweep.Upper.insert(sweep.Upper.end(), known->Moves.begin() + on, known->Moves.end());
             }
         }
         PackedBoard board = pb.Walls;
@@ -248,26 +251,41 @@ struct HintEngine::Impl {
     // The judges of the other threads of a search on several: each keeps tables of its own as it
     // goes, which later hints of the level find filled.
     std::vector<std::unique_ptr<ChildJudge<false>>> MoreJudges;
-    // An optimal solution from the start, when the engine was given one.
+    // An optimal solution from the start, when the engine was given one, and the ways of the
+    // latest proven hints it was told to keep, newest last.
     KnownWay Known;
+    std::deque<KnownWay> Kept;
+    static constexpr std::size_t kKeptMax = 16;
+
+    // The way `moves` from `position` as a known way, empty when it does not finish the molecule
+    // with exactly its last move.
+    KnownWay WayFrom(game::GameState position, const std::vector<game::Move>& moves) const {
+        KnownWay way;
+        std::vector<Cells> passed(1);
+        if (!SameWalls(Pb, position) || !CellsOfPosition(Pb, position, passed[0])) return way;
+        for (const game::Move& move : moves) {
+            // A way that finishes the molecule before its last move is not the shortest.
+            if (IsGoal(Pb, passed.back().data()) || !game::PlayMove(position, move)) return way;
+            passed.emplace_back();
+            if (!CellsOfPosition(Pb, position, passed.back())) return way;
+        }
+        if (!IsGoal(Pb, passed.back().data())) return way;
+        for (std::size_t i = 0; i < passed.size(); ++i)
+            way.ByHash.emplace(HashOfCells(Pb, passed[i]), static_cast<int>(i));
+        way.Passed = std::move(passed);
+        way.Moves = moves;
+        return way;
+    }
 
     void KnowSolution(const std::vector<game::Move>& moves) {
-        Known = KnownWay{};
-        if (moves.empty()) return;
-        game::GameState position = StateOfLevel(Level);
-        std::vector<Cells> passed(1);
-        if (!CellsOfPosition(Pb, position, passed[0])) return;
-        for (const game::Move& move : moves) {
-            // A solution that finishes the molecule before its last move is not the shortest.
-            if (IsGoal(Pb, passed.back().data()) || !game::PlayMove(position, move)) return;
-            passed.emplace_back();
-            if (!CellsOfPosition(Pb, position, passed.back())) return;
-        }
-        if (!IsGoal(Pb, passed.back().data())) return;
-        for (std::size_t i = 0; i < passed.size(); ++i)
-            Known.ByHash.emplace(HashOfCells(Pb, passed[i]), static_cast<int>(i));
-        Known.Passed = std::move(passed);
-        Known.Moves = moves;
+        Known = moves.empty() ? KnownWay{} : WayFrom(StateOfLevel(Level), moves);
+    }
+
+    std::vector<const KnownWay*> Ways() const {
+        std::vector<const KnownWay*> ways;
+        if (!Known.Passed.empty()) ways.push_back(&Known);
+        for (auto way = Kept.rbegin(); way != Kept.rend(); ++way) ways.push_back(&*way);
+        return ways;
     }
 };
 
@@ -286,6 +304,14 @@ void HintEngine::KnowOptimalSolution(const std::vector<game::Move>& optimalSolut
 
 const std::vector<game::Move>& HintEngine::OptimalSolution() const { return impl_->Known.Moves; }
 
+void HintEngine::Keep(const game::GameState& position, const Hint& hint) {
+    if (hint.Status != HintStatus::Proven || hint.Path.empty()) return;
+    KnownWay way = impl_->WayFrom(position, hint.Path);
+    if (way.Passed.empty()) return;
+    impl_->Kept.push_back(std::move(way));
+    if (impl_->Kept.size() > Impl::kKeptMax) impl_->Kept.pop_front();
+}
+
 Hint HintEngine::For(const game::GameState& position, const HintBudget& budget, const std::atomic<bool>* stop) {
     const auto begin = std::chrono::steady_clock::now();
     Problem& pb = impl_->Pb;
@@ -297,13 +323,16 @@ Hint HintEngine::For(const game::GameState& position, const HintBudget& budget, 
     }
     // On the optimal solution the level is known by, the rest of it is the answer: no way is
     // shorter, or the whole solution would not be optimal.
-    if (const int on = OnKnownWay(pb, impl_->Known, cells); on >= 0) {
-        hint.Status = HintStatus::Proven;
-        hint.Path.assign(impl_->Known.Moves.begin() + on, impl_->Known.Moves.end());
-        hint.Moves = static_cast<int>(hint.Path.size());
-        if (!hint.Path.empty()) hint.First = hint.Path.front();
-        hint.Seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
-        return hint;
+    const std::vector<const KnownWay*> ways = impl_->Ways();
+    for (const KnownWay* known : ways) {
+        if (const int on = OnKnownWay(pb, *known, cells); on >= 0) {
+            hint.Status = HintStatus::Proven;
+            hint.Path.assign(known->Moves.begin() + on, known->Moves.end());
+            hint.Moves = static_cast<int>(hint.Path.size());
+            if (!hint.Path.empty()) hint.First = hint.Path.front();
+            hint.Seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+            return hint;
+        }
     }
     pb.Start = position;
     pb.StartCell = cells;
@@ -311,7 +340,7 @@ Hint HintEngine::For(const game::GameState& position, const HintBudget& budget, 
         hint.Status = HintStatus::NoWay;
         return hint;
     }
-    const Sweep sweep = SweepPositions(pb, impl_->Table, budget.SweepPositions, impl_->Known, stop);
+    const Sweep sweep = SweepPositions(pb, impl_->Table, budget.SweepPositions, ways, stop);
     if (sweep.Complete) {
         hint.Status = sweep.Found ? HintStatus::Proven : HintStatus::NoWay;
         hint.Path = sweep.Path;

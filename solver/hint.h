@@ -78,6 +78,10 @@ public:
     void KnowOptimalSolution(const std::vector<game::Move>& optimalSolution);
     // The optimal solution the engine goes by, empty when it knows none.
     const std::vector<game::Move>& OptimalSolution() const;
+    // Keeps the way of a proven hint for `position`, so that a later hint on any position along
+    // it (the player most often plays the hinted move and asks again) is answered at once: the
+    // rest of a shortest way is a shortest way. The latest few are kept.
+    void Keep(const game::GameState& position, const Hint& hint);
 
     // The hint for a position of the level (its board; the molecule is the level's). `stop`, when
     // given, is looked at about every thousand positions; setting it from another thread ends the

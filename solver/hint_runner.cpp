@@ -55,6 +55,7 @@ void HintRunner::Work() {
         if (!sameLevel) engine_ = std::make_unique<HintEngine>(question.Level);
         if (engine_->OptimalSolution() != question.Solution) engine_->KnowOptimalSolution(question.Solution);
         const Hint hint = engine_->For(question.Position, question.Budget, &stop_);
+        engine_->Keep(question.Position, hint);
         // The answer is handed over under the lock, so that no question can come between the
         // test that it is still the newest and its delivery.
         std::lock_guard<std::mutex> lock(mutex_);

@@ -41,7 +41,9 @@ public:
     };
 
     // The table starts with 2^firstBits entries and grows, between rounds, up to 2^maxBits.
-    SharedTable(int firstBits, int maxBits) : maxBits_(maxBits) { Resize(std::max(kMinBits, std::min(firstBits, maxBits))); }
+    SharedTable(int firstBits, int maxBits) : maxBits_(maxBits) {
+        Resize(std::max(kMinBits, std::min(firstBits, maxBits)));
+    }
 
     Look Find(std::uint64_t hash, int me) const {
         const std::uint64_t packed = At(hash).load(std::memory_order_relaxed);
@@ -146,7 +148,8 @@ public:
         }
         const int threads = static_cast<int>(judges_.size());
         std::vector<std::unique_ptr<Worker>> workers;
-        for (int t = 0; t < threads; ++t) workers.push_back(std::make_unique<Worker>(pb_, table_, *judges_[t], t, maxMoves_));
+        for (int t = 0; t < threads; ++t)
+            workers.push_back(std::make_unique<Worker>(pb_, table_, *judges_[t], t, maxMoves_));
         while (true) {
             result.LowerBound = bound_;
             if (bound_ > maxMoves_) {
@@ -235,7 +238,8 @@ private:
     // Every thread adds its positions to the common count now and then and looks at the budget
     // and the stop flag; whoever finds it spent ends the search for all.
     bool OutOfBudget(Worker& w) {
-        const std::uint64_t total = nodes_.fetch_add(w.Nodes - w.Counted, std::memory_order_relaxed) + (w.Nodes - w.Counted);
+        const std::uint64_t total =
+            nodes_.fetch_add(w.Nodes - w.Counted, std::memory_order_relaxed) + (w.Nodes - w.Counted);
         w.Counted = w.Nodes;
         const bool spent = (options_.NodeLimit != 0 && total > options_.NodeLimit) ||
                            (options_.Stop != nullptr && options_.Stop->load(std::memory_order_relaxed)) ||

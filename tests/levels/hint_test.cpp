@@ -9,6 +9,7 @@
 #include <mutex>
 #include <random>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "game/level_file.h"
@@ -183,6 +184,54 @@ TEST(Hint, AnswersFromAKnownOptimalSolutionAndRefusesOneThatIsNot) {
         EXPECT_EQ(hint.Positions, 0u) << "after " << played << " moves";
         EXPECT_EQ(hint.Path, std::vector<game::Move>(solution.begin() + played, solution.end()));
         if (played < solution.size()) game::PlayMove(position, solution[played]);
+    }
+}
+
+// A proven hint's way, kept, answers every later position along it at once; a hint not proven,
+// or a way that does not finish the molecule, is not kept.
+TEST(Hint, KeepsTheWayOfAProvenHintForThePositionsAlongIt) {
+    const std::vector<game::LevelLayout> levels = game::ParseLevelLines(game::ReadTextLines(VELMOR_LEVEL_FILE));
+    const StoredSolutions stored = ReadSolutions(VELMOR_SOLUTIONS_FILE);
+    const int level = 20;
+    const std::vector<game::Move>& solution = stored.Moves.at(level);
+    game::GameState position = StateOfLevel(levels[level - 1]);
+    for (int m = 0; m < 5; ++m) game::PlayMove(position, solution[m]);
+    // A move off the stored solution, so that only the search knows the way on.
+    const std::vector<game::Move> off = LegalMoves(position);
+    game::PlayMove(position, off.back());
+
+    HintEngine engine(levels[level - 1]);
+    const Hint hint = engine.For(position, {.SweepPositions = 0});
+    ASSERT_EQ(hint.Status, HintStatus::Proven);
+    ASSERT_GE(hint.Moves, 2);
+    struct Case {
+        const char* name;
+        Hint kept;
+        bool answersAtOnce;
+    };
+    Hint notProven = hint;
+    notProven.Status = HintStatus::NotProven;
+    Hint unfinished = hint;
+    unfinished.Path.pop_back();
+    const Case cases[] = {
+        {"a hint not proven", notProven, false},
+        {"a way that stops short of the goal", unfinished, false},
+        {"the proven hint", hint, true},
+    };
+    game::GameState next = position;
+    ASSERT_TRUE(game::PlayMove(next, hint.Path[0]));
+    game::GameState after = next;
+    ASSERT_TRUE(game::PlayMove(after, hint.Path[1]));
+    for (const Case& c : cases) {
+        HintEngine keeping(levels[level - 1]);
+        keeping.Keep(position, c.kept);
+        for (const auto& [where, state, moves] :
+             {std::tuple{"one move on", next, hint.Moves - 1}, std::tuple{"two moves on", after, hint.Moves - 2}}) {
+            const Hint later = keeping.For(state, {.SweepPositions = 0});
+            EXPECT_EQ(later.Status, HintStatus::Proven) << c.name << ", " << where;
+            EXPECT_EQ(later.Moves, moves) << c.name << ", " << where;
+            EXPECT_EQ(later.Positions == 0, c.answersAtOnce) << c.name << ", " << where << ": " << later.Positions;
+        }
     }
 }
 
