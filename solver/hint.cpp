@@ -155,6 +155,7 @@ Sweep SweepPositions(const Problem& pb, const PlacementTable& table, std::uint64
     return sweep;
 }
 
+#ifndef __EMSCRIPTEN__
 // Every position reachable from the problem's start, visited until one finishes the molecule:
 // when none does, the molecule can no longer be built, which no search with a rising bound can
 // show. For levels of up to eight atoms, whose positions are kept exactly, as eight cell
@@ -230,6 +231,7 @@ Reach SweepWhole(const Problem& pb, const PlacementTable& table, const std::atom
     }
     return Reach::NoWay;
 }
+#endif
 
 }  // namespace
 

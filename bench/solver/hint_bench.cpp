@@ -66,6 +66,14 @@ int MovesFromStartAtLeast(const game::GameState& start, const game::GameState& p
     return moved;
 }
 
+const char* StatusName(HintStatus status) {
+    switch (status) {
+        case HintStatus::Proven: return "proven";
+        case HintStatus::NoWay: return "no way, proven";
+        default: return "not proven";
+    }
+}
+
 struct Measured {
     Sample Where;
     Hint Answer;
@@ -156,14 +164,14 @@ void BM_HintsAlongRandomPlay(benchmark::State& state) {
             std::fprintf(stderr, "slowest hint: level %d, %s, %d moves made, %.2f s (%.2f s of processor time), %s\n",
                          slowest->Where.Level, slowest->Where.OnPath ? "on the path" : "off every path",
                          slowest->Where.MovesMade, slowest->Answer.Seconds, slowest->ProcessorSeconds,
-                         slowest->Answer.Status == HintStatus::Proven ? "proven" : "not proven");
+                         StatusName(slowest->Answer.Status));
         }
         for (const Measured& m : all) {
             if (m.Answer.Seconds > 1.0) {
                 std::fprintf(stderr, "over 1 s: level %d, %s, %d moves made, %.2f s, %llu positions, %s\n",
                              m.Where.Level, m.Where.OnPath ? "on" : "off", m.Where.MovesMade, m.Answer.Seconds,
                              static_cast<unsigned long long>(m.Answer.Positions),
-                             m.Answer.Status == HintStatus::Proven ? "proven" : "not proven");
+                             StatusName(m.Answer.Status));
             }
         }
     }
