@@ -53,7 +53,8 @@ public:
     scores::Progress SavedProgress;
     // Takes the solved levels of another game's progress (a file the player brought in) as a save
     // takes those of a game that saved meanwhile: each level keeps the shorter best solution of
-    // the two. Saves when anything was taken; returns how many levels were new or got shorter.
+    // the two, and the levels whose par only the other has proven come along. Saves when anything
+    // was taken; returns how many solved levels were new or got shorter.
     int MergeSolvedLevels(const scores::Progress& other);
     // The screens of the additions, shown over the whole picture in place of the board: the
     // level list and the help, and a solution played move by move from the list. While one is up,
@@ -76,7 +77,7 @@ public:
     const std::set<int>& ParAsked() const { return parAsked_; }
     // Work asked of another thread whose answer has not reached the window yet: a hint being
     // worked out, a par being proven. The headless driver's await waits until there is none.
-    bool AwaitingAnswers() const;
+    bool AwaitingAnswers() const override;
 
     // The solution shown move by move while the playback screen is up (from the level list, for a
     // solved level): the fewest moves, or the player's best. It has a board of its own; the game

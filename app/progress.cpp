@@ -125,7 +125,13 @@ int TGameForm::MergeSolvedLevels(const scores::Progress& other) {
             ++taken;
         }
     }
-    if (taken > 0) {
+    // The levels whose par the other game has proven and this one has not come along, as a save
+    // takes them from the file.
+    bool newProofs = false;
+    for (const auto& [level, moves] : other.ProvenPar) {
+        newProofs = SavedProgress.ProvenPar.emplace(level, moves).second || newProofs;
+    }
+    if (taken > 0 || newProofs) {
         SaveProgress();
     }
     return taken;

@@ -84,6 +84,10 @@ public:
     // The whole program lost the keyboard focus to another program, or got it back.
     virtual void ApplicationDeactivated() {}
     virtual void ApplicationActivated() {}
+    // Whether the form still waits for the answer of work it asked of another thread (which comes
+    // through Application::PostFromAnyThread). A backend that hands such answers over only when
+    // told to (the headless one) goes on handing them over while this holds.
+    virtual bool AwaitingAnswers() const { return false; }
 
     // Child controls in tab order (the order they were added).
     void AddControl(EditBox& control);

@@ -213,31 +213,20 @@ void HeadlessApplication::WakeLoop() {
 }
 
 bool HeadlessApplication::DeliverThreadPosts(std::chrono::milliseconds patience) {
-    {
-        std::unique_lock<std::mutex> lock(threadPostsMutex_);
-        threadPosted_.wait_for(lock, patience, [this] { return !threadPosts_.empty(); });
-    }
-    if (!TakeThreadPosts()) {
-        return false;
-    }
-    AfterEvent();
-    return true;
-}
-
-bool HeadlessApplication::DeliverThreadPostsWhile(const std::function<bool()>& awaiting,
-                                                  std::chrono::milliseconds patience) {
     const auto deadline = std::chrono::steady_clock::now() + patience;
-    const auto left = [&deadline] {
-        return std::max(
-            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()),
-            std::chrono::milliseconds(0));
-    };
-    if (!DeliverThreadPosts(left())) {
-        return false;
-    }
-    while (awaiting && awaiting() && left().count() > 0 && DeliverThreadPosts(left())) {
-    }
-    return true;
+    bool any = false;
+    do {
+        {
+            std::unique_lock<std::mutex> lock(threadPostsMutex_);
+            threadPosted_.wait_until(lock, deadline, [this] { return !threadPosts_.empty(); });
+        }
+        if (!TakeThreadPosts()) {
+            break;
+        }
+        any = true;
+        AfterEvent();
+    } while (Live() && form_->AwaitingAnswers() && std::chrono::steady_clock::now() < deadline);
+    return any;
 }
 
 void HeadlessApplication::AfterEvent() {

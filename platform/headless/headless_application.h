@@ -4,7 +4,6 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -76,10 +75,9 @@ public:
     // falls due with them, without moving the virtual clock. Returns whether any came. Such events
     // run only here, so that a script or a test sees them at one chosen moment, never between two
     // of its other steps.
+    // After the first ones, more are handed over as they come for as long as the form still
+    // awaits answers (Form::AwaitingAnswers), all within `patience`.
     bool DeliverThreadPosts(std::chrono::milliseconds patience);
-    // The same, and then more such events as they come for as long as `awaiting` says that the
-    // program still waits for an answer from another thread, all within `patience`.
-    bool DeliverThreadPostsWhile(const std::function<bool()>& awaiting, std::chrono::milliseconds patience);
 
     // How close in time and place two presses must be to make a double click.
     static constexpr std::uint64_t kDoubleClickMs = 500;

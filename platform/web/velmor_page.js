@@ -18,6 +18,9 @@ var VelmorPage = (function () {
   // The page's files by their hashed names (velmor.html names them); the packed game directory and
   // fonts, the music packed apart, and where they go.
   var FILES = window.VelmorFiles || { game: 'velmor-game.pack', music: '' };
+  // What the page's head asked for before this script arrived: the program being compiled, the
+  // game's pack and the storage being opened.
+  var EARLY = window.VelmorEarly || {};
   var PACK = FILES.game;
   var MUSIC_PACK = FILES.music;
   var GAME_DIR = '/velmor';
@@ -646,7 +649,10 @@ var VelmorPage = (function () {
 
   function openDatabase() {
     if (database) return database;
-    database = new Promise(function (resolve, reject) {
+    // The page's head began to open it already.
+    var early = EARLY.database;
+    EARLY.database = null;
+    database = early || new Promise(function (resolve, reject) {
       if (!window.indexedDB) {
         reject(new Error('this browser keeps no IndexedDB'));
         return;
@@ -1445,7 +1451,6 @@ var VelmorPage = (function () {
 
   // Everything is asked for as soon as the page runs, while the browser compiles the program: the
   // pack, unpacked (its sounds are put together later), and the high scores this browser keeps.
-  var EARLY = window.VelmorEarly || {};
   var packReady = fetchWithProgress(PACK, EARLY.pack).then(function (buffer) {
     mark('fetched');
     return unzip(buffer);

@@ -58,8 +58,7 @@ TEST(BackgroundPar, AForeignLevelFileGetsItsParFromTheProofAndKeepsIt) {
         // The level in play at the start is the one proven; nothing shows before the proof.
         EXPECT_EQ(first.form->ParAsked(), std::set<int>{1});
         EXPECT_EQ(first.ParOf(1), 0);
-        ASSERT_TRUE(
-            first.app.DeliverThreadPostsWhile([&] { return first.form->AwaitingAnswers(); }, std::chrono::seconds(30)));
+        ASSERT_TRUE(first.app.DeliverThreadPosts(std::chrono::seconds(30)));
         EXPECT_EQ(first.ParOf(1), par);
         EXPECT_EQ(first.form->SavedProgress.ProvenPar.at(1).size(), optimum.Moves.size());
         // Shown as the stored par is: in the list's row.
@@ -71,8 +70,7 @@ TEST(BackgroundPar, AForeignLevelFileGetsItsParFromTheProofAndKeepsIt) {
         first.app.Key(game::kKeyPgUp);
         first.app.Key(game::kKeySpace);
         EXPECT_EQ(first.form->ParAsked(), (std::set<int>{1, 2}));
-        ASSERT_TRUE(
-            first.app.DeliverThreadPostsWhile([&] { return first.form->AwaitingAnswers(); }, std::chrono::seconds(30)));
+        ASSERT_TRUE(first.app.DeliverThreadPosts(std::chrono::seconds(30)));
         EXPECT_EQ(first.ParOf(2), static_cast<int>(Optimum(2).Moves.size()));
     }
     EXPECT_NE(FileText(scores::kProgressFileName).find("\r\npar 1 "), std::string::npos);
@@ -118,8 +116,7 @@ TEST(BackgroundPar, NoParWhenTheProofRunsOutOrTheKeptProofDoesNotWin) {
             // The wrong proof is never shown, not even before the game's own proof has come.
             EXPECT_EQ(run.ParOf(1), 0);
             EXPECT_EQ(run.form->ParAsked(), std::set<int>{1});
-            ASSERT_TRUE(
-                run.app.DeliverThreadPostsWhile([&] { return run.form->AwaitingAnswers(); }, std::chrono::seconds(30)));
+            ASSERT_TRUE(run.app.DeliverThreadPosts(std::chrono::seconds(30)));
             EXPECT_FALSE(run.form->AwaitingAnswers());
             EXPECT_EQ(run.ParOf(1), c.par);
             EXPECT_EQ(run.form->ParSolutions.contains(1), c.par > 0);

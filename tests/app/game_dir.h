@@ -180,12 +180,6 @@ struct Game {
         form.reset();
     }
 
-    // Hands the answers of work on other threads to the window until it waits for none (a hint,
-    // a par proved in the background); whether any came within the patience.
-    bool AwaitAnswers(std::chrono::milliseconds patience = std::chrono::seconds(30)) {
-        return app.DeliverThreadPostsWhile([this] { return form->AwaitingAnswers(); }, patience);
-    }
-
     TColor Pixel(int x, int y) const { return form->Canvas.Pixel(x, y).value(); }
     // Leaves the name box with Enter, as a player does first.
     void CommitName() { app.Key(game::kKeyEnter); }

@@ -33,7 +33,7 @@ struct ArrowGame : Game {
     // Asks for the hint, waits for its answer and asks for its move.
     void AskForTheMove() {
         app.Key(game::kKeyI);
-        ASSERT_TRUE(AwaitAnswers(30s));
+        ASSERT_TRUE(app.DeliverThreadPosts(30s));
         app.Key(game::kKeyI);
         ASSERT_EQ(form->Hint.Stage, 2);
     }
@@ -75,7 +75,7 @@ TEST(HintArrow, ShowsOverTheCellsOfTheMoveOnlyAndNeverOnTheFormsPicture) {
         ArrowGame g(true, c.width, c.height);
         g.app.Key(game::kKeyEnter);  // picks up the "H", as a player about to move would
         g.app.Key(game::kKeyI);
-        ASSERT_TRUE(g.AwaitAnswers(30s));
+        ASSERT_TRUE(g.app.DeliverThreadPosts(30s));
         EXPECT_FALSE(g.form->Rendering.MarkShown()) << "the count alone shows no arrow";
         const std::vector<TColor> canvasBefore = g.form->Canvas.Pixels();
         const std::vector<TColor> composedBefore = g.form->ComposeScreen();
@@ -214,7 +214,7 @@ TEST(HintArrow, AskedForBeforeTheAnswerItShowsWhenTheAnswerComes) {
     g.app.Key(game::kKeyI);  // the move asked for while the search is still at work
     ASSERT_EQ(g.form->Hint.Stage, 2);
     EXPECT_FALSE(g.form->Rendering.MarkShown());
-    ASSERT_TRUE(g.AwaitAnswers(30s));
+    ASSERT_TRUE(g.app.DeliverThreadPosts(30s));
     EXPECT_TRUE(g.form->Rendering.MarkShown());
 }
 

@@ -30,7 +30,7 @@ solver::Hint Optimum(const TGameForm& form) {
 void AskAndAwait(Game& g) {
     g.app.Key(game::kKeyI);
     ASSERT_EQ(g.form->Hint.Stage, 1);
-    ASSERT_TRUE(g.AwaitAnswers(30s));
+    ASSERT_TRUE(g.app.DeliverThreadPosts(30s));
     ASSERT_TRUE(g.form->Hint.Answer.has_value());
 }
 

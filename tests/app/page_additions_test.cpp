@@ -140,6 +140,7 @@ TEST(ImportProgressFile, KeepsTheSolvedLevelsOfBothGamesAndTheShorterSolutionOfE
     other.Solved[1] = Moves({"r2c2R", "r4c3U", "r2c7L"});
     other.Solved[2] = Moves({"r4c2U"});
     other.Hinted.insert(2);
+    other.ProvenPar[3] = Moves({"r2c2R"});
     // Brought in under its own name, as the page hands it over.
     std::filesystem::create_directory("import");
     const std::string path = WriteProgressFile("import/" + std::string(scores::kProgressFileName), other);
@@ -149,6 +150,7 @@ TEST(ImportProgressFile, KeepsTheSolvedLevelsOfBothGamesAndTheShorterSolutionOfE
     EXPECT_EQ(saved.Solved.at(1), Moves({"r2c2R", "r4c3U"}));
     EXPECT_EQ(saved.Solved.at(2), Moves({"r4c2U"}));
     EXPECT_EQ(saved.Hinted, std::set<int>{2});
+    EXPECT_EQ(saved.ProvenPar, other.ProvenPar);
     // The level in play and the name stay this game's.
     EXPECT_EQ(saved.Level, f.State.Level);
     EXPECT_EQ(saved.Name, f.Edit1.Text());

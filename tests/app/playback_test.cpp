@@ -217,7 +217,7 @@ TEST(Playback, ShowsTheSolutionMoveByMoveAndLeavesTheGameInPlayAsItWas) {
         SCOPED_TRACE(c.what);
         PlayedGame g;
         // The level's par is proven in the background; its solution is the best one shown.
-        g.AwaitAnswers();
+        g.app.DeliverThreadPosts(std::chrono::seconds(30));
         ASSERT_TRUE(g.form->ParSolutions.contains(1));
         const std::vector<game::Move> shownMoves =
             c.offer == game::kKeyS ? g.form->ParSolutions.at(1) : g.form->SavedProgress.Solved.at(1);
@@ -298,7 +298,7 @@ TEST(Playback, TheListOffersOnlyWhatThereIsOfASolvedLevel) {
         PlayedGame g([&c](TGameForm& form) {
             if (c.proofRunsOut) form.ParProofPositions = 1;
         });
-        g.AwaitAnswers();
+        g.app.DeliverThreadPosts(std::chrono::seconds(30));
         g.ListOnLevel1();
         while (g.form->ListChosen < c.chosen) g.app.Key(game::kKeyDown);
         for (const auto& [key, offered] : {std::pair{game::kKeyS, c.optimal}, std::pair{game::kKeyY, c.best}}) {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <future>
 #include <stdexcept>
 #include <thread>
 
@@ -90,6 +91,36 @@ TEST_F(HeadlessApplicationTest, DeliveryWaitsForAnEventThatAnotherThreadPostsLat
     worker.join();
     EXPECT_TRUE(came);
     EXPECT_EQ(form.Log, (Log{"late"}));
+}
+
+TEST_F(HeadlessApplicationTest, DeliveryGoesOnWhileTheFormAwaitsAnswers) {
+    // Two answers, the second posted only once the first has run: a delivery hands over both when
+    // the form waits for both, and only the first when it waits for nothing more.
+    for (const int awaited : {2, 1}) {
+        form.Log.clear();
+        form.Awaited = awaited;
+        std::promise<void> firstRan;
+        std::thread worker([&] {
+            app.PostFromAnyThread([&] {
+                form.Log.push_back("first");
+                --form.Awaited;
+                firstRan.set_value();
+            });
+            firstRan.get_future().wait();
+            app.PostFromAnyThread([&] {
+                form.Log.push_back("second");
+                --form.Awaited;
+            });
+        });
+        EXPECT_TRUE(app.DeliverThreadPosts(std::chrono::seconds(10)));
+        worker.join();
+        const Log expected = awaited == 2 ? Log{"first", "second"} : Log{"first"};
+        EXPECT_EQ(form.Log, expected) << awaited;
+        if (awaited == 1) {
+            EXPECT_TRUE(app.DeliverThreadPosts(std::chrono::seconds(10)));  // the second, now
+            EXPECT_EQ(form.Log, (Log{"first", "second"}));
+        }
+    }
 }
 
 struct TypedCase {

@@ -69,6 +69,7 @@ public:
     void ApplicationActivated() override { Log.push_back("activate"); }
     void ApplicationDeactivated() override { Log.push_back("deactivate"); }
     void FormDeactivate() override { Log.push_back("window deactivated"); }
+    bool AwaitingAnswers() const override { return Awaited > 0; }
 
     // Writes an entry stamped with the application's clock.
     void Note(const std::string& what) { Log.push_back(what + " @" + std::to_string(App().NowMs())); }
@@ -77,6 +78,8 @@ public:
     std::vector<std::string> Log;
     // Makes the paint handler raise an error after its entry.
     bool FailPaint = false;
+    // How many answers from other threads the form still waits for.
+    int Awaited = 0;
     // Runs at the end of the key-down handler.
     std::function<void(std::uint16_t)> OnKeyDownHook;
 

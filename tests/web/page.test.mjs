@@ -1,7 +1,7 @@
 // The game as a web page in headless Chromium: its pictures against the headless backend's, level 1
 // won by keys and by clicks, every frame of a slide on screen, the name box, the scores kept in the
-// browser through reloads, restarts and two tabs, the error box, the end of the game, and a hidden
-// tab.
+// browser through reloads, restarts and two tabs, a won level's best played back from the list,
+// the error box, the end of the game, and a hidden tab.
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
@@ -211,6 +211,24 @@ test('level 1 won by clicks, the name pasted into the box and a key on a Cyrilli
       'click 600 500 left', 'key Enter', 'type р'];
     await assertSamePicture(page, commands, 'after the victory by clicks');
     assert.ok((await storedScoreFile(page)).includes(scoreRecord('Иван Сидор', solutionMoves(1).length)), 'the pasted name is not on record');
+  });
+});
+
+test('a won level\'s best played back from the level list as the headless backend shows it, and the game as it was', async () => {
+  await withBrowser(async (context) => {
+    const page = await openGame(context, server.url);
+    const keys = solutionKeys(1);
+    await page.keyboard.press('Enter');
+    await pressKeys(page, keys);
+    await page.waitForFunction(() => VelmorPage.stats.musicStarts >= 1, null, { timeout: 60000 });
+    // Shift closes the victory screen if the music has not closed it yet, and does nothing on the
+    // high-score panel, which Esc then closes; the list opens on level 2, and Up chooses level 1.
+    const playback = ['key Shift', 'key Esc', 'key L', 'key Up', 'key Y', 'key Right', 'key Right', 'key Left'];
+    await pressKeys(page, playback);
+    const before = ['key Enter', ...keys, ...playback];
+    await assertSamePicture(page, before, 'the player\'s best, two moves on and one back');
+    await pressKeys(page, ['key Esc', 'key Esc']);
+    await assertSamePicture(page, [...before, 'key Esc', 'key Esc'], 'the game after the playback');
   });
 });
 

@@ -29,8 +29,7 @@ void TrackModifier(platform::ShiftState& shift, std::uint16_t key, bool held) {
 }  // namespace
 
 int RunScript(std::istream& in, std::ostream& out, std::ostream& err, platform::HeadlessApplication& app,
-              platform::Form& form, const std::function<std::string()>& stateJson,
-              const std::function<bool()>& awaiting) {
+              platform::Form& form, const std::function<std::string()>& stateJson) {
     auto ended = [&] {
         out << "ended" << std::endl;
         return kExitOk;
@@ -72,7 +71,7 @@ int RunScript(std::istream& in, std::ostream& out, std::ostream& err, platform::
             case CommandKind::Wait: app.Wait(command.Milliseconds); break;
             case CommandKind::Await:
                 // The virtual clock stands still meanwhile: the answers arrive as the next events.
-                if (!app.DeliverThreadPostsWhile(awaiting, std::chrono::milliseconds(command.Milliseconds))) {
+                if (!app.DeliverThreadPosts(std::chrono::milliseconds(command.Milliseconds))) {
                     err << "velmor-headless: line " << lineNumber << ": no answer came within " << command.Milliseconds
                         << " ms: " << line << std::endl;
                     return kExitFailure;

@@ -18,11 +18,8 @@ inline constexpr int kExitScriptError = 2;  // a line is no valid command
 
 // Reads commands from `in` and carries them out on `form`, which `app.Run` has already started.
 // `state` prints the text that `stateJson` makes, on a line of its own. When the program ends,
-// prints "ended" and stops. Errors go to `err`, naming the line by number and its text. `await`
-// hands over the answers of work on other threads as they come, for as long as `awaiting` (when
-// given) says that the program still waits for one.
+// prints "ended" and stops. Errors go to `err`, naming the line by number and its text.
 int RunScript(std::istream& in, std::ostream& out, std::ostream& err, platform::HeadlessApplication& app,
-              platform::Form& form, const std::function<std::string()>& stateJson,
-              const std::function<bool()>& awaiting = {});
+              platform::Form& form, const std::function<std::string()>& stateJson);
 
 }  // namespace velmor::tools

@@ -44,7 +44,5 @@ int main(int argc, char** argv) {
     app::TGameForm form(app);
     form.Additions = !classic;
     app.Run(form);
-    return tools::RunScript(
-        in, std::cout, std::cerr, app, form, [&] { return tools::StateJson(form, app); },
-        [&form] { return form.AwaitingAnswers(); });
+    return tools::RunScript(in, std::cout, std::cerr, app, form, [&] { return tools::StateJson(form, app); });
 }

@@ -7,8 +7,10 @@
 #include <string>
 #include <unordered_map>
 
+#include "solver/child_judge.h"
 #include "solver/lower_bound.h"
 #include "solver/problem.h"
+#include "solver/search_position.h"
 #include "solver/solutions_file.h"
 #include "solver/solver.h"
 #include "tools/solver/level_check.h"
@@ -43,6 +45,12 @@ public:
             if (slots_[i] == kEmpty) return 0;
             if ((slots_[i] & ~kMoves) == key) return static_cast<int>(slots_[i] & kMoves);
         }
+    }
+    // Asks the processor to fetch the position's first slot, so that a later Needs finds it in
+    // the cache: the table is far larger than the caches, and the count asks it about every
+    // child of a position before it plays any.
+    void Prefetch(std::uint64_t position) const {
+        if (!slots_.empty()) __builtin_prefetch(&slots_[Home(Key(position))]);
     }
     void Remember(std::uint64_t position, int needs) {
         if (2 * (size_ + 1) > slots_.size()) Grow();
@@ -85,16 +93,14 @@ public:
     PlanSearch(const game::LevelLayout& level, const PlanCountOptions& options)
         : pb_(solver::PrepareProblem(level)), table_(pb_), options_(options) {
         table_.BuildPairTables();
-        cells_ = pb_.StartCell;
-        for (int i = 0; i < pb_.AtomCount; ++i) {
-            occupied_[cells_[static_cast<std::size_t>(i)]] = 1;
-            hash_ ^= Zobrist(i, cells_[static_cast<std::size_t>(i)]);
-        }
     }
 
     PlanCount Run(int optimum) {
         PlanCount count;
         if (pb_.PlacementCount == 0 || optimum < 0) return count;
+        // The position keeps the bound's costs move by move, as the solver's search does, so
+        // that a slide works out only its own atom's group again instead of the whole bound.
+        position_.emplace(pb_, table_, optimum + 2);
         int needs = 0;
         const std::vector<std::uint64_t>& plans = Suffixes(optimum, needs);
         count.Positions = positions_;
@@ -106,10 +112,6 @@ public:
     }
 
 private:
-    std::uint64_t Zobrist(int slot, int cell) const {
-        return pb_.Zobrist[pb_.AtomKind[static_cast<std::size_t>(slot)]][static_cast<std::size_t>(cell)];
-    }
-
     // The keys of the plans that finish the molecule from the current position in exactly
     // `left` moves. Which plans follow depends only on the position and the moves left, so each
     // such pair is searched once. For a position that cannot be finished in time, `needs` is
@@ -119,42 +121,59 @@ private:
     const std::vector<std::uint64_t>& Suffixes(int left, int& needs) {
         static const std::vector<std::uint64_t> kNone;
         static const std::vector<std::uint64_t> kDone{0};
+        solver::SearchPosition& position = *position_;
         if (left == 0) {
             needs = 1;
-            return solver::IsGoal(pb_, cells_.data()) ? kDone : kNone;
+            return solver::IsGoal(pb_, position.Cells()) ? kDone : kNone;
         }
         // The tables first, since they are cheaper than the bound.
-        needs = dead_.Needs(hash_);
+        const std::uint64_t hash = position.Hash();
+        needs = dead_.Needs(hash);
         if (needs > left) return kNone;
-        const std::uint64_t key = hash_ ^ (static_cast<std::uint64_t>(left) * 0xD6E8FEB86659FD93ull);
+        const std::uint64_t key = hash ^ (static_cast<std::uint64_t>(left) * 0xD6E8FEB86659FD93ull);
         if (const auto it = memo_.find(key); it != memo_.end()) return it->second;
-        needs = table_.Bound(cells_.data());
+        needs = position.Bound();
         if (needs > left) return kNone;
         if (++positions_ > options_.PositionLimit) {
             gaveUp_ = true;
             return kNone;
         }
+        // Every move of the position first, their entries in the table of dead ends on their
+        // way from memory while the others are found.
+        std::array<solver::Child, solver::kChildrenMax> children;
+        int childCount = 0;
+        for (int slot = 0; slot < pb_.AtomCount; ++slot) {
+            const int from = position.Cell(slot);
+            for (int dir = 0; dir < 4; ++dir) {
+                const int to = position.Board().SlideStop(from, dir);
+                if (to == from) continue;
+                const std::uint64_t childHash = position.HashAfter(slot, to);
+                dead_.Prefetch(childHash);
+                children[static_cast<std::size_t>(childCount++)] = {static_cast<std::uint8_t>(slot),
+                                                                    static_cast<std::uint8_t>(dir),
+                                                                    static_cast<std::uint8_t>(to), childHash};
+            }
+        }
         std::vector<std::uint64_t> plans;
         int childNeeds = solver::kUnreachable;
-        for (int slot = 0; slot < pb_.AtomCount && !Stopped(); ++slot) {
-            const int from = cells_[static_cast<std::size_t>(slot)];
-            for (const int delta : solver::kDelta) {
-                int to = from;
-                for (int next = from + delta;
-                     next >= 0 && next < solver::kCells && !pb_.Wall[static_cast<std::size_t>(next)] &&
-                     !occupied_[static_cast<std::size_t>(next)];
-                     next += delta)
-                    to = next;
-                if (to == from) continue;
-                Place(slot, from, to);
+        for (int ci = 0; ci < childCount && !Stopped(); ++ci) {
+            const solver::Child& child = children[static_cast<std::size_t>(ci)];
+            // A child already known to need more than it has left is settled without playing it.
+            if (const int known = dead_.Needs(child.Hash); known > left - 1) {
+                childNeeds = std::min(childNeeds, known);
+            } else {
+                const int from = position.Cell(child.Atom);
+                position.Play(child.Atom, child.To, child.Hash);
                 int needsThere = 0;
                 const std::vector<std::uint64_t>& rest = Suffixes(left - 1, needsThere);
                 if (rest.empty()) childNeeds = std::min(childNeeds, needsThere);
-                const std::uint64_t slide = SlideKey(pb_.AtomKind[static_cast<std::size_t>(slot)], from, to);
+                const std::uint64_t slide = SlideKey(pb_.AtomKind[child.Atom], from, child.To);
                 for (const std::uint64_t plan : rest) plans.push_back(plan + slide);
-                Place(slot, to, from);
-                if (Stopped()) break;
+                position.Undo();
             }
+            // After the last move of each atom, the plans found so far are made unique.
+            const bool atomDone = ci + 1 == childCount || children[static_cast<std::size_t>(ci + 1)].Atom != child.Atom;
+            if (!atomDone || Stopped()) continue;
             std::sort(plans.begin(), plans.end());
             plans.erase(std::unique(plans.begin(), plans.end()), plans.end());
             // Every plan that finishes from here gives a different whole plan with the same
@@ -164,7 +183,7 @@ private:
         if (Stopped()) return kNone;
         if (plans.empty()) {
             needs = std::max(left + 1, std::min(childNeeds + 1, solver::kUnreachable));
-            dead_.Remember(hash_, needs);
+            dead_.Remember(hash, needs);
             return kNone;
         }
         return memo_.emplace(key, std::move(plans)).first->second;
@@ -172,19 +191,10 @@ private:
 
     bool Stopped() const { return overflow_ || gaveUp_; }
 
-    void Place(int slot, int from, int to) {
-        occupied_[static_cast<std::size_t>(from)] = 0;
-        occupied_[static_cast<std::size_t>(to)] = 1;
-        cells_[static_cast<std::size_t>(slot)] = static_cast<std::uint8_t>(to);
-        hash_ ^= Zobrist(slot, from) ^ Zobrist(slot, to);
-    }
-
     const solver::Problem pb_;
     solver::PlacementTable table_;
     PlanCountOptions options_;
-    std::array<std::uint8_t, solver::kMaxAtoms> cells_{};
-    std::array<std::uint8_t, solver::kCells> occupied_{};
-    std::uint64_t hash_ = 0;
+    std::optional<solver::SearchPosition> position_;
     std::unordered_map<std::uint64_t, std::vector<std::uint64_t>> memo_;
     DeadEnds dead_;
     std::uint64_t positions_ = 0;

@@ -26,8 +26,8 @@ struct PlanCount {
 };
 
 struct PlanCountOptions {
-    int Limit = 100;                          // plans counted exactly
-    std::uint64_t PositionLimit = 4'000'000;  // give up after expanding this many positions
+    int Limit = 100;                           // plans counted exactly
+    std::uint64_t PositionLimit = 16'000'000;  // give up after expanding this many positions
 };
 
 // Counts the plans among all solutions of exactly `optimum` moves, which must be the level's

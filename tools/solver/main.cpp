@@ -45,7 +45,7 @@ void Usage() {
                  "                 floor cell of each level, its atoms standing still (for building\n"
                  "                 levels backwards); with --runs also the runs between floor cells\n"
                  "  --nodes N      give up on a level after N nodes (default 50000000; 0 for no limit)\n"
-                 "  --plan-positions N  give up counting a level's plans after N positions (default 4000000)\n"
+                 "  --plan-positions N  give up counting a level's plans after N positions (default 16000000)\n"
                  "  --waive RULE:N,...  report RULE on levels N,... without enforcing it (a bare RULE:\n"
                  "                 a rule of the whole file); a waiver the levels do not need fails\n"
                  "                 the run\n"
