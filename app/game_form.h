@@ -89,8 +89,8 @@ public:
     // The list's line about a playback that could not be shown; empty for none.
     const std::string& ListMessage() const { return listMessage_; }
 
-    // The hint asked for on the board as it stands (additions only, and only where the game is
-    // built with its solver). Any change of the position drops it.
+    // The hint asked for on the board as it stands (additions only). Any change of the position
+    // drops it.
     struct HintOnShow {
         // How far the player has asked: 0 nothing, 1 the count, 2 the move to make as well.
         int Stage = 0;
@@ -200,7 +200,7 @@ private:
     // Shows the hint's move as an arrow on the screen's picture while the player has asked for it
     // and the board it was asked about is on show, and takes it away otherwise (app/hint_arrow.cpp).
     void ShowHintMove();
-    // What the worker thread needs; made at the first hint.
+    // Where the hints are worked out (app/hint_source.h); made at the first hint.
     struct HintWorker;
     std::shared_ptr<HintWorker> hintWorker_;
     // After a win: the result against the par, shown in the strip until the next level start.

@@ -1,81 +1,39 @@
 // Hints in steps: the proven count of moves still needed, then the move to make, then that move
-// played; worked out on a thread of their own, so that the window never waits for the search.
+// played; worked out away from the event thread (app/hint_source.h), so that the window never
+// waits for the search.
 #include <utility>
 
 #include "app/game_form.h"
+#include "app/hint_source.h"
 #include "game/match.h"
-#include "platform/application.h"
-#ifdef VELMOR_WITH_PAR
-#include "solver/hint.h"
-#include "solver/hint_runner.h"
-#endif
 
 namespace velmor::app {
 
 struct TGameForm::HintWorker {
-#ifdef VELMOR_WITH_PAR
-    std::unique_ptr<solver::HintRunner> Runner;
-#endif
+    std::unique_ptr<HintSource> Source;
 };
 
-namespace {
-
-#ifdef VELMOR_WITH_PAR
-draw::HintView ViewOf(const solver::Hint& hint) {
-    draw::HintView view;
-    switch (hint.Status) {
-        case solver::HintStatus::Proven: view.What = draw::HintView::Kind::Proven; break;
-        case solver::HintStatus::NotProven: view.What = draw::HintView::Kind::NotProven; break;
-        case solver::HintStatus::NoWay: view.What = draw::HintView::Kind::NoWay; break;
-        case solver::HintStatus::NotThisLevel: view.What = draw::HintView::Kind::NotThisLevel; break;
-    }
-    view.Moves = hint.Moves;
-    view.First = hint.First;
-    return view;
-}
-#endif
-
-}  // namespace
-
 bool TGameForm::CanAskHint() const {
-#ifdef VELMOR_WITH_PAR
     return Additions && Screen == AdditionScreen::None && State.Solved == 0 && State.VictoryShown == 0 &&
            State.ScorePanelShown == 0;
-#else
-    // The page is built without the solver, so it has no hints yet.
-    return false;
-#endif
 }
 
 void TGameForm::AskHint() {
     if (!CanAskHint()) {
         return;
     }
-#ifdef VELMOR_WITH_PAR
     if (Hint.Stage == 0) {
         if (!hintWorker_) {
-            auto worker = std::make_shared<HintWorker>();
-            // The answer comes on the worker's thread and only crosses to the event thread there;
-            // a form that has gone meanwhile has taken its worker with it, which the weak pointer
-            // sees.
-            std::weak_ptr<HintWorker> weak = worker;
-            platform::Application& app = App();
-            worker->Runner = std::make_unique<solver::HintRunner>(
-                [&app, weak, this](std::uint64_t question, const solver::Hint& hint) {
-                    app.PostFromAnyThread([weak, this, question, view = ViewOf(hint)] {
-                        if (weak.lock()) {
-                            TakeHintAnswer(question, view);
-                        }
-                    });
-                });
-            hintWorker_ = std::move(worker);
+            // The source answers on the event thread, and only while it lives, which the form's
+            // own life bounds.
+            hintWorker_ = std::make_shared<HintWorker>();
+            hintWorker_->Source = MakeHintSource(App(), [this](std::uint64_t question, const draw::HintView& answer) {
+                TakeHintAnswer(question, answer);
+            });
         }
         // The solver knows the level by its start; the board on show is one of its positions.
         game::GameState start = State;
         game::ShowPosition(start, History.Start());
-        solver::HintBudget budget;
-        budget.Seconds = HintSeconds;
-        budget.Positions = HintPositions;
         Hint = HintOnShow{};
         Hint.Stage = 1;
         hintUsed_ = true;
@@ -89,7 +47,8 @@ void TGameForm::AskHint() {
             static_cast<int>(solution->second.size()) == par->second) {
             optimal = solution->second;
         }
-        Hint.Question = hintWorker_->Runner->Ask(solver::LayoutOfState(start), State, budget, optimal);
+        Hint.Question =
+            hintWorker_->Source->Ask(game::LayoutOfState(start), State, HintSeconds, HintPositions, optimal);
     } else if (Hint.Stage == 1) {
         Hint.Stage = 2;
         ShowHintMove();
@@ -109,18 +68,15 @@ void TGameForm::AskHint() {
             SlideAtom();
         }
     }
-#endif
     DrawStripControls();
 }
 
 void TGameForm::DropHint() {
     Hint = HintOnShow{};
     ShowHintMove();
-#ifdef VELMOR_WITH_PAR
     if (hintWorker_) {
-        hintWorker_->Runner->Drop();
+        hintWorker_->Source->Drop();
     }
-#endif
 }
 
 void TGameForm::TakeHintAnswer(std::uint64_t question, const draw::HintView& answer) {

@@ -86,6 +86,11 @@ std::string SpokenState(const TGameForm& form) {
     if (state.ChosenLevel != state.Level) {
         text += " Chosen to start next: level " + std::to_string(state.ChosenLevel) + ".";
     }
+    // The hint on show, in the strip's words.
+    if (form.Hint.Stage > 0) {
+        const std::string hint = form.StripMessage();
+        text += " " + hint + (hint.back() == '.' ? "" : ".");
+    }
     return text;
 }
 

@@ -28,6 +28,8 @@ int main(int argc, char** argv) {
         if (!classic) {
             app.OnSwipe = [&form](int x, int y, std::uint16_t arrow) { velmor::app::SwipeAtom(form, x, y, arrow); };
             app.Describe = [&form] { return velmor::app::SpokenState(form); };
+            // The page has no strip: the strip's line (the hint's words) stands under its commands.
+            app.Notice = [&form] { return form.StripMessage(); };
             app.OnImport = [&form](const std::string& path) { return velmor::app::ImportResultsFile(form, path); };
         }
         app.Run(form);

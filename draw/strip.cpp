@@ -41,6 +41,7 @@ std::string HintMessage(int stage, const std::optional<HintView>& answer) {
     switch (answer->What) {
         case HintView::Kind::NoWay: return "Hint: the molecule can no longer be built from here; undo or restart (F5)";
         case HintView::Kind::NotThisLevel: return "Hint: this board is not a position of the level in play";
+        case HintView::Kind::Unavailable: return "Hint: no hint can be worked out here: " + answer->Problem;
         case HintView::Kind::Proven: {
             std::string text = "Hint: " + MovesWord(answer->Moves) + " to go";
             if (stage >= 2 && answer->First) text += "; move " + MoveWords(*answer->First) + " (I plays it)";

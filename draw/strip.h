@@ -40,9 +40,11 @@ struct HintView {
         NotProven,     // no proof within the budget: Moves is only a lower bound, First a guess
         NoWay,         // the molecule can no longer be built from here
         NotThisLevel,  // the board is not a position of the level in play
+        Unavailable,   // no hint could be worked out at all (the page's worker did not load): Problem says why
     } What = Kind::NotProven;
     int Moves = 0;
     std::optional<game::Move> First;
+    std::string Problem;
 };
 
 // The strip's line about a hint: at stage 1 the count, at stage 2 the move to make as well;

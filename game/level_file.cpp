@@ -211,6 +211,22 @@ void StoreLevel(GameState& state, const LevelLayout& level) {
     }
 }
 
+LevelLayout LayoutOfState(const GameState& state) {
+    LevelLayout level;
+    for (int r = 1; r <= state.BoardRows; ++r) {
+        std::string row;
+        for (int c = 1; c <= state.BoardWidth; ++c) row += static_cast<char>(BoardCell(state, r, c));
+        level.BoardLines.push_back(row);
+    }
+    for (int r = 1; r <= state.MoleculeRows; ++r) {
+        std::string row;
+        for (int c = 1; c <= state.MoleculeWidth; ++c) row += static_cast<char>(MoleculeCell(state, r, c));
+        level.MoleculeLines.push_back(row);
+    }
+    level.BoardClosed = true;
+    return level;
+}
+
 void LoadLevel(GameState& state, const std::vector<std::string>& lines) {
     if (!lines.empty()) {
         state.VictoryBanner = false;

@@ -47,6 +47,10 @@ TextFileReport CountLevels(const std::string& path, std::uint8_t& levelCount);
 // a first row to take it from.
 void StoreLevel(GameState& state, const LevelLayout& level);
 
+// The level as a state holds it, board and molecule row by row: StoreLevel's opposite for a level
+// within the limits, and the layout of any position of the level in play.
+LevelLayout LayoutOfState(const GameState& state);
+
 // Loads level state.Level from the lines of a level file: ParseLevel, then StoreLevel. A level
 // that is not in the file loads as empty. Every load clears the victory banner when the file
 // holds any line.

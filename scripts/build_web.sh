@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds the game as a web page into build-web/: velmor.html, its script, its WebAssembly, the
-# packed game directory and music, the icons, the web app manifest, the help and the service
+# hint worker's script and WebAssembly, the packed game directory and music, the icons, the web app manifest, the help and the service
 # worker. The folder is the whole page and can be copied to any static web host.
 #   scripts/build_web.sh           the set-up (scripts/setup.sh: the toolchain and the libraries of
 #                                  build-web-deps/, when missing), then the page
@@ -72,7 +72,7 @@ cmake --build "$native" -j"$jobs" --target velmor_assets >/dev/null
 # The program, compiled in a build folder of its own.
 objects="$root/build-web-obj"
 emcmake cmake -S "$root" -B "$objects" -DCMAKE_BUILD_TYPE=Release -DVELMOR_WEB_FREETYPE="$deps/freetype" >/dev/null
-cmake --build "$objects" -j"$jobs" --target velmor_web
+cmake --build "$objects" -j"$jobs" --target velmor_web velmor_hint_worker
 
 # The page: the program, the HTML around it and the packed game directory with the fonts.
 stage="$objects/gamedir"
@@ -87,6 +87,8 @@ mkdir -p "$out"
 /usr/bin/python3 "$root/platform/web/pack_game_dir.py" "$stage" "$root/platform/web/web_font_files.h" \
   "$out/velmor-game.pack" "$out/velmor-music.pack"
 cp "$objects/app/velmor.js" "$objects/app/velmor.wasm" "$out/"
+# The hint worker's script and module, which the page starts after its first picture.
+cp "$objects/platform/web/velmor-hints.js" "$objects/platform/web/velmor-hints.wasm" "$out/"
 /usr/bin/python3 "$root/platform/web/make_icons.py" "$stage/velmor_icon.bmp" "$out"
 cp "$root/platform/web/help.html" "$root/platform/web/velmor.webmanifest" "$out/"
 # The large files take their contents' hash into their names, so that a browser may keep them for

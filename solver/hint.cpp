@@ -40,22 +40,6 @@ std::vector<game::Move> LegalMoves(const game::GameState& position) {
     return moves;
 }
 
-game::LevelLayout LayoutOfState(const game::GameState& state) {
-    game::LevelLayout level;
-    for (int r = 1; r <= state.BoardRows; ++r) {
-        std::string row;
-        for (int c = 1; c <= state.BoardWidth; ++c) row += static_cast<char>(game::BoardCell(state, r, c));
-        level.BoardLines.push_back(row);
-    }
-    for (int r = 1; r <= state.MoleculeRows; ++r) {
-        std::string row;
-        for (int c = 1; c <= state.MoleculeWidth; ++c) row += static_cast<char>(game::MoleculeCell(state, r, c));
-        level.MoleculeLines.push_back(row);
-    }
-    level.BoardClosed = true;
-    return level;
-}
-
 namespace {
 
 // A search of every position reachable from the problem's start, nearest first, up to `limit`

@@ -56,7 +56,7 @@ struct Hint {
 std::vector<game::Move> LegalMoves(const game::GameState& position);
 
 // The level as the game holds it in its state: the board and the molecule, row by row.
-game::LevelLayout LayoutOfState(const game::GameState& state);
+using game::LayoutOfState;
 
 // The solver's view of one level and its lower bound's tables, made once (the pair tables can
 // take a noticeable fraction of a second on a large board) and shared by every hint on it.

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <map>
 #include <memory>
 #include <random>
@@ -19,6 +20,7 @@
 #include "game/level_file.h"
 #include "game/slide.h"
 #include "solver/hint.h"
+#include "solver/hint_wire.h"
 #include "solver/solutions_file.h"
 #include "solver/solver.h"
 
@@ -122,6 +124,30 @@ std::vector<Measured> MeasureLevel(int level, const game::LevelLayout& layout, c
     return kept;
 }
 
+// With VELMOR_HINT_POSITIONS naming a file, the positions measured are written there as a JSON
+// array, each with its level, whether it is on an optimal path, the hint's question in bytes (as
+// the page's hint worker reads it, with this budget) and what this run found: the page's
+// measurement (bench/web/hint_times.mjs) asks the page the same questions.
+void WritePositions(const char* path, const std::vector<game::LevelLayout>& levels, const std::vector<Measured>& all) {
+    std::ofstream out(path, std::ios::binary);
+    out << "[";
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        const Measured& m = all[i];
+        const bool proven = m.Answer.Status == HintStatus::Proven || m.Answer.Status == HintStatus::NoWay;
+        out << (i == 0 ? "\n" : ",\n") << "{\"level\":" << m.Where.Level
+            << ",\"onPath\":" << (m.Where.OnPath ? "true" : "false") << ",\"proven\":" << (proven ? "true" : "false")
+            << ",\"seconds\":" << m.Answer.Seconds << ",\"question\":[";
+        const std::string question =
+            FormatHintQuestion(levels[m.Where.Level - 1], m.Where.Position, {.Seconds = kBudgetSeconds});
+        for (std::size_t b = 0; b < question.size(); ++b) {
+            out << (b == 0 ? "" : ",") << static_cast<int>(static_cast<unsigned char>(question[b]));
+        }
+        out << "]}";
+    }
+    out << "\n]\n";
+    if (!out) std::fprintf(stderr, "hint bench: %s could not be written\n", path);
+}
+
 void BM_HintsAlongRandomPlay(benchmark::State& state) {
     const std::vector<game::LevelLayout> levels = game::ParseLevelLines(game::ReadTextLines(VELMOR_LEVEL_FILE));
     const StoredSolutions stored = ReadSolutions(VELMOR_SOLUTIONS_FILE);
@@ -135,6 +161,7 @@ void BM_HintsAlongRandomPlay(benchmark::State& state) {
             std::vector<Measured> level = MeasureLevel(i + 1, levels[i], stored.Moves.at(i + 1), threads, rng);
             all.insert(all.end(), level.begin(), level.end());
         }
+        if (const char* path = std::getenv("VELMOR_HINT_POSITIONS")) WritePositions(path, levels, all);
         int onPath = 0, proven1 = 0, proven5 = 0, offProven1 = 0, offProven5 = 0;
         double worst = 0.0;
         const Measured* slowest = nullptr;
@@ -170,8 +197,7 @@ void BM_HintsAlongRandomPlay(benchmark::State& state) {
             if (m.Answer.Seconds > 1.0) {
                 std::fprintf(stderr, "over 1 s: level %d, %s, %d moves made, %.2f s, %llu positions, %s\n",
                              m.Where.Level, m.Where.OnPath ? "on" : "off", m.Where.MovesMade, m.Answer.Seconds,
-                             static_cast<unsigned long long>(m.Answer.Positions),
-                             StatusName(m.Answer.Status));
+                             static_cast<unsigned long long>(m.Answer.Positions), StatusName(m.Answer.Status));
             }
         }
     }

@@ -5,7 +5,9 @@
 //     machine's own link and on a link throttled through the DevTools protocol to 1.5 Mbit/s each
 //     way with 500 ms of latency;
 //   - the bytes that arrived before the first picture (the resource timings' transfer sizes of
-//     everything whose response ended before it).
+//     everything whose response ended before it);
+//   - the same on the machine's own link for a second visit in the same profile, from what the
+//     first visit left (the service worker's copy and the browser's cache of the compiled program).
 //
 // usage: node bench/web/first_picture.mjs   (after scripts/build_web.sh; ROUNDS=5 by default)
 // Goals: at most 3 times the floor's time, at most 600 KB before the first picture, and within
@@ -30,8 +32,9 @@ function median(values) {
   return sorted[Math.floor(sorted.length / 2)];
 }
 
-// One cold load: the time of its first picture and the bytes that came before it.
-async function load(url, throttled, shownAt) {
+// One cold load (or, `again`, the second visit after one): the time of its first picture and the
+// bytes that came before it.
+async function load(url, throttled, shownAt, again = false) {
   const { context, profile } = await launchBrowser();
   try {
     const page = await context.newPage();
@@ -42,6 +45,13 @@ async function load(url, throttled, shownAt) {
     }
     await page.goto(url, { waitUntil: 'commit' });
     await page.waitForFunction(shownAt, null, { timeout: 120000, polling: 50 });
+    if (again) {
+      // A second visit, once the first has had time to keep everything (the service worker's copy,
+      // the browser's cache of the compiled program): the page opened anew in the same profile.
+      await page.waitForTimeout(4000);
+      await page.goto(url, { waitUntil: 'commit' });
+      await page.waitForFunction(shownAt, null, { timeout: 120000, polling: 50 });
+    }
     return await page.evaluate((source) => {
       const shown = new Function(`return (${source})();`)();
       const entries = performance.getEntriesByType('navigation').concat(performance.getEntriesByType('resource'));
@@ -73,16 +83,16 @@ const floorShown = () => window.floorShown || 0;
 const server = await servePage(undefined, { '/floor.html': Buffer.from(FLOOR_HTML), '/floor.png': headlessShot([]) });
 try {
   console.log(`load average at the start: ${os.loadavg().map((v) => v.toFixed(2)).join(' ')}; ${rounds} cold loads each`);
-  for (const throttled of [false, true]) {
+  for (const [throttled, again] of [[false, false], [true, false], [false, true]]) {
     const results = { game: [], floor: [] };
     // The two pages take turns, so that what else the machine does falls on both alike.
     for (let round = 0; round < rounds; ++round) {
-      results.game.push(await load(server.url, throttled, gameShown));
-      results.floor.push(await load(`${server.url}floor.html`, throttled, floorShown));
+      results.game.push(await load(server.url, throttled, gameShown, again));
+      results.floor.push(await load(`${server.url}floor.html`, throttled, floorShown, again));
     }
     const game = median(results.game.map((r) => r.ms));
     const floor = median(results.floor.map((r) => r.ms));
-    const link = throttled ? 'throttled link (1.5 Mbit/s, 500 ms)' : 'local link';
+    const link = (throttled ? 'throttled link (1.5 Mbit/s, 500 ms)' : 'local link') + (again ? ', second visit' : '');
     console.log(`${link}: first picture ${game.toFixed(0)} ms (${results.game.map((r) => r.ms.toFixed(0)).join(', ')}), ` +
       `floor ${floor.toFixed(0)} ms (${results.floor.map((r) => r.ms.toFixed(0)).join(', ')}): ${(game / floor).toFixed(2)} times the floor's`);
     console.log(`${link}: bytes before the first picture ${median(results.game.map((r) => r.bytes))}, floor ${median(results.floor.map((r) => r.bytes))}`);

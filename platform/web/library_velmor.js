@@ -136,4 +136,19 @@ mergeInto(LibraryManager.library, {
   velmor_web_audio_close: function (handle) {
     VelmorPage.audioClose(handle);
   },
+
+  // Hands the hint worker the question of `size` bytes at `bytes`, numbered `question`; the answer
+  // comes back as an event.
+  velmor_web_hint_ask: function (question, bytes, size) {
+    VelmorPage.hintAsk(question, HEAPU8.slice(bytes, bytes + size));
+  },
+
+  velmor_web_hint_drop: function () {
+    VelmorPage.hintDrop();
+  },
+
+  // The line the page shows under its commands.
+  velmor_web_notice: function (text) {
+    VelmorPage.notice(UTF8ToString(text));
+  },
 });

@@ -4,8 +4,9 @@ service worker and the list of names to match.
 
 usage: name_page_files.py WEB_SOURCE OUT_DIR
   WEB_SOURCE  platform/web/, with velmor.html and velmor_sw.js, whose @VELMOR_...@ marks are filled
-  OUT_DIR     the built page: velmor.js, velmor.wasm, velmor-game.pack and velmor-music.pack are
-              renamed there to velmor-HASH.js and so on; velmor.html, velmor-sw.js and
+  OUT_DIR     the built page: velmor.js, velmor.wasm, velmor-game.pack, velmor-music.pack and the
+              hint worker's velmor-hints.js and velmor-hints.wasm are renamed there to
+              velmor-HASH.js and so on; velmor.html, velmor-sw.js and
               velmor-files.json (the names, for the tests and measurements) are written
 """
 
@@ -25,7 +26,8 @@ def main():
     source, out = sys.argv[1:]
     files = {}
     for key, name in (("js", "velmor.js"), ("wasm", "velmor.wasm"), ("game", "velmor-game.pack"),
-                      ("music", "velmor-music.pack")):
+                      ("music", "velmor-music.pack"), ("hints", "velmor-hints.js"),
+                      ("hintsWasm", "velmor-hints.wasm")):
         path = os.path.join(out, name)
         if not os.path.isfile(path):
             fail(f"{path} is missing")

@@ -11,6 +11,7 @@ var VelmorPage = (function () {
   var EVENT = {
     KeyDown: 1, KeyUp: 2, MouseDown: 3, MouseUp: 4, MouseMove: 5, Clipboard: 6,
     Activate: 7, Deactivate: 8, Paint: 9, MusicEnded: 10, Wake: 11, Paste: 12, Text: 13, Swipe: 14, Import: 15,
+    HintAnswer: 16,
   };
   var MOD_SHIFT = 1;
   var MOD_CTRL = 2;
@@ -56,8 +57,8 @@ var VelmorPage = (function () {
 
   // What the tests and the measurements read: how many pictures the player was shown and when the
   // first came (since the page's navigation), how long the game worked between one frame and the
-  // next (the newest last), and how often the music started.
-  page.stats = { pictures: 0, firstPictureMs: 0, frameWorkMs: [], musicStarts: 0, marks: {}, keys: [] };
+  // next (the newest last), how often the music started, and how many hints the game was handed.
+  page.stats = { pictures: 0, firstPictureMs: 0, frameWorkMs: [], musicStarts: 0, marks: {}, keys: [], hintAnswers: 0 };
 
   // When a step of the loading was done, for the measurements.
   function mark(name) {
@@ -162,6 +163,7 @@ var VelmorPage = (function () {
       // own, and the page is made ready to work offline.
       setTimeout(fetchMusic, 0);
       setTimeout(prepareOffline, 0);
+      setTimeout(startHintWorker, 0);
     }
     page.stats.pictures += 1;
   }
@@ -587,6 +589,15 @@ var VelmorPage = (function () {
     element('live').textContent = text;
   };
 
+  // A line under the commands: what the game has to say besides the picture (the hint's words).
+  // The live region says it too, so this line is only for the eye.
+  page.notice = function (text) {
+    var notice = element('notice');
+    notice.textContent = text;
+    notice.hidden = !text;
+    refit();
+  };
+
   function onVisibilityChange() {
     if (page.hidden() && frameWait) frameWait();
     // Timers that fell due while the page was hidden are delivered at once.
@@ -933,6 +944,103 @@ var VelmorPage = (function () {
 
   page.audioState = function () {
     return audio.context ? audio.context.state : 'none';
+  };
+
+  // ---- Hints ----
+
+  // The hints are worked out by a Web Worker with the solver in a WebAssembly module of its own
+  // (FILES.hints and FILES.hintsWasm), started after the first picture, so that the page's own
+  // module carries no search and no search ever holds up the page. The worker answers one question
+  // at a time; a search cannot be stopped from outside, so a question that is dropped or replaced
+  // while the worker is on it ends that worker, and the next question starts a fresh one.
+  var hints = { worker: null, deliver: null, broken: '' };
+
+  function startHintWorker() {
+    if (page.classic || hints.worker) return;
+    if (!FILES.hints || !FILES.hintsWasm) {
+      hints.broken = 'this page was built without its hint worker';
+      return;
+    }
+    var worker;
+    try {
+      worker = new Worker(FILES.hints);
+    } catch (error) {
+      hints.broken = 'this browser cannot start the hint worker (' + describe(error) + ')';
+      return;
+    }
+    hints.broken = '';
+    worker.onmessage = function (event) {
+      var data = event.data;
+      if (worker !== hints.worker) return;
+      if (data.type === 'ready') {
+        page.stats.hintWorker = 'ready';
+        return;
+      }
+      var deliver = hints.deliver;
+      hints.deliver = null;
+      if (data.dead) stopHintWorker();
+      if (deliver) deliver(data.type === 'failed', data.text);
+    };
+    // The script itself did not load or stopped: the question it had is told so, and the next
+    // one tries a fresh worker.
+    worker.onerror = function (event) {
+      if (event.preventDefault) event.preventDefault();
+      if (worker !== hints.worker) return;
+      var deliver = hints.deliver;
+      stopHintWorker();
+      page.stats.hintWorker = 'failed';
+      if (deliver) deliver(true, 'the hint worker could not be loaded (' + (event.message || 'its script did not run') + ')');
+    };
+    worker.postMessage({ type: 'start', wasm: FILES.hintsWasm });
+    hints.worker = worker;
+    page.stats.hintWorker = 'started';
+  }
+
+  function stopHintWorker() {
+    if (hints.worker) hints.worker.terminate();
+    hints.worker = null;
+    hints.deliver = null;
+  }
+
+  // Asks the worker about the question's bytes; deliver(failed, text) hears the answer, or why
+  // there is none.
+  function askHintWorker(bytes, deliver) {
+    if (hints.deliver) stopHintWorker();
+    startHintWorker();
+    if (!hints.worker) {
+      deliver(true, hints.broken);
+      return;
+    }
+    hints.deliver = deliver;
+    hints.worker.postMessage({ type: 'ask', bytes: bytes }, [bytes.buffer]);
+  }
+
+  // The game's question, numbered by the game: its answer comes back as an event.
+  page.hintAsk = function (question, bytes) {
+    askHintWorker(bytes, function (failed, text) {
+      page.stats.hintAnswers += 1;
+      push({ type: EVENT.HintAnswer, numbers: [question, failed ? 1 : 0, 0, 0, 0, 0], second: text });
+    });
+  };
+
+  // The position has changed: the worker's search for it is of no use any more.
+  page.hintDrop = function () {
+    if (hints.deliver) stopHintWorker();
+  };
+
+  // Whether the worker is on a question.
+  page.hintBusy = function () {
+    return hints.deliver !== null;
+  };
+
+  // A question's answer straight from the worker, for the tests and the measurements, which ask
+  // it the questions (their bytes) that the desktop's solver has answered: { failed, text }.
+  page.hintAnswer = function (bytes) {
+    return new Promise(function (resolve) {
+      askHintWorker(Uint8Array.from(bytes), function (failed, text) {
+        resolve({ failed: failed, text: text });
+      });
+    });
   };
 
   // ---- Offline and new versions ----

@@ -36,6 +36,9 @@ void velmor_web_describe(const char* text);
 void velmor_web_imported(const char* problem);
 int velmor_web_lock_fetch(const char* path, double patienceMs, char* problem, int problemSize);
 int velmor_web_store_unlock(const char* path, char* problem, int problemSize);
+void velmor_web_hint_ask(int question, const char* bytes, int size);
+void velmor_web_hint_drop();
+void velmor_web_notice(const char* text);
 }
 
 namespace velmor::platform {
@@ -66,6 +69,8 @@ enum class EventType {
     Swipe = 14,
     // A score file the player brought in, at the path of the page's file system in the text.
     Import = 15,
+    // The hint worker's answer: the question's number and whether it failed; the answer's bytes.
+    HintAnswer = 16,
 };
 
 // The modifier bits of a mouse event.
@@ -248,6 +253,11 @@ bool WebApplication::HandleNextEvent(Form& form) {
             velmor_web_imported(told.c_str());
             return true;
         }
+        case EventType::HintAnswer:
+            if (OnHintAnswer) {
+                OnHintAnswer(static_cast<std::uint64_t>(n[0]), n[1] != 0, event.Second.data());
+            }
+            return true;
         case EventType::Wake: return true;
     }
     return true;
@@ -285,6 +295,13 @@ void WebApplication::TellPage() {
         if (state != toldState_) {
             velmor_web_describe(state.c_str());
             toldState_ = std::move(state);
+        }
+    }
+    if (Notice) {
+        std::string notice = Notice();
+        if (notice != toldNotice_) {
+            velmor_web_notice(notice.c_str());
+            toldNotice_ = std::move(notice);
         }
     }
 }
@@ -384,6 +401,13 @@ bool WebApplication::SaveSharedFile(const std::string& path, std::chrono::millis
     }
     return true;
 }
+
+void WebApplication::AskHintWorker(std::uint64_t question, const std::string& bytes) {
+    // The page numbers its events with 32-bit integers; a game asks far fewer questions.
+    velmor_web_hint_ask(static_cast<int>(question & 0x7fffffffu), bytes.data(), static_cast<int>(bytes.size()));
+}
+
+void WebApplication::DropHintWorkerQuestion() { velmor_web_hint_drop(); }
 
 void WebApplication::AddPlayer(WebMediaPlayer* player) { players_.push_back(player); }
 

@@ -62,6 +62,16 @@ public:
     // without it the page is told that the game takes none.
     std::function<std::string(const std::string& path)> OnImport;
 
+    // The page's hint worker: a question in bytes, numbered by the caller, goes to the worker,
+    // which works on one question at a time; a newer question or a drop stops the one before,
+    // whose answer never comes. The answer comes back as an event to OnHintAnswer, on the event
+    // thread: its number, whether it is a failure (the words say why then), and its bytes.
+    void AskHintWorker(std::uint64_t question, const std::string& bytes);
+    void DropHintWorkerQuestion();
+    std::function<void(std::uint64_t question, bool failed, const std::string& answer)> OnHintAnswer;
+    // A line that the page shows under its commands (the hint's words), told whenever it changes.
+    std::function<std::string()> Notice;
+
     // Players register themselves so that the loop can hand them the ends of their music.
     void AddPlayer(WebMediaPlayer* player);
     void RemovePlayer(WebMediaPlayer* player);
@@ -87,6 +97,7 @@ private:
     // What the page was last told, so that it is told only changes.
     std::string toldBox_;
     std::string toldState_;
+    std::string toldNotice_;
 };
 
 // Reports an error from before the game's window exists, in the page.

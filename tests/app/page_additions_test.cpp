@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -69,6 +70,23 @@ TEST(SpokenState, TellsTheLevelTheStepsAndTheAtomUnderTheCursor) {
     EXPECT_EQ(moved,
               "Level 1, WATER. 1 step. Cursor at row 2, column 7: carbon, single to the left, triple to the right, "
               "picked up.");
+}
+
+TEST(SpokenState, SaysTheHintOnShowInTheStripsWords) {
+    Game g(0, kLevelLines, true);
+    TGameForm& f = *g.form;
+    g.CommitName();
+    g.app.Key(game::kKeyI);
+    const std::string thinking = SpokenState(f);
+    EXPECT_TRUE(thinking.ends_with(" Hint: thinking...")) << thinking;
+    ASSERT_TRUE(g.app.DeliverThreadPosts(std::chrono::seconds(30)));
+    const std::string counted = SpokenState(f);
+    EXPECT_TRUE(counted.ends_with(" " + f.StripMessage() + ".")) << counted;
+    EXPECT_NE(counted.find(" moves to go"), std::string::npos) << counted;
+    // A move drops the hint, and its words with it.
+    g.app.Key(game::kKeyEnter);
+    g.app.Key(game::kKeyDown);
+    EXPECT_EQ(SpokenState(f).find("Hint:"), std::string::npos) << SpokenState(f);
 }
 
 // A score file of the tests' levels with one record for each level given.

@@ -117,10 +117,11 @@ std::string StateJson(const app::TGameForm& form, const platform::HeadlessApplic
     if (form.Hint.Answer) {
         using Kind = draw::HintView::Kind;
         const draw::HintView& hint = *form.Hint.Answer;
-        j["HintStatus"] = hint.What == Kind::Proven      ? "proven"
-                          : hint.What == Kind::NotProven ? "not proven"
-                          : hint.What == Kind::NoWay     ? "no way"
-                                                         : "not this level";
+        j["HintStatus"] = hint.What == Kind::Proven        ? "proven"
+                          : hint.What == Kind::NotProven   ? "not proven"
+                          : hint.What == Kind::NoWay       ? "no way"
+                          : hint.What == Kind::Unavailable ? "unavailable"
+                                                           : "not this level";
         j["HintMoves"] = hint.Moves;
         j["HintMove"] = hint.First ? game::FormatMove(*hint.First) : "";
     } else {
