@@ -67,6 +67,7 @@ public:
     // level file, or that the game has proven itself for a level file without stored solutions;
     // and an optimal solution of each of them (additions only).
     std::map<int, int> Par;
+    // An optimal solution of each of those levels, from which a hint on it answers at once.
     std::map<int, std::vector<game::Move>> ParSolutions;
     // How long the proof of a level's par may search in the background, for a level file without
     // stored solutions: seconds and positions, 0 for no limit. A proof that runs out shows no par.

@@ -33,12 +33,12 @@ public:
     WorkerHintSource& operator=(const WorkerHintSource&) = delete;
 
     std::uint64_t Ask(const game::LevelLayout& level, const game::GameState& position, double seconds,
-                      std::uint64_t positions) override {
+                      std::uint64_t positions, const std::vector<game::Move>& optimalSolution) override {
         solver::HintBudget budget;
         budget.Seconds = seconds;
         budget.Positions = positions;
         newest_ = NextNumber();
-        app_.AskHintWorker(newest_, solver::FormatHintQuestion(level, position, budget));
+        app_.AskHintWorker(newest_, solver::FormatHintQuestion(level, position, budget, optimalSolution));
         return newest_;
     }
 

@@ -38,7 +38,17 @@ void TGameForm::AskHint() {
         Hint.Stage = 1;
         hintUsed_ = true;
         Hint.Board = State.Board;
-        Hint.Question = hintWorker_->Source->Ask(game::LayoutOfState(start), State, HintSeconds, HintPositions);
+        // The level's optimal solution answers every position on it at once; one the player has
+        // beaten (a damaged solutions file) is not optimal and is kept from the hints.
+        std::vector<game::Move> optimal;
+        const auto solution = ParSolutions.find(State.Level);
+        const auto par = Par.find(State.Level);
+        if (solution != ParSolutions.end() && par != Par.end() &&
+            static_cast<int>(solution->second.size()) == par->second) {
+            optimal = solution->second;
+        }
+        Hint.Question =
+            hintWorker_->Source->Ask(game::LayoutOfState(start), State, HintSeconds, HintPositions, optimal);
     } else if (Hint.Stage == 1) {
         Hint.Stage = 2;
         ShowHintMove();

@@ -100,8 +100,10 @@ public:
     // children left out) to what the children it leaves out are known to need. Each child's
     // entry in `table` is fetched at once, so that it is on its way while the other moves are
     // judged.
-    int Children(SearchPosition& position, int room, int h, const LastMove& last, const TranspositionTable& table,
-                 Child* children, int& best);
+    // `Table` is the search's transposition table (only its Prefetch is used).
+    template <class Table>
+    int Children(SearchPosition& position, int room, int h, const LastMove& last, const Table& table, Child* children,
+                 int& best);
 
 private:
     // Beyond this many placements within one move of the best, children are judged by their
@@ -358,8 +360,9 @@ void ChildJudge<kGameSlide>::FillPairStops(int group, int p, int first, int seco
 }
 
 template <bool kGameSlide>
+template <class Table>
 int ChildJudge<kGameSlide>::Children(SearchPosition& position, int room, int h, const LastMove& last,
-                                     const TranspositionTable& table, Child* children, int& best) {
+                                     const Table& table, Child* children, int& best) {
     // How children are judged: all pass when the bound leaves two moves to spare; otherwise by
     // their atoms' relevant targets or pair tables, or by their whole bound when there are too
     // many placements to look at.

@@ -22,7 +22,14 @@ struct HintBudget {
     // level with few ways to move sees them all and so can prove that the molecule can no longer
     // be built (the search itself cannot). 0 leaves the search alone.
     std::uint64_t SweepPositions = 20'000;
+    // How many threads the search may use, 0 for DefaultHintThreads(). The game is idle while
+    // the player waits for a hint, so a hint may take several of the machine's cores.
+    int Threads = 0;
 };
+
+// The threads a hint uses unless told: as many as the machine has cores, at most four (beyond
+// that a hint gains little), and one where there are no threads (the page's worker).
+int DefaultHintThreads();
 
 enum class HintStatus {
     Proven,        // Moves is the fewest moves that finish the molecule; First starts such a way
@@ -56,11 +63,25 @@ using game::LayoutOfState;
 class HintEngine {
 public:
     explicit HintEngine(const game::LevelLayout& level);
+    // With a solution of the level from its start that is known to be optimal (its par, proven
+    // by the solver): a position the solution passes through needs exactly the rest of it, which
+    // the hint then gives at once. A solution that does not win the level with exactly its last
+    // move is not optimal and is not used.
+    HintEngine(const game::LevelLayout& level, const std::vector<game::Move>& optimalSolution);
     ~HintEngine();
     HintEngine(const HintEngine&) = delete;
     HintEngine& operator=(const HintEngine&) = delete;
 
     const game::LevelLayout& Level() const;
+    // Learns an optimal solution from the level's start later, as the constructor does; an
+    // empty one forgets it.
+    void KnowOptimalSolution(const std::vector<game::Move>& optimalSolution);
+    // The optimal solution the engine goes by, empty when it knows none.
+    const std::vector<game::Move>& OptimalSolution() const;
+    // Keeps the way of a proven hint for `position`, so that a later hint on any position along
+    // it (the player most often plays the hinted move and asks again) is answered at once: the
+    // rest of a shortest way is a shortest way. The latest few are kept.
+    void Keep(const game::GameState& position, const Hint& hint);
 
     // The hint for a position of the level (its board; the molecule is the level's). `stop`, when
     // given, is looked at about every thousand positions; setting it from another thread ends the

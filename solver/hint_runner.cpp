@@ -18,13 +18,13 @@ HintRunner::~HintRunner() {
     worker_.join();
 }
 
-std::uint64_t HintRunner::Ask(const game::LevelLayout& level, const game::GameState& position,
-                              const HintBudget& budget) {
+std::uint64_t HintRunner::Ask(const game::LevelLayout& level, const game::GameState& position, const HintBudget& budget,
+                              const std::vector<game::Move>& optimalSolution) {
     std::uint64_t number = 0;
     {
         std::lock_guard<std::mutex> lock(mutex_);
         number = ++newest_;
-        pending_ = Question{number, level, position, budget};
+        pending_ = Question{number, level, position, budget, optimalSolution};
         stop_ = true;
     }
     wake_.notify_one();
@@ -53,7 +53,9 @@ void HintRunner::Work() {
         const bool sameLevel = engine_ && engine_->Level().BoardLines == question.Level.BoardLines &&
                                engine_->Level().MoleculeLines == question.Level.MoleculeLines;
         if (!sameLevel) engine_ = std::make_unique<HintEngine>(question.Level);
+        if (engine_->OptimalSolution() != question.Solution) engine_->KnowOptimalSolution(question.Solution);
         const Hint hint = engine_->For(question.Position, question.Budget, &stop_);
+        engine_->Keep(question.Position, hint);
         // The answer is handed over under the lock, so that no question can come between the
         // test that it is still the newest and its delivery.
         std::lock_guard<std::mutex> lock(mutex_);

@@ -10,6 +10,7 @@
 #include <mutex>
 #include <optional>
 #include <thread>
+#include <vector>
 
 #include "game/game_state.h"
 #include "game/level_file.h"
@@ -36,7 +37,10 @@ public:
 
     // Asks for the hint of `position` on `level`, returns at once with the question's number. A
     // level's tables are kept from one question to the next while the level stays the same.
-    std::uint64_t Ask(const game::LevelLayout& level, const game::GameState& position, const HintBudget& budget);
+    // `optimalSolution`, when not empty, is a solution of the level from its start known to be
+    // optimal (its par), which answers every position on it at once (HintEngine).
+    std::uint64_t Ask(const game::LevelLayout& level, const game::GameState& position, const HintBudget& budget,
+                      const std::vector<game::Move>& optimalSolution = {});
 
     // The position has changed: whatever is being computed is stopped and never answered.
     void Drop();
@@ -47,6 +51,7 @@ private:
         game::LevelLayout Level;
         game::GameState Position;
         HintBudget Budget;
+        std::vector<game::Move> Solution;
     };
 
     void Work();

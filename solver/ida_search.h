@@ -24,6 +24,29 @@ namespace velmor::solver {
 // The move of the atom on `cell` in direction `dir` (an index into kDelta).
 inline game::Move MoveOf(int cell, int dir) { return game::Move{{RowOf(cell), ColOf(cell)}, game::kDirections[dir]}; }
 
+// The move from the problem's start whose position has the least lower bound, for a search cut
+// short before it learnt anything about the root's moves; none when no atom can move.
+inline std::optional<game::Move> LeastBoundMove(const Problem& pb, const PlacementTable& table) {
+    SearchPosition position(pb, table, 2);
+    std::optional<game::Move> best;
+    int least = 0;
+    for (int i = 0; i < pb.AtomCount; ++i) {
+        const int from = position.Cell(i);
+        for (int dir = 0; dir < 4; ++dir) {
+            const int to = position.Board().SlideStop(from, dir);
+            if (to == from) continue;
+            position.Play(i, to, position.HashAfter(i, to));
+            const int bound = position.Bound();
+            position.Undo();
+            if (!best || bound < least) {
+                best = MoveOf(from, dir);
+                least = bound;
+            }
+        }
+    }
+    return best;
+}
+
 // IDA*: depth-first searches with a rising bound on moves made plus the lower bound. The
 // transposition table remembers for each position the best lower bound on its remaining moves
 // that a finished search below it has proven, so that no position is searched twice within a
@@ -97,7 +120,7 @@ public:
     std::optional<game::Move> BestFirstMove() {
         if (provenFirst_) return provenFirst_->Move;
         if (roundFirst_) return roundFirst_->Move;
-        return LeastBoundMove();
+        return LeastBoundMove(pb_, table_);
     }
 
 private:
@@ -127,25 +150,6 @@ private:
     // Notes how many moves the root's move to `from` in direction `dir` was shown to need.
     void NoteRootChild(int from, int dir, int bound) {
         if (!roundFirst_ || bound < roundFirst_->Bound) roundFirst_ = RootChoice{MoveOf(from, dir), bound};
-    }
-
-    // The root's move whose position has the least lower bound, for a search cut short before it
-    // learnt anything about the root's moves.
-    std::optional<game::Move> LeastBoundMove() {
-        std::optional<RootChoice> best;
-        for (int i = 0; i < pb_.AtomCount; ++i) {
-            const int from = position_.Cell(i);
-            for (int dir = 0; dir < 4; ++dir) {
-                const int to = position_.Board().SlideStop(from, dir);
-                if (to == from) continue;
-                position_.Play(i, to, position_.HashAfter(i, to));
-                const int bound = position_.Bound();
-                position_.Undo();
-                if (!best || bound < best->Bound) best = RootChoice{MoveOf(from, dir), bound};
-            }
-        }
-        if (!best) return std::nullopt;
-        return best->Move;
     }
 
     // Returns kFound (path_ holds the moves), kLimit, or a proven lower bound on the moves still

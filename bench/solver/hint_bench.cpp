@@ -1,20 +1,20 @@
 // Hint speed: positions taken along random play of every shipped level, half of them on the
 // stored optimal solution and half off every optimal path, each given a hint with a budget of
-// five seconds; the share proven within one second and within five.
+// five seconds; the share proven within one second and within five. One hint is computed at a
+// time, on as many threads as the benchmark's argument says (the game's hint uses
+// DefaultHintThreads()). VELMOR_HINT_LEVELS=FIRST-LAST measures only those levels, for trying
+// a change quickly; the figure is that of every level.
 #include <benchmark/benchmark.h>
 
 #include <time.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <map>
 #include <memory>
-#include <mutex>
 #include <random>
-#include <thread>
 #include <vector>
 
 #include "game/level_file.h"
@@ -29,9 +29,9 @@ namespace {
 using namespace velmor;
 using namespace velmor::solver;
 
-double ThreadSeconds() {
+double ProcessorSeconds() {
     timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
     return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
 }
 
@@ -68,6 +68,14 @@ int MovesFromStartAtLeast(const game::GameState& start, const game::GameState& p
     return moved;
 }
 
+const char* StatusName(HintStatus status) {
+    switch (status) {
+        case HintStatus::Proven: return "proven";
+        case HintStatus::NoWay: return "no way, proven";
+        default: return "not proven";
+    }
+}
+
 struct Measured {
     Sample Where;
     Hint Answer;
@@ -79,15 +87,16 @@ struct Measured {
 // the moves they still need (proven by their hint) plus the moves that reach them from the start
 // (at least) exceed the level's optimum.
 std::vector<Measured> MeasureLevel(int level, const game::LevelLayout& layout, const std::vector<game::Move>& solution,
-                                   std::mt19937& rng) {
-    HintEngine engine(layout);
+                                   int threads, std::mt19937& rng) {
+    // The game's hints know each shipped level's stored optimal solution, as the engine here.
+    HintEngine engine(layout, solution);
     const game::GameState start = StateOfLevel(layout);
     const int optimum = static_cast<int>(solution.size());
     std::vector<Measured> kept;
     const auto measure = [&](const Sample& sample) {
-        const double begin = ThreadSeconds();
-        Hint hint = engine.For(sample.Position, {.Seconds = kBudgetSeconds});
-        return Measured{sample, std::move(hint), ThreadSeconds() - begin};
+        const double begin = ProcessorSeconds();
+        Hint hint = engine.For(sample.Position, {.Seconds = kBudgetSeconds, .Threads = threads});
+        return Measured{sample, std::move(hint), ProcessorSeconds() - begin};
     };
     for (int i = 0; i < kOnPathPerLevel; ++i) {
         const int played = optimum * i / kOnPathPerLevel;
@@ -119,7 +128,8 @@ std::vector<Measured> MeasureLevel(int level, const game::LevelLayout& layout, c
 // array, each with its level, whether it is on an optimal path, the hint's question in bytes (as
 // the page's hint worker reads it, with this budget) and what this run found: the page's
 // measurement (bench/web/hint_times.mjs) asks the page the same questions.
-void WritePositions(const char* path, const std::vector<game::LevelLayout>& levels, const std::vector<Measured>& all) {
+void WritePositions(const char* path, const std::vector<game::LevelLayout>& levels, const StoredSolutions& stored,
+                    const std::vector<Measured>& all) {
     std::ofstream out(path, std::ios::binary);
     out << "[";
     for (std::size_t i = 0; i < all.size(); ++i) {
@@ -128,8 +138,9 @@ void WritePositions(const char* path, const std::vector<game::LevelLayout>& leve
         out << (i == 0 ? "\n" : ",\n") << "{\"level\":" << m.Where.Level
             << ",\"onPath\":" << (m.Where.OnPath ? "true" : "false") << ",\"proven\":" << (proven ? "true" : "false")
             << ",\"seconds\":" << m.Answer.Seconds << ",\"question\":[";
-        const std::string question =
-            FormatHintQuestion(levels[m.Where.Level - 1], m.Where.Position, {.Seconds = kBudgetSeconds});
+        // The engine here knows the level's stored optimal solution, and so does the page's.
+        const std::string question = FormatHintQuestion(levels[m.Where.Level - 1], m.Where.Position,
+                                                        {.Seconds = kBudgetSeconds}, stored.Moves.at(m.Where.Level));
         for (std::size_t b = 0; b < question.size(); ++b) {
             out << (b == 0 ? "" : ",") << static_cast<int>(static_cast<unsigned char>(question[b]));
         }
@@ -143,27 +154,17 @@ void BM_HintsAlongRandomPlay(benchmark::State& state) {
     const std::vector<game::LevelLayout> levels = game::ParseLevelLines(game::ReadTextLines(VELMOR_LEVEL_FILE));
     const StoredSolutions stored = ReadSolutions(VELMOR_SOLUTIONS_FILE);
     const int threads = static_cast<int>(state.range(0));
+    int first = 1, last = static_cast<int>(levels.size());
+    if (const char* only = std::getenv("VELMOR_HINT_LEVELS")) std::sscanf(only, "%d-%d", &first, &last);
     for (auto _ : state) {
         std::vector<Measured> all;
-        std::mutex mutex;
-        std::atomic<int> next{0};
-        std::vector<std::thread> workers;
-        for (int t = 0; t < threads; ++t) {
-            workers.emplace_back([&] {
-                for (int i = next++; i < static_cast<int>(levels.size()); i = next++) {
-                    std::mt19937 rng(static_cast<unsigned>(2900 + i));
-                    std::vector<Measured> level = MeasureLevel(i + 1, levels[i], stored.Moves.at(i + 1), rng);
-                    std::lock_guard<std::mutex> lock(mutex);
-                    all.insert(all.end(), level.begin(), level.end());
-                }
-            });
+        for (int i = std::max(first, 1) - 1; i < std::min(last, static_cast<int>(levels.size())); ++i) {
+            std::mt19937 rng(static_cast<unsigned>(2900 + i));
+            std::vector<Measured> level = MeasureLevel(i + 1, levels[i], stored.Moves.at(i + 1), threads, rng);
+            all.insert(all.end(), level.begin(), level.end());
         }
-        for (std::thread& worker : workers) worker.join();
-        // The same order in every run, whichever thread measured which level.
-        std::stable_sort(all.begin(), all.end(),
-                         [](const Measured& a, const Measured& b) { return a.Where.Level < b.Where.Level; });
-        if (const char* path = std::getenv("VELMOR_HINT_POSITIONS")) WritePositions(path, levels, all);
-        int onPath = 0, proven1 = 0, proven5 = 0;
+        if (const char* path = std::getenv("VELMOR_HINT_POSITIONS")) WritePositions(path, levels, stored, all);
+        int onPath = 0, proven1 = 0, proven5 = 0, offProven1 = 0, offProven5 = 0;
         double worst = 0.0;
         const Measured* slowest = nullptr;
         for (const Measured& m : all) {
@@ -171,6 +172,8 @@ void BM_HintsAlongRandomPlay(benchmark::State& state) {
             const bool proven = m.Answer.Status == HintStatus::Proven || m.Answer.Status == HintStatus::NoWay;
             if (proven && m.Answer.Seconds <= 1.0) ++proven1;
             if (proven && m.Answer.Seconds <= kBudgetSeconds) ++proven5;
+            if (!m.Where.OnPath && proven && m.Answer.Seconds <= 1.0) ++offProven1;
+            if (!m.Where.OnPath && proven && m.Answer.Seconds <= kBudgetSeconds) ++offProven5;
             if (m.Answer.Seconds > worst) {
                 worst = m.Answer.Seconds;
                 slowest = &m;
@@ -182,24 +185,27 @@ void BM_HintsAlongRandomPlay(benchmark::State& state) {
         state.counters["proven_within_1s"] = proven1 / n;
         state.counters["proven_within_5s"] = proven5 / n;
         state.counters["slowest_s"] = worst;
+        // The positions off every optimal path alone, which the stored solution does not answer.
+        const double off = n - onPath;
+        state.counters["off_path_proven_within_1s"] = offProven1 / off;
+        state.counters["off_path_proven_within_5s"] = offProven5 / off;
         if (slowest != nullptr) {
             std::fprintf(stderr, "slowest hint: level %d, %s, %d moves made, %.2f s (%.2f s of processor time), %s\n",
                          slowest->Where.Level, slowest->Where.OnPath ? "on the path" : "off every path",
                          slowest->Where.MovesMade, slowest->Answer.Seconds, slowest->ProcessorSeconds,
-                         slowest->Answer.Status == HintStatus::Proven ? "proven" : "not proven");
+                         StatusName(slowest->Answer.Status));
         }
         for (const Measured& m : all) {
             if (m.Answer.Seconds > 1.0) {
                 std::fprintf(stderr, "over 1 s: level %d, %s, %d moves made, %.2f s, %llu positions, %s\n",
                              m.Where.Level, m.Where.OnPath ? "on" : "off", m.Where.MovesMade, m.Answer.Seconds,
-                             static_cast<unsigned long long>(m.Answer.Positions),
-                             m.Answer.Status == HintStatus::Proven ? "proven" : "not proven");
+                             static_cast<unsigned long long>(m.Answer.Positions), StatusName(m.Answer.Status));
             }
         }
     }
 }
-// The argument is the number of levels measured at a time: one thread per level, each hint on
-// one core, as the game's worker computes it.
-BENCHMARK(BM_HintsAlongRandomPlay)->Arg(3)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
+// The argument is the number of threads of each hint: four, as the game's hint on a machine with
+// four cores or more.
+BENCHMARK(BM_HintsAlongRandomPlay)->Arg(4)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
 
 }  // namespace

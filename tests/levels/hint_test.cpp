@@ -9,6 +9,7 @@
 #include <mutex>
 #include <random>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "game/level_file.h"
@@ -44,13 +45,16 @@ void ExpectProvenHint(HintEngine& engine, const game::GameState& position, int m
     EXPECT_EQ(after.Moves, moves - 1) << where << ": the first move " << game::FormatMove(*hint.First);
 }
 
-// The search alone, and the search after a sweep of the nearest positions, which on levels this
-// small sees every position and so also proves the dead ends.
+// The search alone, on one thread and on four sharing their table, and the search after a sweep
+// of the nearest positions, which on levels this small sees every position and so also proves
+// the dead ends.
 struct Way {
     const char* name;
     HintBudget budget;
 };
-const Way kWays[] = {{"search", {.SweepPositions = 0}}, {"sweep", {}}};
+const Way kWays[] = {{"search", {.SweepPositions = 0, .Threads = 1}},
+                     {"search on four threads", {.SweepPositions = 0, .Threads = 4}},
+                     {"sweep", {.Threads = 1}}};
 
 TEST(Hint, CountsTheFewestMovesLeftOnEveryPositionOfSmallLevels) {
     const std::vector<std::vector<std::string>> molecules = {{"2L3"}, {"2A", "04"}, {"55", "AA"}, {"5A5", "0A0"}};
@@ -77,10 +81,18 @@ TEST(Hint, CountsTheFewestMovesLeftOnEveryPositionOfSmallLevels) {
                     continue;
                 }
                 HintBudget budget = way.budget;
-                budget.Positions = 20'000;
+                // On several threads one of them visits every position of a level this small,
+                // which shows the dead end while the others search; on one, the search alone
+                // cannot, and is cut short.
+                const bool wholeSweep = way.budget.Threads > 1;
+                if (wholeSweep) {
+                    budget.Seconds = 30;
+                } else {
+                    budget.Positions = 20'000;
+                }
                 const Hint hint = engine.For(position, budget);
                 EXPECT_NE(hint.Status, HintStatus::Proven) << where << ": a proof where there is no way";
-                if (way.budget.SweepPositions >= keys.size()) {
+                if (way.budget.SweepPositions >= keys.size() || wholeSweep) {
                     EXPECT_EQ(hint.Status, HintStatus::NoWay) << where;
                 }
             }
@@ -99,11 +111,15 @@ TEST(Hint, AgreesWithTheSolverOnAndOffTheShippedSolutions) {
     for (int level = 1; level <= 16; ++level) {
         const std::vector<game::Move>& moves = stored.Moves.at(level);
         HintEngine engine(levels[level - 1]);
+        // The same level known by its stored optimal solution, as the game knows it: on the
+        // solution the answer comes from it, off it from the search.
+        HintEngine known(levels[level - 1], moves);
         game::GameState position = StateOfLevel(levels[level - 1]);
         const int optimum = static_cast<int>(moves.size());
         for (int played = 0; played <= optimum; played += 3) {
             const std::string where = "level " + std::to_string(level) + " after " + std::to_string(played) + " moves";
             for (const Way& way : kWays) ExpectProvenHint(engine, position, optimum - played, where, way.budget);
+            ExpectProvenHint(known, position, optimum - played, where + ", known", {});
             if (::testing::Test::HasFatalFailure()) return;
             // A move of another atom or direction than the solution's next, at random.
             std::vector<game::Move> off = LegalMoves(position);
@@ -118,9 +134,103 @@ TEST(Hint, AgreesWithTheSolverOnAndOffTheShippedSolutions) {
                     for (const Way& way : kWays)
                         ExpectProvenHint(engine, astray, static_cast<int>(own.Moves.size()), where + ", astray",
                                          way.budget);
+                    ExpectProvenHint(known, astray, static_cast<int>(own.Moves.size()), where + ", astray, known", {});
                 }
             }
             for (int m = played; m < std::min(played + 3, optimum); ++m) game::PlayMove(position, moves[m]);
+        }
+    }
+}
+
+// A level known by an optimal solution answers every position on it without a search; a
+// solution that is not one (it does not win, it wins before its last move, a move that cannot be
+// made) is not taken, and the search answers instead.
+TEST(Hint, AnswersFromAKnownOptimalSolutionAndRefusesOneThatIsNot) {
+    const game::LevelLayout level = testing::Layout({"111111", "120031", "100001", "111111"}, {"23"});
+    const game::GameState start = StateOfLevel(level);
+    struct Case {
+        const char* name;
+        std::vector<std::string> moves;
+        bool taken;
+    };
+    const Case cases[] = {
+        {"the optimal solution", {"r2c5L"}, true},
+        {"none", {}, false},
+        {"a way that does not finish the molecule", {"r2c5D"}, false},
+        {"won before its last move", {"r2c5L", "r2c3D"}, false},
+        {"a move without an atom", {"r3c3L"}, false},
+    };
+    for (const Case& c : cases) {
+        std::vector<game::Move> moves;
+        for (const std::string& text : c.moves) moves.push_back(*game::ParseMove(text));
+        HintEngine engine(level, moves);
+        EXPECT_EQ(engine.OptimalSolution().size(), c.taken ? moves.size() : 0u) << c.name;
+        const Hint hint = engine.For(start, {});
+        EXPECT_EQ(hint.Status, HintStatus::Proven) << c.name;
+        EXPECT_EQ(hint.Moves, 1) << c.name;
+        EXPECT_EQ(hint.Positions == 0, c.taken) << c.name << ": searched " << hint.Positions << " positions";
+    }
+    // The longest shipped level, whose search takes long: every position on its stored solution
+    // is answered at once, with the rest of the solution.
+    const std::vector<game::LevelLayout> levels = game::ParseLevelLines(game::ReadTextLines(VELMOR_LEVEL_FILE));
+    const StoredSolutions stored = ReadSolutions(VELMOR_SOLUTIONS_FILE);
+    const int last = static_cast<int>(levels.size());
+    const std::vector<game::Move>& solution = stored.Moves.at(last);
+    HintEngine engine(levels[last - 1], solution);
+    game::GameState position = StateOfLevel(levels[last - 1]);
+    for (std::size_t played = 0; played <= solution.size(); ++played) {
+        const Hint hint = engine.For(position, {});
+        ASSERT_EQ(hint.Status, HintStatus::Proven) << "after " << played << " moves";
+        EXPECT_EQ(hint.Positions, 0u) << "after " << played << " moves";
+        EXPECT_EQ(hint.Path, std::vector<game::Move>(solution.begin() + played, solution.end()));
+        if (played < solution.size()) game::PlayMove(position, solution[played]);
+    }
+}
+
+// A proven hint's way, kept, answers every later position along it at once; a hint not proven,
+// or a way that does not finish the molecule, is not kept.
+TEST(Hint, KeepsTheWayOfAProvenHintForThePositionsAlongIt) {
+    const std::vector<game::LevelLayout> levels = game::ParseLevelLines(game::ReadTextLines(VELMOR_LEVEL_FILE));
+    const StoredSolutions stored = ReadSolutions(VELMOR_SOLUTIONS_FILE);
+    const int level = 20;
+    const std::vector<game::Move>& solution = stored.Moves.at(level);
+    game::GameState position = StateOfLevel(levels[level - 1]);
+    for (int m = 0; m < 5; ++m) game::PlayMove(position, solution[m]);
+    // A move off the stored solution, so that only the search knows the way on.
+    const std::vector<game::Move> off = LegalMoves(position);
+    game::PlayMove(position, off.back());
+
+    HintEngine engine(levels[level - 1]);
+    const Hint hint = engine.For(position, {.SweepPositions = 0});
+    ASSERT_EQ(hint.Status, HintStatus::Proven);
+    ASSERT_GE(hint.Moves, 2);
+    struct Case {
+        const char* name;
+        Hint kept;
+        bool answersAtOnce;
+    };
+    Hint notProven = hint;
+    notProven.Status = HintStatus::NotProven;
+    Hint unfinished = hint;
+    unfinished.Path.pop_back();
+    const Case cases[] = {
+        {"a hint not proven", notProven, false},
+        {"a way that stops short of the goal", unfinished, false},
+        {"the proven hint", hint, true},
+    };
+    game::GameState next = position;
+    ASSERT_TRUE(game::PlayMove(next, hint.Path[0]));
+    game::GameState after = next;
+    ASSERT_TRUE(game::PlayMove(after, hint.Path[1]));
+    for (const Case& c : cases) {
+        HintEngine keeping(levels[level - 1]);
+        keeping.Keep(position, c.kept);
+        for (const auto& [where, state, moves] :
+             {std::tuple{"one move on", next, hint.Moves - 1}, std::tuple{"two moves on", after, hint.Moves - 2}}) {
+            const Hint later = keeping.For(state, {.SweepPositions = 0});
+            EXPECT_EQ(later.Status, HintStatus::Proven) << c.name << ", " << where;
+            EXPECT_EQ(later.Moves, moves) << c.name << ", " << where;
+            EXPECT_EQ(later.Positions == 0, c.answersAtOnce) << c.name << ", " << where << ": " << later.Positions;
         }
     }
 }
@@ -140,9 +250,12 @@ TEST(Hint, WithoutAProofSaysSoAndOffersAMove) {
         const std::atomic<bool>* stop;
     };
     const Case cases[] = {
-        {"a budget of positions", {.Positions = 5'000, .SweepPositions = 1'000}, nullptr},
-        {"a budget of time", {.Seconds = 0.02, .SweepPositions = 0}, nullptr},
-        {"stopped", {}, &stopped},
+        {"a budget of positions", {.Positions = 5'000, .SweepPositions = 1'000, .Threads = 1}, nullptr},
+        {"a budget of time", {.Seconds = 0.02, .SweepPositions = 0, .Threads = 1}, nullptr},
+        {"stopped", {.Threads = 1}, &stopped},
+        {"a budget of positions, four threads", {.Positions = 5'000, .SweepPositions = 1'000, .Threads = 4}, nullptr},
+        {"a budget of time, four threads", {.Seconds = 0.02, .SweepPositions = 0, .Threads = 4}, nullptr},
+        {"stopped, four threads", {.Threads = 4}, &stopped},
     };
     for (const Case& c : cases) {
         const Hint hint = engine.For(start, c.budget, c.stop);
