@@ -128,8 +128,7 @@ std::vector<Measured> MeasureLevel(int level, const game::LevelLayout& layout, c
 // array, each with its level, whether it is on an optimal path, the hint's question in bytes (as
 // the page's hint worker reads it, with this budget) and what this run found: the page's
 // measurement (bench/web/hint_times.mjs) asks the page the same questions.
-void WritePositions(const char* path, const std::vector<game::LevelLayout>& levels, const StoredSolutions& stored,
-                    const std::vector<Measured>& all) {
+void WritePositions(const char* path, const std::vector<game::LevelLayout>& levels, const std::vector<Measured>& all) {
     std::ofstream out(path, std::ios::binary);
     out << "[";
     for (std::size_t i = 0; i < all.size(); ++i) {
@@ -138,9 +137,10 @@ void WritePositions(const char* path, const std::vector<game::LevelLayout>& leve
         out << (i == 0 ? "\n" : ",\n") << "{\"level\":" << m.Where.Level
             << ",\"onPath\":" << (m.Where.OnPath ? "true" : "false") << ",\"proven\":" << (proven ? "true" : "false")
             << ",\"seconds\":" << m.Answer.Seconds << ",\"question\":[";
-        // The engine here knows the level's stored optimal solution, and so does the page's.
-        const std::string question = FormatHintQuestion(levels[m.Where.Level - 1], m.Where.Position,
-                                                        {.Seconds = kBudgetSeconds}, stored.Moves.at(m.Where.Level));
+        // Asked as the page's game asks: the page shows no par, so its hints know no stored
+        // solution and search every position, also those on the solution.
+        const std::string question =
+            FormatHintQuestion(levels[m.Where.Level - 1], m.Where.Position, {.Seconds = kBudgetSeconds});
         for (std::size_t b = 0; b < question.size(); ++b) {
             out << (b == 0 ? "" : ",") << static_cast<int>(static_cast<unsigned char>(question[b]));
         }
@@ -163,7 +163,7 @@ void BM_HintsAlongRandomPlay(benchmark::State& state) {
             std::vector<Measured> level = MeasureLevel(i + 1, levels[i], stored.Moves.at(i + 1), threads, rng);
             all.insert(all.end(), level.begin(), level.end());
         }
-        if (const char* path = std::getenv("VELMOR_HINT_POSITIONS")) WritePositions(path, levels, stored, all);
+        if (const char* path = std::getenv("VELMOR_HINT_POSITIONS")) WritePositions(path, levels, all);
         int onPath = 0, proven1 = 0, proven5 = 0, offProven1 = 0, offProven5 = 0;
         double worst = 0.0;
         const Measured* slowest = nullptr;
