@@ -12,6 +12,7 @@
 #include "draw/strip.h"
 #include "game/game_state.h"
 #include "game/level_file.h"
+#include "game/slide.h"
 #include "solver/hint_wire.h"
 
 namespace velmor::platform {

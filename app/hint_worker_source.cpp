@@ -32,6 +32,7 @@ public:
     WorkerHintSource(const WorkerHintSource&) = delete;
     WorkerHintSource& operator=(const WorkerHintSource&) = delete;
 
+    // The page's question carries no solution yet, so the worker searches every position.
     std::uint64_t Ask(const game::LevelLayout& level, const game::GameState& position, double seconds,
                       std::uint64_t positions, const std::vector<game::Move>& optimalSolution) override {
         solver::HintBudget budget;

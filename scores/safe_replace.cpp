@@ -682,11 +682,23 @@ ReplaceReport SafeReplace::Begin() {
     if (!LinkInPlace(target_) || options_.FollowLinks) {
         if (std::optional<std::string> problem = TypeProblem(target_)) return Failure(std::move(*problem));
     }
-    if (TakeLock(target_, options_.LockPatience, lockFd_) == ReplaceReport::Status::Busy) {
-        return ReplaceReport{ReplaceReport::Status::Busy, "is being replaced by another process"};
+    // Another process may make the file between the lock's open, which found nothing, and the
+    // look that tells a missing file from one that cannot be opened. Such a file is locked after
+    // all: going on without its lock would replace it beside a save that holds it, and one of
+    // the two would be lost. A file that exists but cannot be opened stays unlocked, as before.
+    constexpr int kLooks = 4;
+    missingAtBegin_ = false;
+    for (int look = 0; look < kLooks; ++look) {
+        if (TakeLock(target_, options_.LockPatience, lockFd_) == ReplaceReport::Status::Busy) {
+            return ReplaceReport{ReplaceReport::Status::Busy, "is being replaced by another process"};
+        }
+        if (lockFd_ >= 0) break;
+        struct stat info {};
+        if (::lstat(target_.c_str(), &info) != 0 && errno == ENOENT) {
+            missingAtBegin_ = true;
+            break;
+        }
     }
-    struct stat info {};
-    missingAtBegin_ = lockFd_ < 0 && ::lstat(target_.c_str(), &info) != 0 && errno == ENOENT;
     return {};
 }
 

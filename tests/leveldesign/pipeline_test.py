@@ -122,6 +122,27 @@ class Pipeline(unittest.TestCase):
             self.assertEqual(len(design["moves"]), design["optimum"])
 
 
+class GoalTest(unittest.TestCase):
+    """How far a judged level is from what is wanted, the detours weighed as asked."""
+
+    def test_distance_counts_moves_detours_and_distinct_moves(self):
+        sys.path.insert(0, SCRIPTS)
+        import levelkit as kit
+
+        cases = [
+            # (moves wanted, detours wanted, weight, optimum, detours, distinct share, distance)
+            ("35-37", 12, 1, 36, 12, 1.0, 0),
+            ("35-37", 12, 1, 30, 10, 1.0, 5 + 2),
+            ("35-37", 12, 3, 30, 10, 1.0, 5 + 6),
+            ("35-37", 12, 3, 35, 6, 1.0, 18),    # a level lengthened at the cost of its detours
+            ("35-37", 12, 3, 38, 13, 1.0, 1),
+            ("30", 0, 3, 30, 0, 0.5, 6),         # 15 of 30 moves distinct: 21 wanted
+        ]
+        for moves, detours, weight, optimum, have, share, distance in cases:
+            goal = kit.Goal(moves, detours, 0.7, detour_weight=weight)
+            self.assertEqual(goal.distance(optimum, have, share), distance, (moves, detours, weight, optimum, have))
+
+
 if __name__ == "__main__":
     SOLVER = os.path.abspath(sys.argv.pop(1))
     unittest.main()

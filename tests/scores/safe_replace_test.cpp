@@ -491,6 +491,48 @@ TEST(SafeReplace, ANewFileIsMadeOnlyWhereNoneIsAndAFileMadeMeanwhileIsLeftToTheN
     EXPECT_EQ(OtherNames(dir, {"FILE.TXT"}), std::vector<std::string>{});
 }
 
+// Another game makes the file just after this replace's first look found nothing there.
+class FileMadeAfterTheFirstLook : public FaultyCalls {
+public:
+    explicit FileMadeAfterTheFirstLook(std::string path) : path_(std::move(path)) {}
+    int Open(const char* path, int flags, mode_t mode) override {
+        if (!made_ && path_ == path && (flags & (O_WRONLY | O_RDWR | O_CREAT)) == 0) {
+            made_ = true;
+            const int result = FaultyCalls::Open(path, flags, mode);
+            WriteBytes(path_, Lines("other", 2));
+            if (result >= 0) ::close(result);
+            errno = ENOENT;
+            return -1;
+        }
+        return FaultyCalls::Open(path, flags, mode);
+    }
+
+private:
+    std::string path_;
+    bool made_ = false;
+};
+
+TEST(SafeReplace, AFileMadeJustAfterTheFirstLookIsLockedBeforeItIsReplaced) {
+    // Without its lock the replace would rename over the file beside a save that holds it, and
+    // one of the two saves would be lost.
+    ScratchDir dir("replace");
+    const std::string path = dir.File("FILE.TXT");
+    FileMadeAfterTheFirstLook calls(path);
+    const InstalledCalls installed(calls);
+    SafeReplace replace(path, kOptions);
+    ASSERT_TRUE(replace.Begin().Done());
+    const int probe = ::open(path.c_str(), O_RDONLY);
+    ASSERT_GE(probe, 0);
+    EXPECT_NE(::flock(probe, LOCK_EX | LOCK_NB), 0) << "the replace does not hold the new file's lock";
+    ::close(probe);
+    StringSink sink;
+    ASSERT_FALSE(replace.Read(sink).Refused());
+    EXPECT_EQ(sink.text, Lines("other", 2));
+    StringSource source(Lines("mine", 2));
+    EXPECT_TRUE(replace.Write(source).Done());
+    EXPECT_EQ(ReadBytes(path), Lines("mine", 2));
+}
+
 TEST(SafeReplace, AFailureAtEveryStepOfMakingANewFileLeavesNoFileOrTheWholeOne) {
     for (int step = 1;; ++step) {
         SCOPED_TRACE("step " + std::to_string(step) + " fails");

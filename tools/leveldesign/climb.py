@@ -124,7 +124,7 @@ class Climb:
         self.args = args
         self.solver = kit.Solver(args.solver, plan_positions=args.plan_positions)
         self.rng = random.Random(args.seed * 1009 + args.level)
-        self.goal = kit.Goal(args.moves, args.detours, args.distinct, args.design)
+        self.goal = kit.Goal(args.moves, args.detours, args.distinct, args.design, args.detour_weight)
         found = [lv for lv in self.solver.read(args.levels) if lv["level"] == args.level]
         if not found:
             raise SystemExit(f"climb.py: {args.levels} holds no level {args.level}")
@@ -277,6 +277,8 @@ def main():
     ap.add_argument("--size", default="12x12", help="rows x columns of a board made afresh, e.g. 12x13")
     ap.add_argument("--moves", required=True, help="the wanted optimum, or a range LOW-HIGH")
     ap.add_argument("--detours", type=int, default=0, help="the fewest detours wanted")
+    ap.add_argument("--detour-weight", type=int, default=1,
+                    help="what each missing detour counts in the distance from the goal, against one a move")
     ap.add_argument("--distinct", type=float, default=0.7, help="the least share of distinct moves wanted")
     ap.add_argument("--nodes", type=int, default=2000000, help="the solver's limit of positions a candidate")
     ap.add_argument("--start-nodes", type=int, default=2000000, help="the limit for a fresh board's first proof")

@@ -195,22 +195,27 @@ DESIGN_LIMITS = {"plans": 4, "solo_walk": 5, "alternation": 6, "placements": 2}
 
 class Goal:
     """What is wanted of a level, and how far a judged level is from it: the moves it lacks or has
-    too many, the detours it lacks and the distinct moves it lacks, added up. `moves` is the
+    too many, the detours it lacks (each counting `detour_weight`) and the distinct moves it
+    lacks, added up. `moves` is the
     wanted optimum or a range "LOW-HIGH". With `design`, the figures of DESIGN_LIMITS count as
     well: each plan, walked move and turn beyond its limit one more, a plan count that is not
     known (more than the solver counts) as many as the limit allows, and one place for the
     molecule one more."""
 
-    def __init__(self, moves, detours=0, distinct=0.7, design=False):
+    def __init__(self, moves, detours=0, distinct=0.7, design=False, detour_weight=1):
         low, _, high = str(moves).partition("-")
         self.low = int(low)
         self.high = int(high) if high else self.low
         self.detours = detours
         self.distinct = distinct
         self.design = design
+        # How much each missing detour counts against a move too few or too many: above one, a
+        # climb that lengthens a deep level gives up no detour for a move.
+        self.detour_weight = detour_weight
 
     def distance(self, optimum, detours, distinct_share):
-        d = max(0, self.low - optimum) + max(0, optimum - self.high) + max(0, self.detours - detours)
+        d = max(0, self.low - optimum) + max(0, optimum - self.high)
+        d += self.detour_weight * max(0, self.detours - detours)
         d += max(0, math.ceil(self.distinct * optimum - 1e-9) - round(distinct_share * optimum))
         return d
 
