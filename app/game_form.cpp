@@ -121,7 +121,9 @@ void TGameForm::FormCreate() {
         MediaPlayer1->FileName = (std::filesystem::path(State.StartDir) / game::kMusicFileName).string();
         MediaPlayer1->Open();
     });
-    RunStartupStep([this] { hwTimerGetCounter(); });
+    // The pause's measurement draws only on a scratch canvas, and nothing slides before the first
+    // event: where the first picture would wait for it, it is made just after that picture.
+    RunStartupStep([this] { App().AfterFirstPicture([this] { RunStartupStep([this] { hwTimerGetCounter(); }); }); });
     RunStartupStep([this] { StartAdditions(); });
 }
 

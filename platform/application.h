@@ -45,6 +45,11 @@ public:
     // The time, in milliseconds, that putting the form on the display takes: the fastest of a
     // few presentations, so that it measures the machine rather than its load of the moment.
     virtual double PresentTimeMs(const Form& form) = 0;
+    // Runs `work`, startup work that draws nothing the player sees, before the first picture or
+    // just after it: here at once. A backend whose first picture waits for such work (the page,
+    // whose player watches the loading) runs it right after the first picture instead, before any
+    // event is handled, so that the game that handles them is the same.
+    virtual void AfterFirstPicture(std::function<void()> work) { work(); }
     // The full path of the current directory.
     static std::string CurrentDirectory();
 

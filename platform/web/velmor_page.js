@@ -155,7 +155,7 @@ var VelmorPage = (function () {
     var view = new Uint8ClampedArray(HEAPU8.buffer, pixels, WIDTH * HEIGHT * 4);
     pictureContext.putImageData(new ImageData(view, WIDTH, HEIGHT), 0, 0);
     present();
-    // Only what the player can see counts: the startup measures the display on the hidden canvas.
+    // Only what the player can see counts: nothing a hidden page is given.
     if (!running) return;
     if (page.stats.pictures === 0) {
       page.stats.firstPictureMs = performance.now();
@@ -177,8 +177,8 @@ var VelmorPage = (function () {
       work.push(performance.now() - lastResume);
       if (work.length > 1000) work.splice(0, work.length - 1000);
     }
-    // Nothing shows before the window does (the startup draws on the hidden canvas), so no
-    // picture drawn then waits for a frame either.
+    // Nothing shows before the window does, nor on a hidden page, so no picture put then waits for
+    // a frame either.
     if (page.hidden() || !running) {
       put(pixels);
       lastResume = 0;

@@ -133,6 +133,15 @@ void WebApplication::Run(Form& form) {
     shown_ = true;
     form.FocusFirstControl();
     form.DispatchPaint();
+    // The picture is on the page now; what the startup left for after it runs before any event.
+    std::vector<std::function<void()>> afterFirstPicture;
+    afterFirstPicture.swap(afterFirstPicture_);
+    for (const std::function<void()>& work : afterFirstPicture) {
+        if (Terminated()) {
+            return;
+        }
+        work();
+    }
     while (!Terminated()) {
         RunPosted(form);
         FireDueTimers(form, NowMs());
@@ -317,6 +326,12 @@ void WebApplication::Terminate() {
 std::uint64_t WebApplication::NowMs() const { return static_cast<std::uint64_t>(emscripten_get_now()); }
 
 void WebApplication::Present(const Form& form) {
+    // Nothing shows before the window does, and the first paint after it draws the whole picture:
+    // what the startup drew is neither composed nor put on the hidden canvas, which would only
+    // hold up the first picture.
+    if (!shown_) {
+        return;
+    }
     form.ComposeScreen(screen_);
     // TColor is 0x00BBGGRR: in memory red, green, blue and a zero that the canvas reads as alpha.
     for (std::uint32_t& pixel : screen_) {
@@ -338,6 +353,14 @@ void WebApplication::ShowError(const std::string& text) {
 }
 
 std::unique_ptr<MediaPlayer> WebApplication::CreateMediaPlayer() { return std::make_unique<WebMediaPlayer>(*this); }
+
+void WebApplication::AfterFirstPicture(std::function<void()> work) {
+    if (shown_) {
+        work();
+        return;
+    }
+    afterFirstPicture_.push_back(std::move(work));
+}
 
 double WebApplication::DrawingTimeMs(const std::function<void()>& draw, int runs) {
     if (runs <= 0) {

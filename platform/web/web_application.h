@@ -39,6 +39,7 @@ public:
     // The browser tells no processor time, so the drawing is timed by the clock, over as many of
     // the runs as fit into a few tens of milliseconds.
     double DrawingTimeMs(const std::function<void()>& draw, int runs) override;
+    void AfterFirstPicture(std::function<void()> work) override;
     // A picture reaches the screen with the browser's next frame and stands there for a frame: the
     // time of a presentation is two of the display's frame intervals, which the page measures while
     // it loads.
@@ -87,6 +88,8 @@ private:
 
     Form* form_ = nullptr;
     bool shown_ = false;
+    // Startup work that waits for the first picture (AfterFirstPicture).
+    std::vector<std::function<void()>> afterFirstPicture_;
     // The last picture put on the canvas, RGBA; a picture equal to it is not put again.
     std::vector<std::uint32_t> shownPicture_;
     std::vector<std::uint32_t> screen_;
