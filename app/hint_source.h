@@ -31,10 +31,10 @@ public:
 
     // Asks for the hint of `position` on `level` (the level by its start), searching for at most
     // `seconds` and `positions` (0 for no limit); returns at once with the question's number.
-    // `optimal`, when not empty, is the level's proven optimal solution, which answers every
-    // position on it at once (solver::HintEngine).
+    // `optimalSolution`, when not empty, is a solution of the level from its start known to be
+    // optimal, which answers every position on it at once.
     virtual std::uint64_t Ask(const game::LevelLayout& level, const game::GameState& position, double seconds,
-                              std::uint64_t positions, const std::vector<game::Move>& optimal) = 0;
+                              std::uint64_t positions, const std::vector<game::Move>& optimalSolution) = 0;
     // The position has changed: whatever is being worked out is stopped and never answered.
     virtual void Drop() = 0;
 };

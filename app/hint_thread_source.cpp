@@ -26,11 +26,11 @@ public:
           }) {}
 
     std::uint64_t Ask(const game::LevelLayout& level, const game::GameState& position, double seconds,
-                      std::uint64_t positions, const std::vector<game::Move>& optimal) override {
+                      std::uint64_t positions, const std::vector<game::Move>& optimalSolution) override {
         solver::HintBudget budget;
         budget.Seconds = seconds;
         budget.Positions = positions;
-        return runner_.Ask(level, position, budget, optimal);
+        return runner_.Ask(level, position, budget, optimalSolution);
     }
 
     void Drop() override { runner_.Drop(); }

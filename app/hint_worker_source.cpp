@@ -34,12 +34,12 @@ public:
 
     // The page's question carries no solution yet, so the worker searches every position.
     std::uint64_t Ask(const game::LevelLayout& level, const game::GameState& position, double seconds,
-                      std::uint64_t positions, const std::vector<game::Move>& /*optimal*/) override {
+                      std::uint64_t positions, const std::vector<game::Move>& optimalSolution) override {
         solver::HintBudget budget;
         budget.Seconds = seconds;
         budget.Positions = positions;
         newest_ = NextNumber();
-        app_.AskHintWorker(newest_, solver::FormatHintQuestion(level, position, budget));
+        app_.AskHintWorker(newest_, solver::FormatHintQuestion(level, position, budget, optimalSolution));
         return newest_;
     }
 

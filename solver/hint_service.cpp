@@ -20,7 +20,11 @@ std::string HintService::Answer(std::string_view question) {
         const bool sameLevel = engine_ && engine_->Level().BoardLines == asked->Level.BoardLines &&
                                engine_->Level().MoleculeLines == asked->Level.MoleculeLines;
         if (!sameLevel) engine_ = std::make_unique<HintEngine>(asked->Level);
-        return FormatHintAnswer(engine_->For(StateOfLevel(asked->Position), asked->Budget));
+        if (engine_->OptimalSolution() != asked->OptimalSolution) engine_->KnowOptimalSolution(asked->OptimalSolution);
+        const game::GameState position = StateOfLevel(asked->Position);
+        const Hint hint = engine_->For(position, asked->Budget);
+        engine_->Keep(position, hint);
+        return FormatHintAnswer(hint);
     } catch (const std::exception& error) {
         // Memory that ran out while the tables were made, most likely; the next question starts
         // from nothing.

@@ -76,10 +76,29 @@ std::optional<HintStatus> StatusOfWord(std::string_view word) {
     return std::nullopt;
 }
 
+// A list of moves in their notation after a word: "path r3c5R r2c2L", "solution".
+std::string MovesLine(std::string_view word, const std::vector<game::Move>& moves) {
+    std::string line(word);
+    for (const game::Move& move : moves) line += ' ' + game::FormatMove(move);
+    return line;
+}
+
+// Reads a line that MovesLine wrote with `word`.
+bool ReadMovesLine(std::string_view line, std::string_view word, std::vector<game::Move>& moves) {
+    const std::vector<std::string_view> words = Words(line);
+    if (words.empty() || words[0] != word) return false;
+    for (std::size_t i = 1; i < words.size(); ++i) {
+        const std::optional<game::Move> move = game::ParseMove(words[i]);
+        if (!move) return false;
+        moves.push_back(*move);
+    }
+    return true;
+}
+
 }  // namespace
 
 std::string FormatHintQuestion(const game::LevelLayout& level, const game::GameState& position,
-                               const HintBudget& budget) {
+                               const HintBudget& budget, const std::vector<game::Move>& optimalSolution) {
     const game::LevelLayout board = game::LayoutOfState(position);
     std::string text(kQuestionTag);
     text += "\nbudget " + SecondsText(budget.Seconds) + ' ' + std::to_string(budget.Positions) + ' ' +
@@ -90,6 +109,7 @@ std::string FormatHintQuestion(const game::LevelLayout& level, const game::GameS
     AddLines(text, level.MoleculeLines);
     text += "position " + std::to_string(board.BoardLines.size()) + '\n';
     AddLines(text, board.BoardLines);
+    text += MovesLine("solution", optimalSolution) + '\n';
     return text;
 }
 
@@ -124,11 +144,15 @@ std::optional<HintQuestion> ParseHintQuestion(std::string_view text, std::string
     const std::vector<std::string_view> position =
         at < lines.size() ? Words(lines[at++]) : std::vector<std::string_view>{};
     if (position.size() != 2 || position[0] != "position" || !ReadNumber(position[1], positionRows) ||
-        lines.size() - at != positionRows) {
+        lines.size() - at != positionRows + 1) {
         problem = "its position is damaged";
         return std::nullopt;
     }
     for (std::size_t i = 0; i < positionRows; ++i) question.Position.BoardLines.emplace_back(lines[at++]);
+    if (!ReadMovesLine(lines[at], "solution", question.OptimalSolution)) {
+        problem = "its solution is damaged";
+        return std::nullopt;
+    }
     question.Position.MoleculeLines = question.Level.MoleculeLines;
     question.Position.BoardClosed = true;
     return question;
@@ -140,9 +164,7 @@ std::string FormatHintAnswer(const Hint& hint) {
     text += StatusWord(hint.Status);
     text += ' ' + std::to_string(hint.Moves) + ' ' + std::to_string(hint.Positions) + ' ' + SecondsText(hint.Seconds);
     text += "\nfirst " + (hint.First ? game::FormatMove(*hint.First) : std::string("-"));
-    text += "\npath";
-    for (const game::Move& move : hint.Path) text += ' ' + game::FormatMove(move);
-    text += '\n';
+    text += '\n' + MovesLine("path", hint.Path) + '\n';
     return text;
 }
 
@@ -182,13 +204,7 @@ HintReply ParseHintReply(std::string_view text) {
         hint.First = game::ParseMove(first[1]);
         if (!hint.First) return damaged();
     }
-    const std::vector<std::string_view> path = Words(lines[3]);
-    if (path.empty() || path[0] != "path") return damaged();
-    for (std::size_t i = 1; i < path.size(); ++i) {
-        const std::optional<game::Move> move = game::ParseMove(path[i]);
-        if (!move) return damaged();
-        hint.Path.push_back(*move);
-    }
+    if (!ReadMovesLine(lines[3], "path", hint.Path)) return damaged();
     reply.Answer = std::move(hint);
     return reply;
 }

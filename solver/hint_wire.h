@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "game/game_state.h"
 #include "game/level_file.h"
@@ -16,17 +17,20 @@
 namespace velmor::solver {
 
 // What the hint is asked: the level by its start (the board and the molecule), the position on
-// show as the rows of its board, and how much the search may spend.
+// show as the rows of its board, how much the search may spend, and a solution of the level
+// known to be optimal, or none (HintEngine::KnowOptimalSolution).
 struct HintQuestion {
     game::LevelLayout Level;
     game::LevelLayout Position;  // the board's rows of the position, the level's molecule
     HintBudget Budget;
+    std::vector<game::Move> OptimalSolution;
 };
 
 // The question for `position` on `level`. Every cell byte is kept as it is (a level file of the
-// player's own may hold any byte but the end of a line).
+// player's own may hold any byte but the end of a line). The budget's threads are not asked: the
+// one who answers knows how many it has.
 std::string FormatHintQuestion(const game::LevelLayout& level, const game::GameState& position,
-                               const HintBudget& budget);
+                               const HintBudget& budget, const std::vector<game::Move>& optimalSolution = {});
 
 // Reads a question as FormatHintQuestion writes it; none, with what is wrong in `problem`, for
 // anything else.

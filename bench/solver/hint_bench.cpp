@@ -137,6 +137,8 @@ void WritePositions(const char* path, const std::vector<game::LevelLayout>& leve
         out << (i == 0 ? "\n" : ",\n") << "{\"level\":" << m.Where.Level
             << ",\"onPath\":" << (m.Where.OnPath ? "true" : "false") << ",\"proven\":" << (proven ? "true" : "false")
             << ",\"seconds\":" << m.Answer.Seconds << ",\"question\":[";
+        // Asked as the page's game asks: the page shows no par, so its hints know no stored
+        // solution and search every position, also those on the solution.
         const std::string question =
             FormatHintQuestion(levels[m.Where.Level - 1], m.Where.Position, {.Seconds = kBudgetSeconds});
         for (std::size_t b = 0; b < question.size(); ++b) {

@@ -37,9 +37,10 @@ TEST(HintWire, AQuestionReadsBackAsItWasAsked) {
         {.Positions = 123456, .Seconds = 0.1, .SweepPositions = 0},
         {.Positions = 0, .Seconds = 5.0, .SweepPositions = 7},
     };
+    const std::vector<game::Move> solution = {{{2, 2}, game::Direction::Down}, {{3, 5}, game::Direction::Left}};
     for (const HintBudget& budget : budgets) {
         std::string problem;
-        const auto read = ParseHintQuestion(FormatHintQuestion(kLevel, position, budget), problem);
+        const auto read = ParseHintQuestion(FormatHintQuestion(kLevel, position, budget, solution), problem);
         ASSERT_TRUE(read.has_value()) << problem;
         EXPECT_EQ(read->Level.BoardLines, kLevel.BoardLines);
         EXPECT_EQ(read->Level.MoleculeLines, kLevel.MoleculeLines);
@@ -48,7 +49,12 @@ TEST(HintWire, AQuestionReadsBackAsItWasAsked) {
         EXPECT_EQ(read->Budget.Positions, budget.Positions);
         EXPECT_EQ(read->Budget.Seconds, budget.Seconds);
         EXPECT_EQ(read->Budget.SweepPositions, budget.SweepPositions);
+        EXPECT_EQ(read->OptimalSolution, solution);
     }
+    std::string problem;
+    const auto none = ParseHintQuestion(FormatHintQuestion(kLevel, position, {}), problem);
+    ASSERT_TRUE(none.has_value()) << problem;
+    EXPECT_TRUE(none->OptimalSolution.empty());
 }
 
 TEST(HintWire, ADamagedQuestionIsRefusedWithItsReason) {
@@ -69,6 +75,9 @@ TEST(HintWire, ADamagedQuestionIsRefusedWithItsReason) {
         {"a position without its rows", FirstLines(good, 10), "its position is damaged"},
         {"a row of the position missing", FirstLines(good, 13), "its position is damaged"},
         {"a row too many", good + "1111111\n", "its position is damaged"},
+        {"no solution line", FirstLines(good, 14), "its position is damaged"},
+        {"a damaged solution", FirstLines(good, 14) + "solution r2c2X\n", "its solution is damaged"},
+        {"a solution line of another word", FirstLines(good, 14) + "path\n", "its solution is damaged"},
     };
     for (const Case& c : cases) {
         std::string problem;
@@ -131,7 +140,8 @@ TEST(HintWire, AFailureOrADamagedAnswerIsAFailureInWords) {
 TEST(HintWire, TheServiceAnswersAsTheEngineDoes) {
     const game::LevelLayout first = Layout({"1111111", "1200031", "1000L01", "1111111"}, {"2L", "03"});
     const game::LevelLayout second = Layout({"111111", "120301", "100001", "111111"}, {"23"});
-    const HintBudget budget{.Positions = 100000};
+    // One thread, so that both searches stop at the same place.
+    const HintBudget budget{.Positions = 100000, .Threads = 1};
     HintService service;
     for (const game::LevelLayout* level : {&first, &second, &first}) {
         game::GameState position = StateOfLevel(*level);
@@ -149,6 +159,17 @@ TEST(HintWire, TheServiceAnswersAsTheEngineDoes) {
             game::PlayMove(position, moves[step % moves.size()]);
         }
     }
+    // With the level's optimal solution in the question, a position along it is answered by the
+    // rest of the solution.
+    const std::vector<game::Move> optimal = HintEngine(first).For(StateOfLevel(first), budget).Path;
+    ASSERT_GE(optimal.size(), 2u);
+    game::GameState along = StateOfLevel(first);
+    ASSERT_TRUE(game::PlayMove(along, optimal[0]));
+    const HintReply rest = ParseHintReply(service.Answer(FormatHintQuestion(first, along, budget, optimal)));
+    ASSERT_TRUE(rest.Answer.has_value()) << rest.Failure;
+    EXPECT_EQ(rest.Answer->Status, HintStatus::Proven);
+    EXPECT_EQ(rest.Answer->Path, std::vector<game::Move>(optimal.begin() + 1, optimal.end()));
+    EXPECT_EQ(rest.Answer->Positions, 0u) << "the answer was searched for, not read off the solution";
     const HintReply refused = ParseHintReply(service.Answer("a question of nothing"));
     EXPECT_EQ(refused.Failure, "the hint's question could not be read: it is not a hint question of this version");
 }

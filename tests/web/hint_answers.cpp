@@ -38,6 +38,8 @@ int main(int argc, char** argv) {
     const int step = argc > 2 ? std::atoi(argv[2]) : 4;
     solver::HintBudget budget;
     budget.Positions = argc > 3 ? std::strtoull(argv[3], nullptr, 10) : 100'000;
+    // One thread, as the page's worker has: a search on several stops at another place.
+    budget.Threads = 1;
     if (step <= 0 || budget.Positions == 0) {
         std::fprintf(stderr, "velmor_hint_answers: the level step and the budget must be positive\n");
         return 2;
@@ -70,6 +72,8 @@ int main(int argc, char** argv) {
             }
             const std::string question = solver::FormatHintQuestion(levels[i], position, budget);
             solver::Hint hint = engine.For(position, budget);
+            // Kept as the game's hint runner and the page's worker keep it.
+            engine.Keep(position, hint);
             hint.Seconds = 0.0;
             nlohmann::json bytes = nlohmann::json::array();
             for (const char ch : question) bytes.push_back(static_cast<unsigned char>(ch));
