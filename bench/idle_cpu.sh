@@ -26,6 +26,8 @@ rest=${REST:-10}
 
 # shellcheck source=tests/window/x_display.sh
 source "$root/tests/window/x_display.sh"
+# shellcheck source=bench/process_stats.sh
+source "$root/bench/process_stats.sh"
 begin_work "idle_cpu"
 
 [ -x "$velmor" ] || fail "$velmor is missing: build the target velmor first"
@@ -48,19 +50,6 @@ stat_ticks() {
   # shellcheck disable=SC2086
   set -- $line
   echo $((${12} + ${13}))
-}
-# Nanoseconds on the processor, all threads of process $1 together.
-sched_ns() {
-  local sum=0 ns _
-  for stat in /proc/"$1"/task/*/schedstat; do
-    read -r ns _ <"$stat" 2>/dev/null || continue
-    sum=$((sum + ns))
-  done
-  echo "$sum"
-}
-# Context switches of all threads of process $1: how often they woke up.
-switches() {
-  awk '/ctxt_switches/ { n += $2 } END { print n + 0 }' /proc/"$1"/task/*/status 2>/dev/null
 }
 
 # One start of the game in case $1; prints "ticks_percent sched_percent wakeups_per_s".
@@ -93,11 +82,11 @@ measure() {
   sleep 3
   kill -0 "$game_pid" 2>/dev/null || fail "the game ended: $(cat "$work/game.log")"
   t0=$(stat_ticks "$game_pid")
-  n0=$(sched_ns "$game_pid")
+  n0=$(cpu_ns "$game_pid")
   w0=$(switches "$game_pid")
   sleep "$rest"
   t1=$(stat_ticks "$game_pid")
-  n1=$(sched_ns "$game_pid")
+  n1=$(cpu_ns "$game_pid")
   w1=$(switches "$game_pid")
   kill "$game_pid" 2>/dev/null || true
   wait "$game_pid" 2>/dev/null || true

@@ -26,6 +26,8 @@ peer=("$@")
 
 # shellcheck source=tests/window/x_display.sh
 source "$root/tests/window/x_display.sh"
+# shellcheck source=bench/process_stats.sh
+source "$root/bench/process_stats.sh"
 begin_work "window_metrics"
 
 [ -x "$velmor" ] || fail "$velmor is missing: build the target velmor first"
@@ -43,19 +45,6 @@ bash scripts/prepare_game_dir.sh "$(dirname "$(dirname "$velmor")")" "$gamedir" 
 mkdir -p "$work/home"
 start_display "$screen"
 
-# Nanoseconds on the processor, all threads of process $1 together.
-cpu_ns() {
-  local sum=0 ns _
-  for stat in /proc/"$1"/task/*/schedstat; do
-    read -r ns _ <"$stat" 2>/dev/null || continue
-    sum=$((sum + ns))
-  done
-  echo "$sum"
-}
-# Context switches of all threads of process $1: how often it woke up.
-switches() {
-  awk '/ctxt_switches/ { n += $2 } END { print n + 0 }' /proc/"$1"/task/*/status 2>/dev/null
-}
 now_us() { echo "${EPOCHREALTIME/./}"; }
 
 # Measures one start of the command given; prints "map_ms rss_mb cpu_percent idle_cpu_percent

@@ -198,6 +198,15 @@ int ScreenRendering::Row(std::int64_t y) const {
     return Active() ? static_cast<int>(FloorDiv(y * height_, clientHeight_)) : static_cast<int>(y);
 }
 
+void ScreenRendering::AddScreenBoxes(const std::vector<PictureRect>& clientBoxes,
+                                     std::vector<PictureRect>& parts) const {
+    for (const PictureRect& box : clientBoxes) {
+        const int left = Column(box.Left);
+        const int top = Row(box.Top);
+        parts.push_back(PictureRect{left, top, Column(box.Left + box.Width) - left, Row(box.Top + box.Height) - top});
+    }
+}
+
 ScreenRendering::Box ScreenRendering::Mapped(std::int64_t left, std::int64_t top, std::int64_t right,
                                              std::int64_t bottom) const {
     return Box{Column(left), Row(top), Column(right), Row(bottom)};

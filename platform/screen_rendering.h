@@ -59,6 +59,9 @@ public:
     // Where client column x (row y) starts on the screen's picture.
     int Column(std::int64_t x) const;
     int Row(std::int64_t y) const;
+    // Client boxes in the screen picture's own pixels, each covering every screen pixel its
+    // client pixels do, added to `parts`.
+    void AddScreenBoxes(const std::vector<PictureRect>& clientBoxes, std::vector<PictureRect>& parts) const;
 
     // The canvas's calls, with its settings at the time, in client pixels.
     void TextOut(int x, int y, int width, int height, const FontSpec& font, TColor brush, const std::string& text);

@@ -585,14 +585,8 @@ void SdlApplication::PrepareFrame(const Form& form) {
             // that went leaves the rendering to show again).
             std::vector<PictureRect> parts;
             if (changed.Width > 0 && changed.Height > 0) parts.push_back(changed);
-            std::vector<PictureRect> boxes = controls;
-            boxes.insert(boxes.end(), shownControls_.begin(), shownControls_.end());
-            for (const PictureRect& box : boxes) {
-                const int left = rendering.Column(box.Left);
-                const int top = rendering.Row(box.Top);
-                parts.push_back(PictureRect{left, top, rendering.Column(box.Left + box.Width) - left,
-                                            rendering.Row(box.Top + box.Height) - top});
-            }
+            rendering.AddScreenBoxes(controls, parts);
+            rendering.AddScreenBoxes(shownControls_, parts);
             rendering.PresentPartsInto(pixels, pitch, picture.Left, picture.Top, screen_, controls, parts);
             for (const PictureRect& part : parts) {
                 preparedRects_.push_back(

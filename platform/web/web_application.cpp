@@ -382,14 +382,8 @@ void WebApplication::Present(const Form& form) {
         } else {
             if (changed.Width > 0) parts.push_back(changed);
             if (!sameControls) {
-                std::vector<PictureRect> boxes = controls;
-                boxes.insert(boxes.end(), shownControls_.begin(), shownControls_.end());
-                for (const PictureRect& box : boxes) {
-                    const int left = rendering.Column(box.Left);
-                    const int top = rendering.Row(box.Top);
-                    parts.push_back(PictureRect{left, top, rendering.Column(box.Left + box.Width) - left,
-                                                rendering.Row(box.Top + box.Height) - top});
-                }
+                rendering.AddScreenBoxes(controls, parts);
+                rendering.AddScreenBoxes(shownControls_, parts);
             }
         }
         // The frame and the program's mark are drawn over the parts each time: their boxes are
